@@ -1,0 +1,32 @@
+// The command line: the text after the program's name, cut into words at single blanks, and
+// the mode of the run chosen from the output file's name and the switch words.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace wadroll {
+
+enum class OutputMode { Ascii, Html, Heckle };
+
+inline constexpr int kMostWords = 20;
+
+struct CommandLine {
+  // Word slots 1 to 20 (slot 0 unused), upper-cased; empty when absent. Decisions use these.
+  std::array<std::string, kMostWords + 1> words;
+  // The same words as typed, letter case kept: the disk's names are case-sensitive.
+  std::array<std::string, kMostWords + 1> typedWords;
+  // Words the cutting produced, empty ones included; 0 for an empty command text.
+  int wordCount = 0;
+  OutputMode mode = OutputMode::Ascii;
+};
+
+// Rebuilds the command text from the program's arguments, joined with one blank each.
+std::string commandText(int argc, const char* const* argv);
+
+// Normalises the command text (leading blanks dropped, cut at the first CR or zero byte), cuts it
+// into words and chooses the mode.
+CommandLine parseCommandLine(std::string_view text);
+
+}  // namespace wadroll

@@ -1,0 +1,77 @@
+// The files the tool reads and writes, seen through a small interface: RealFileSystem opens
+// them on the platform, MemoryFileSystem holds them in memory for tests. Names reach this
+// interface already checked (file_names.h); resolving them on the platform is its own business.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace wadroll {
+
+// Why an operation on a file failed, in the terms the error numbers of the file layer need.
+enum class IoFault : std::uint8_t {
+  None,
+  NotFound,       // the file itself does not exist
+  PathNotFound,   // a directory on the way does not exist, or is no directory
+  AccessDenied,   // refused: permissions, a read-only file system, a directory
+  Locked,         // another program holds a lock on the file
+  DirectoryFull,  // no room for a new directory entry
+  NoHandles,      // the process or the system has no free file handle
+  DiskFull,       // no room for the data
+  Interrupted,    // a signal arrived while the call waited
+  Failed,         // anything else
+};
+
+enum class FileKind : std::uint8_t {
+  Disk,      // a regular file: read in large blocks, Ctrl-Z marks its end
+  Terminal,  // an interactive terminal: read a byte at a time
+  Stream,    // another character device or a pipe: read a byte at a time, nothing read ahead
+};
+
+// Tells two open files apart; the same file under any name or link has the same id.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+struct IoResult {
+  std::size_t bytes = 0;
+  IoFault fault = IoFault::None;
+};
+
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  virtual FileKind kind() const = 0;
+  virtual FileId id() const = 0;
+  // Reads up to `size` bytes; zero bytes without a fault means the end of the data.
+  virtual IoResult read(char* buffer, std::size_t size) = 0;
+  // Writes up to `size` bytes; fewer bytes without a fault means the medium is full.
+  virtual IoResult write(const char* data, std::size_t size) = 0;
+  // Cuts the file to length zero.
+  virtual IoFault truncate() = 0;
+};
+
+struct OpenResult {
+  std::unique_ptr<OpenFile> file;  // null exactly when fault is not None
+  IoFault fault = IoFault::None;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual OpenResult openForReading(std::string_view name) = 0;
+  // Opens for writing without changing the file, creating it empty when it is missing.
+  virtual OpenResult openForWriting(std::string_view name) = 0;
+  // The id of the file a name denotes, when it exists.
+  virtual std::optional<FileId> identify(std::string_view name) = 0;
+  // The keyboard (KYBD:) for reading and standard output (CONS:) for writing.
+  virtual OpenResult openKeyboard() = 0;
+  virtual OpenResult openStandardOutput() = 0;
+};
+
+}  // namespace wadroll

@@ -1,0 +1,195 @@
+#include "textio/file_table.h"
+
+#include <optional>
+
+#include "textio/file_names.h"
+#include "textio/run_error.h"
+
+namespace wadroll {
+namespace {
+
+// SCRN: as a file: every line written to it is shown on the screen.
+class ScreenDevice : public OpenFile {
+ public:
+  explicit ScreenDevice(std::function<void(std::string_view)> print) : print_(std::move(print)) {}
+  FileKind kind() const override { return FileKind::Stream; }
+  FileId id() const override { return {}; }
+  IoResult read(char*, std::size_t) override { return {0, IoFault::Failed}; }
+  IoResult write(const char* data, std::size_t size) override {
+    std::string_view line(data, size);
+    if (line.ends_with("\r\n")) {
+      line.remove_suffix(2);
+    }
+    print_(line);
+    return {size, IoFault::None};
+  }
+  IoFault truncate() override { return IoFault::None; }
+
+ private:
+  std::function<void(std::string_view)> print_;
+};
+
+ErrorNumber readingFailure(IoFault fault) {
+  switch (fault) {
+    case IoFault::PathNotFound:
+      return ErrorNumber::PathNotFound;
+    case IoFault::Locked:
+      return ErrorNumber::PermissionDenied;
+    case IoFault::AccessDenied:
+      return ErrorNumber::PathFileAccessError;
+    default:
+      return ErrorNumber::FileNotFound;
+  }
+}
+
+ErrorNumber writingFailure(IoFault fault) {
+  switch (fault) {
+    case IoFault::PathNotFound:
+      return ErrorNumber::PathNotFound;
+    case IoFault::Locked:
+      return ErrorNumber::PermissionDenied;
+    case IoFault::AccessDenied:
+      return ErrorNumber::PathFileAccessError;
+    case IoFault::NotFound:
+      return ErrorNumber::FileNotFound;
+    default:
+      return ErrorNumber::TooManyFiles;
+  }
+}
+
+}  // namespace
+
+FileTable::FileTable(FileSystem& files, std::function<void(std::string_view)> printOnScreen)
+    : files_(files), printOnScreen_(std::move(printOnScreen)) {}
+
+FileTable::~FileTable() = default;
+
+FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
+                                          FailingOperation operation) {
+  if (name.empty() || channel < 1 || channel > 255) {
+    throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
+  }
+  if (reservedDevice(name) == ReservedDevice::None && !isAcceptableFileName(name)) {
+    throw RunError(ErrorNumber::BadFileName, operation, channel);
+  }
+  Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  if (slot.inUse()) {
+    throw RunError(ErrorNumber::FileAlreadyOpen, operation, channel);
+  }
+  return slot;
+}
+
+TextReader& FileTable::openForReading(std::string_view name, int channel) {
+  constexpr auto kOperation = FailingOperation::OpenForReading;
+  Channel& slot = channelFor(name, channel, kOperation);
+  const auto fail = [&](ErrorNumber number) -> RunError {
+    return RunError(number, kOperation, channel);
+  };
+  OpenResult opened;
+  switch (reservedDevice(name)) {
+    case ReservedDevice::None:
+      opened = files_.openForReading(name);
+      if (opened.fault != IoFault::None) {
+        throw fail(readingFailure(opened.fault));
+      }
+      break;
+    case ReservedDevice::Keyboard:
+      opened = files_.openKeyboard();
+      if (opened.fault != IoFault::None) {
+        throw fail(ErrorNumber::DeviceUnavailable);
+      }
+      break;
+    case ReservedDevice::Screen:
+    case ReservedDevice::StandardOutput:
+    case ReservedDevice::Printer:
+      throw fail(ErrorNumber::BadFileMode);
+    case ReservedDevice::SerialPort:
+    case ReservedDevice::Pipe:
+      throw fail(ErrorNumber::DeviceUnavailable);
+  }
+  if (!slot.reader) {
+    slot.reader = std::make_unique<TextReader>(channel);
+  }
+  slot.reader->attach(std::move(opened.file));
+  return *slot.reader;
+}
+
+TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
+  constexpr auto kOperation = FailingOperation::OpenForWriting;
+  Channel& slot = channelFor(name, channel, kOperation);
+  const auto fail = [&](ErrorNumber number) -> RunError {
+    return RunError(number, kOperation, channel);
+  };
+  OpenResult opened;
+  switch (reservedDevice(name)) {
+    case ReservedDevice::None: {
+      if (const std::optional<FileId> id = files_.identify(name)) {
+        for (const Channel& other : channels_) {
+          if ((other.reader && other.reader->isOpen() && other.reader->id() == *id) ||
+              (other.writer && other.writer->isOpen() && other.writer->id() == *id)) {
+            throw fail(ErrorNumber::FileAlreadyOpen);
+          }
+        }
+      }
+      opened = files_.openForWriting(name);
+      if (opened.fault != IoFault::None) {
+        throw fail(writingFailure(opened.fault));
+      }
+      break;
+    }
+    case ReservedDevice::Screen:
+      if (!printOnScreen_) {
+        throw fail(ErrorNumber::DeviceUnavailable);
+      }
+      opened.file = std::make_unique<ScreenDevice>(printOnScreen_);
+      break;
+    case ReservedDevice::StandardOutput:
+      opened = files_.openStandardOutput();
+      if (opened.fault != IoFault::None) {
+        throw fail(ErrorNumber::DeviceUnavailable);
+      }
+      break;
+    case ReservedDevice::Keyboard:
+      throw fail(ErrorNumber::BadFileMode);
+    case ReservedDevice::Printer:
+    case ReservedDevice::SerialPort:
+    case ReservedDevice::Pipe:
+      throw fail(ErrorNumber::DeviceUnavailable);
+  }
+  if (!slot.writer) {
+    slot.writer = std::make_unique<TextWriter>(channel);
+  }
+  slot.writer->attach(std::move(opened.file));
+  return *slot.writer;
+}
+
+void FileTable::close(int channel) {
+  if (channel < 1 || channel > 255) {
+    return;
+  }
+  Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  if (slot.reader) {
+    slot.reader->close();
+  }
+  if (slot.writer) {
+    slot.writer->close();
+  }
+}
+
+void FileTable::closeAll() {
+  std::optional<RunError> first;
+  for (int channel = 1; channel <= 255; ++channel) {
+    try {
+      close(channel);
+    } catch (const RunError& failure) {
+      if (!first) {
+        first = failure;
+      }
+    }
+  }
+  if (first) {
+    throw *first;
+  }
+}
+
+}  // namespace wadroll

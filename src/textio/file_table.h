@@ -1,0 +1,48 @@
+// FileTable: the open files of a run, each under a channel number from 1 to 255. Opening goes
+// through it, so that it can refuse a channel in use, refuse to write a file that is open
+// already, and close everything at either end of the run.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "textio/file_system.h"
+#include "textio/text_reader.h"
+#include "textio/text_writer.h"
+
+namespace wadroll {
+
+class FileTable {
+ public:
+  // `printOnScreen` shows one line on the screen; the reserved device SCRN: writes through it.
+  explicit FileTable(FileSystem& files, std::function<void(std::string_view)> printOnScreen = {});
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+  // Releases what is still open without writing it out: a run closes its files with closeAll.
+  ~FileTable();
+
+  TextReader& openForReading(std::string_view name, int channel);
+  TextWriter& openForWriting(std::string_view name, int channel);
+  // Closing a channel that holds no file does nothing.
+  void close(int channel);
+  // Closes every open file. When a close fails, the others are still closed and the first
+  // failure is raised afterwards.
+  void closeAll();
+
+ private:
+  struct Channel {
+    std::unique_ptr<TextReader> reader;
+    std::unique_ptr<TextWriter> writer;
+    bool inUse() const { return (reader && reader->isOpen()) || (writer && writer->isOpen()); }
+  };
+
+  Channel& channelFor(std::string_view name, int channel, FailingOperation operation);
+
+  FileSystem& files_;
+  std::function<void(std::string_view)> printOnScreen_;
+  std::array<Channel, 256> channels_;
+};
+
+}  // namespace wadroll

@@ -1,0 +1,61 @@
+// MemoryFileSystem: files held in memory, for tests. Besides plain files it can stand in for
+// devices, make an open or a read fail, hand out data in small pieces and run out of disk room.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "textio/file_system.h"
+
+namespace wadroll {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // Adds or replaces a file.
+  void add(std::string_view name, std::string_view bytes, FileKind kind = FileKind::Disk);
+  void remove(std::string_view name);
+  std::optional<std::string> contents(std::string_view name) const;
+
+  // Makes every later opening of `name` fail with `fault`.
+  void failOpening(std::string_view name, IoFault fault);
+  // Makes reading `name` fail with `fault` once `afterBytes` bytes have been read.
+  void failReading(std::string_view name, std::size_t afterBytes, IoFault fault);
+  // Hands out at most `bytes` bytes per read call, to move block boundaries around.
+  void setReadPieceSize(std::size_t bytes) { readPiece_ = bytes; }
+  // Lets all files together grow by at most `bytes` more bytes; further writes come up short.
+  void setFreeSpace(std::size_t bytes) { freeSpace_ = bytes; }
+
+  // How often `name` was opened, for reading or writing.
+  int openings(std::string_view name) const;
+
+  std::string keyboardInput;   // what KYBD: gives
+  std::string standardOutput;  // what CONS: received
+
+  OpenResult openForReading(std::string_view name) override;
+  OpenResult openForWriting(std::string_view name) override;
+  std::optional<FileId> identify(std::string_view name) override;
+  OpenResult openKeyboard() override;
+  OpenResult openStandardOutput() override;
+
+ private:
+  struct Entry {
+    std::shared_ptr<std::string> bytes;
+    FileKind kind = FileKind::Disk;
+    std::uint64_t inode = 0;
+    std::optional<IoFault> openFault;
+    std::optional<std::pair<std::size_t, IoFault>> readFault;
+    int openings = 0;
+  };
+  class MemoryFile;
+
+  std::map<std::string, Entry, std::less<>> entries_;
+  std::uint64_t nextInode_ = 1;
+  std::size_t readPiece_ = 0;  // 0: no limit
+  std::optional<std::size_t> freeSpace_;
+};
+
+}  // namespace wadroll

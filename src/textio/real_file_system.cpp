@@ -1,0 +1,294 @@
+#include "textio/real_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace wadroll {
+namespace {
+
+class PosixFile : public OpenFile {
+ public:
+  PosixFile(int fd, FileKind kind, FileId id) : fd_(fd), kind_(kind), id_(id) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  FileKind kind() const override { return kind_; }
+  FileId id() const override { return id_; }
+
+  IoResult read(char* buffer, std::size_t size) override {
+    const ssize_t count = ::read(fd_, buffer, size);
+    if (count >= 0) {
+      return {static_cast<std::size_t>(count), IoFault::None};
+    }
+    return {0, errno == EINTR ? IoFault::Interrupted : IoFault::Failed};
+  }
+
+  IoResult write(const char* data, std::size_t size) override {
+    const ssize_t count = ::write(fd_, data, size);
+    if (count >= 0) {
+      return {static_cast<std::size_t>(count), IoFault::None};
+    }
+    switch (errno) {
+      case EINTR:
+        return {0, IoFault::Interrupted};
+      case ENOSPC:
+      case EDQUOT:
+      case EFBIG:
+        return {0, IoFault::DiskFull};
+      case EACCES:
+      case EPERM:
+        return {0, IoFault::AccessDenied};
+      default:
+        return {0, IoFault::Failed};
+    }
+  }
+
+  IoFault truncate() override {
+    return ::ftruncate(fd_, 0) == 0 ? IoFault::None : IoFault::Failed;
+  }
+
+ private:
+  int fd_;
+  FileKind kind_;
+  FileId id_;
+};
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.empty() ? "." : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+IoFault openFault(int error, const std::string& path, bool creating) {
+  switch (error) {
+    case ENOENT:
+      return isDirectory(directoryOf(path)) ? IoFault::NotFound : IoFault::PathNotFound;
+    case ENOTDIR:
+      return IoFault::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return IoFault::AccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return IoFault::NoHandles;
+    case ENOSPC:
+    case EDQUOT:
+      return creating ? IoFault::DirectoryFull : IoFault::Failed;
+    case EINTR:
+      return IoFault::Interrupted;
+    default:
+      return IoFault::Failed;
+  }
+}
+
+// True when another program holds a lock that forbids this access: a POSIX record lock or a
+// whole-file lock. The test takes no lock of its own.
+bool lockedByOthers(int fd, bool writing) {
+  struct flock probe {};
+  probe.l_type = writing ? F_WRLCK : F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+    return true;
+  }
+  if (::flock(fd, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK;
+  }
+  ::flock(fd, LOCK_UN);
+  return false;
+}
+
+FileKind kindOf(int fd, const struct stat& status) {
+  if (S_ISREG(status.st_mode)) {
+    return FileKind::Disk;
+  }
+  return ::isatty(fd) ? FileKind::Terminal : FileKind::Stream;
+}
+
+// Opens `path` without blocking on a pipe that has no other end yet, then makes the file
+// blocking again, so that reads wait for data but an open never hangs.
+OpenResult openPath(const std::string& path, bool writing) {
+  const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    return {nullptr, openFault(errno, path, writing)};
+  }
+  struct stat status {};
+  IoFault fault = IoFault::None;
+  if (::fstat(fd, &status) != 0) {
+    fault = IoFault::Failed;
+  } else if (S_ISDIR(status.st_mode)) {
+    fault = IoFault::AccessDenied;
+  } else if (S_ISREG(status.st_mode) && lockedByOthers(fd, writing)) {
+    fault = IoFault::Locked;
+  } else if (!S_ISREG(status.st_mode)) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  if (fault != IoFault::None) {
+    ::close(fd);
+    return {nullptr, fault};
+  }
+  const FileId id{static_cast<std::uint64_t>(status.st_dev),
+                  static_cast<std::uint64_t>(status.st_ino)};
+  return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id), IoFault::None};
+}
+
+OpenResult openWithCaseMatching(std::string_view name, bool writing) {
+  const std::string path = platformPath(name);
+  OpenResult opened = openPath(path, writing);
+  if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
+    const std::string matched = matchLetterCase(path);
+    if (matched != path) {
+      opened = openPath(matched, writing);
+    }
+  }
+  return opened;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The entry of `directory` that matches `part` regardless of letter case, first in byte order.
+std::string findEntry(const std::string& directory, const std::string& part) {
+  std::string best;
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) {
+    return best;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view candidate = entry->d_name;
+    if (equalIgnoringCase(candidate, part) && (best.empty() || candidate < best)) {
+      best = candidate;
+    }
+  }
+  ::closedir(listing);
+  return best;
+}
+
+}  // namespace
+
+std::string platformPath(std::string_view name) {
+  std::string path;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    name.remove_prefix(2);
+  }
+  path.reserve(name.size());
+  for (char c : name) {
+    path.push_back(c == '\\' ? '/' : c);
+  }
+  return path;
+}
+
+std::string matchLetterCase(const std::string& path) {
+  if (exists(path)) {
+    return path;
+  }
+  std::string result = path.starts_with('/') ? "/" : "";
+  std::size_t start = result.size();
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    const std::string part = path.substr(start, end - start);
+    const std::string directory = result;
+    if (!part.empty()) {
+      std::string chosen = part;
+      if (part != "." && part != ".." && !exists(directory + part)) {
+        const std::string found = findEntry(directory, part);
+        if (found.empty()) {
+          // Nothing matches: the rest stays as given, and opening it tells what is missing.
+          return result + path.substr(start);
+        }
+        chosen = found;
+      }
+      result += chosen;
+      if (end < path.size()) {
+        result += '/';
+      }
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+OpenResult RealFileSystem::openForReading(std::string_view name) {
+  return openWithCaseMatching(name, false);
+}
+
+OpenResult RealFileSystem::openForWriting(std::string_view name) {
+  return openWithCaseMatching(name, true);
+}
+
+std::optional<FileId> RealFileSystem::identify(std::string_view name) {
+  struct stat status {};
+  const std::string path = matchLetterCase(platformPath(name));
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return FileId{static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The keyboard is the terminal when there is one, else standard input.
+OpenResult RealFileSystem::openKeyboard() {
+  int fd = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  }
+  if (fd < 0) {
+    return {nullptr, IoFault::Failed};
+  }
+  struct stat status {};
+  ::fstat(fd, &status);
+  const FileId id{static_cast<std::uint64_t>(status.st_dev),
+                  static_cast<std::uint64_t>(status.st_ino)};
+  return {std::make_unique<PosixFile>(fd, ::isatty(fd) ? FileKind::Terminal : FileKind::Stream, id),
+          IoFault::None};
+}
+
+OpenResult RealFileSystem::openStandardOutput() {
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    return {nullptr, IoFault::Failed};
+  }
+  struct stat status {};
+  ::fstat(fd, &status);
+  const FileId id{static_cast<std::uint64_t>(status.st_dev),
+                  static_cast<std::uint64_t>(status.st_ino)};
+  return {std::make_unique<PosixFile>(fd, FileKind::Stream, id), IoFault::None};
+}
+
+}  // namespace wadroll

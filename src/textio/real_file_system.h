@@ -1,0 +1,32 @@
+// RealFileSystem: the files of the machine, through POSIX. Names are taken as DOS spelled them
+// where that is unambiguous: a drive letter ("C:") stands for the one root, backslashes separate
+// directories like slashes, and a name that does not exist as given is looked up again with
+// every part of its path matched regardless of letter case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "textio/file_system.h"
+
+namespace wadroll {
+
+class RealFileSystem : public FileSystem {
+ public:
+  OpenResult openForReading(std::string_view name) override;
+  OpenResult openForWriting(std::string_view name) override;
+  std::optional<FileId> identify(std::string_view name) override;
+  OpenResult openKeyboard() override;
+  OpenResult openStandardOutput() override;
+};
+
+// The POSIX path a name denotes before any letter-case matching: "C:\WADS\KEEP.TXT" becomes
+// "/WADS/KEEP.TXT" and "C:KEEP.TXT" becomes "KEEP.TXT".
+std::string platformPath(std::string_view name);
+
+// `path` itself when it exists; otherwise the path with each part that is missing replaced by
+// the entry of its directory that matches it regardless of the case of A-Z (the first such entry
+// in byte order). Parts from the first one without any match on are kept as given.
+std::string matchLetterCase(const std::string& path);
+
+}  // namespace wadroll

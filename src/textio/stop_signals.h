@@ -1,0 +1,27 @@
+// SIGINT, SIGTERM and SIGHUP ask the run to stop. The handler only records the signal; the run
+// notices it at safe points (between entries, in every wait, when a blocking call is
+// interrupted), ends as at a failure, with every accepted line written out and the terminal
+// given back, and exits with 128 + the signal number. A second signal while the first is being
+// handled ends the process at once, after giving back the terminal.
+#pragma once
+
+namespace wadroll {
+
+// Installs the handlers (without SA_RESTART, so blocking calls return EINTR) and ignores
+// SIGPIPE, so that writing to a closed pipe fails as an error instead of killing the process.
+void installStopHandlers();
+
+// The signal that asked the run to stop, or 0.
+int pendingStopSignal();
+
+// Throws StopRequested when a stop signal has arrived.
+void throwIfStopRequested();
+
+// An async-signal-safe function that gives the terminal back; the second signal calls it
+// before ending the process.
+void setEmergencyTerminalRestore(void (*restore)());
+
+// For tests: forget a recorded signal.
+void clearPendingStopSignal();
+
+}  // namespace wadroll

@@ -1,0 +1,171 @@
+#include "textio/text_reader.h"
+
+#include <algorithm>
+#include <new>
+
+#include "textio/run_error.h"
+#include "textio/stop_signals.h"
+
+namespace wadroll {
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfFileMark = 26;  // Ctrl-Z
+
+// Disk files are read in large blocks, since nothing else can see how far ahead they were read.
+// Terminals and pipes are read a byte at a time, so that nothing meant for a later reader is
+// taken.
+constexpr std::size_t kDiskBlock = 64 * 1024;
+
+bool isSpecial(char c) {
+  return c == kCarriageReturn || c == kLineFeed || c == 0 || c == kEndOfFileMark;
+}
+
+}  // namespace
+
+TextReader::TextReader(int channel) : channel_(channel) {}
+
+void TextReader::attach(std::unique_ptr<OpenFile> file) {
+  const std::size_t wanted = file->kind() == FileKind::Disk ? kDiskBlock : 1;
+  if (capacity_ != wanted) {
+    try {
+      buffer_ = std::make_unique<char[]>(wanted);
+    } catch (const std::bad_alloc&) {
+      throw RunError(ErrorNumber::OutOfMemory, FailingOperation::OpenForReading, channel_);
+    }
+    capacity_ = wanted;
+  }
+  file_ = std::move(file);
+  filled_ = 0;
+  next_ = 0;
+  moreData_ = true;
+  dropLineFeed_ = false;
+}
+
+FileId TextReader::id() const { return file_ ? file_->id() : FileId{}; }
+
+void TextReader::close() {
+  file_.reset();
+  moreData_ = false;
+}
+
+void TextReader::fail(ErrorNumber number, FailingOperation operation) {
+  throw RunError(number, operation, channel_);
+}
+
+// Reads the next block; false when the data has ended.
+bool TextReader::fill(FailingOperation operation) {
+  if (!moreData_) {
+    return false;
+  }
+  for (;;) {
+    const IoResult result = file_->read(buffer_.get(), capacity_);
+    if (result.fault == IoFault::Interrupted) {
+      throwIfStopRequested();
+      continue;
+    }
+    if (result.fault != IoFault::None) {
+      const bool device = file_->kind() != FileKind::Disk;
+      close();
+      fail(device                               ? ErrorNumber::DeviceIoError
+           : result.fault == IoFault::Locked ? ErrorNumber::PermissionDenied
+                                             : ErrorNumber::PathFileAccessError,
+           operation);
+    }
+    if (result.bytes == 0) {
+      moreData_ = false;
+      return false;
+    }
+    filled_ = result.bytes;
+    next_ = 0;
+    return true;
+  }
+}
+
+// The next byte without taking it; false when there is none. Settles the Ctrl-Z end mark and a
+// device's pending line feed on the way.
+bool TextReader::peek(char& byte, FailingOperation operation) {
+  for (;;) {
+    if (!moreData_) {
+      return false;
+    }
+    if (next_ == filled_ && !fill(operation)) {
+      return false;
+    }
+    byte = buffer_[next_];
+    if (dropLineFeed_) {
+      dropLineFeed_ = false;
+      if (byte == kLineFeed) {
+        ++next_;
+        continue;
+      }
+    }
+    if (byte == kEndOfFileMark && file_->kind() == FileKind::Disk) {
+      moreData_ = false;
+      return false;
+    }
+    return true;
+  }
+}
+
+std::string_view TextReader::readLine() {
+  constexpr auto kOperation = FailingOperation::ReadLine;
+  if (!file_) {
+    fail(ErrorNumber::InputPastEndOfFile, kOperation);
+  }
+  char byte = 0;
+  if (!peek(byte, kOperation)) {
+    fail(ErrorNumber::InputPastEndOfFile, kOperation);
+  }
+  const bool disk = file_->kind() == FileKind::Disk;
+  line_.clear();
+  // Bytes taken for this line, dropped zero bytes included: a device that sends nothing but zero
+  // bytes must not keep the reader busy for ever.
+  std::size_t taken = 0;
+  try {
+    while (peek(byte, kOperation)) {
+      if (byte == kCarriageReturn || byte == kLineFeed || byte == 0) {
+        ++next_;
+        if (!disk && ++taken > kLongestLine) {
+          fail(ErrorNumber::IllegalFunctionCall, kOperation);
+        }
+        if (byte == 0) {
+          continue;
+        }
+        if (byte == kCarriageReturn) {
+          // The line feed that may follow belongs to this line end.
+          char following = 0;
+          if (!disk) {
+            dropLineFeed_ = true;
+          } else if (peek(following, kOperation) && following == kLineFeed) {
+            ++next_;
+          }
+        }
+        break;
+      }
+      const char* start = buffer_.get() + next_;
+      const char* stop = std::find_if(start + 1, static_cast<const char*>(buffer_.get() + filled_), isSpecial);
+      const auto run = static_cast<std::size_t>(stop - start);
+      if (line_.size() + run > kLongestLine) {
+        fail(ErrorNumber::IllegalFunctionCall, kOperation);
+      }
+      line_.append(start, run);
+      next_ += run;
+      taken += run;
+    }
+  } catch (const std::bad_alloc&) {
+    fail(ErrorNumber::OutOfStringSpace, kOperation);
+  }
+  return line_;
+}
+
+bool TextReader::atEnd() {
+  if (!file_) {
+    return true;
+  }
+  char byte = 0;
+  return !peek(byte, FailingOperation::TestForEnd);
+}
+
+}  // namespace wadroll

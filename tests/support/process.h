@@ -1,0 +1,37 @@
+// Runs a program as a child process for end-to-end tests: in a chosen directory, with chosen
+// standard input, optionally with a file size limit or as an unprivileged user, and collects its
+// exit status and standard output.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wadroll::testing {
+
+struct ProcessOptions {
+  std::string workingDirectory;           // empty: the test's own
+  std::optional<std::string> input;       // bytes on standard input; none: /dev/null
+  std::optional<long> fileSizeLimit;      // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool asNobody = false;                  // drop to the unprivileged user first (needs root)
+  int timeoutSeconds = 30;                // killed with SIGKILL after this
+};
+
+struct ProcessResult {
+  int exitStatus = -1;  // -1 when it ended by a signal
+  int signal = 0;       // the signal that ended it, or 0
+  bool timedOut = false;
+  std::string output;   // standard output
+  std::string errors;   // standard error
+};
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// The built program, and the source tree it came from.
+std::string wadrollBinary();
+std::string sourceDirectory();
+
+// True when this process may drop to the unprivileged user (it runs as root).
+bool canRunAsNobody();
+
+}  // namespace wadroll::testing
