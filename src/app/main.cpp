@@ -1,4 +1,17 @@
-// The program entry: builds the real platform and hands the arguments to run.
+// The program entry: builds the real platform, runs the tool once and returns its exit status.
+#include "app/command_line.h"
 #include "app/run.h"
+#include "textio/real_clock.h"
+#include "textio/real_file_system.h"
+#include "textio/real_keyboard.h"
+#include "textio/real_standard_output.h"
+#include "textio/stop_signals.h"
 
-int main(int argc, char** argv) { return wadroll::runOnPlatform(argc, argv); }
+int main(int argc, char** argv) {
+  wadroll::installStopHandlers();
+  wadroll::RealFileSystem files;
+  wadroll::RealStandardOutput output;
+  wadroll::RealKeyboard keyboard;
+  wadroll::RealClock clock;
+  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock});
+}

@@ -1,0 +1,50 @@
+#include "app/run.h"
+
+#include "app/command_line.h"
+#include "app/usage.h"
+#include "banner/banner_screen.h"
+#include "formats/html_listing.h"
+#include "formats/plain_text_listing.h"
+#include "listing/listing_run.h"
+#include "textio/console.h"
+#include "textio/file_table.h"
+#include "textio/run_ends.h"
+
+namespace wadroll {
+namespace {
+
+void writeListing(FileTable& files, const CommandLine& line) {
+  if (line.mode == OutputMode::Html) {
+    HtmlListing listing;
+    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+  } else {
+    PlainTextListing listing;
+    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+  }
+}
+
+}  // namespace
+
+int run(std::string_view commandText, const Platform& platform) {
+  Console console(platform.output, platform.keyboard);
+  FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
+  const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
+                                     platform.clock};
+  try {
+    const CommandLine line = parseCommandLine(commandText);
+    if (line.wordCount == 0) {
+      writeUsage(console);
+    } else if (line.mode == OutputMode::Heckle) {
+      runBannerScreen(console, platform.clock);
+    } else {
+      writeListing(files, line);
+    }
+    return endRun(surroundings);
+  } catch (const RunError& failure) {
+    return failureEnd(surroundings, failure);
+  } catch (const StopRequested& stop) {
+    return stopEnd(surroundings, stop.signal);
+  }
+}
+
+}  // namespace wadroll

@@ -1,0 +1,33 @@
+// The two ends of a run. The normal end closes every file and gives the screen back; the
+// failure end first shows the failure's message on standard output, closes every file (so every
+// line a writer accepted reaches its file), asks for a key when the user sits at a terminal, and
+// exits with the error number. A stop signal ends the run like a failure, without a message.
+#pragma once
+
+#include "textio/clock.h"
+#include "textio/console.h"
+#include "textio/file_table.h"
+#include "textio/keyboard.h"
+#include "textio/run_error.h"
+#include "textio/standard_output.h"
+
+namespace wadroll {
+
+struct RunSurroundings {
+  FileTable& files;
+  Console& console;
+  StandardOutput& output;
+  Keyboard& keyboard;
+  Clock& clock;
+};
+
+// Each returns the process's exit status: 0, the error number, or 128 + the signal number.
+int endRun(const RunSurroundings& run);
+int failureEnd(const RunSurroundings& run, const RunError& failure);
+int stopEnd(const RunSurroundings& run, int signal);
+
+// The line a failure shows, with its line ends: CR LF, the message, " in module WADROLL  at
+// address 0000:" and the location in four upper-case hexadecimal digits, CR LF.
+std::string failureMessage(const RunError& failure);
+
+}  // namespace wadroll
