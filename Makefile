@@ -35,8 +35,8 @@ bench:
 	./bench/run.sh $(BENCH_BUILD)
 
 fuzz:
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWADROLL_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWADROLL_FUZZ=ON -DWADROLL_SANITIZE=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: build

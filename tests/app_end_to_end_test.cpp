@@ -9,6 +9,7 @@
 namespace wadroll {
 namespace {
 
+using testing::ProcessOptions;
 using testing::runProcess;
 using testing::TempDir;
 using testing::visible;
@@ -25,7 +26,9 @@ TEST(Program, PrintsTheUsageScreenWithoutArguments) {
   TempDir dir;
   for (const std::vector<std::string>& argv :
        {std::vector<std::string>{wadrollBinary()}, {wadrollBinary(), "   "}}) {
-    const auto result = runProcess(argv, {.workingDirectory = dir.path()});
+    ProcessOptions options;
+    options.workingDirectory = dir.path();
+    const auto result = runProcess(argv, options);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(visible(result.output), visible(expected));
   }
@@ -35,8 +38,9 @@ TEST(Program, MissingListFileLeavesTheOutputAloneAndExitsWithItsNumber) {
   TempDir dir;
   const std::string old = "old listing\r\n";
   dir.write("OUT.HTM", old);
-  const auto result =
-      runProcess({wadrollBinary(), "MISSING.LST", "OUT.HTM"}, {.workingDirectory = dir.path()});
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto result = runProcess({wadrollBinary(), "MISSING.LST", "OUT.HTM"}, options);
   EXPECT_EQ(result.exitStatus, 53);
   // No key is awaited: standard input is not a terminal.
   EXPECT_EQ(visible(result.output),
@@ -47,8 +51,10 @@ TEST(Program, MissingListFileLeavesTheOutputAloneAndExitsWithItsNumber) {
 TEST(Program, FailureWithRedirectedInputShowsNoKeyPrompt) {
   TempDir dir;
   dir.write("EMPTY.LST", "");
-  const auto result = runProcess({wadrollBinary(), "EMPTY.LST", "OUT.TXT"},
-                                 {.workingDirectory = dir.path(), .input = "x"});
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  options.input = "x";
+  const auto result = runProcess({wadrollBinary(), "EMPTY.LST", "OUT.TXT"}, options);
   EXPECT_EQ(result.exitStatus, 62);
   EXPECT_EQ(result.output.find("Hit any key"), std::string::npos) << visible(result.output);
   EXPECT_EQ(visible(dir.read("OUT.TXT")), visible("WadRoll wad data listings:\r\n\r\n"));

@@ -1,13 +1,26 @@
 #include "textio/file_names.h"
 
 #include <array>
+#include <utility>
 
 namespace wadroll {
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr std::pair<std::string_view, ReservedDevice> kReserved[] = {
+    {"KYBD", ReservedDevice::Keyboard},       {"SCRN", ReservedDevice::Screen},
+    {"CONS", ReservedDevice::StandardOutput}, {"LPT1", ReservedDevice::Printer},
+    {"LPT2", ReservedDevice::Printer},        {"LPT3", ReservedDevice::Printer},
+    {"COM1", ReservedDevice::SerialPort},     {"COM2", ReservedDevice::SerialPort},
+    {"PIPE", ReservedDevice::Pipe},
+};
 
 }  // namespace
 
@@ -15,14 +28,14 @@ ReservedDevice reservedDevice(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') {
     return ReservedDevice::None;
   }
-  const std::array<char, 4> word = {upper(name[0]), upper(name[1]), upper(name[2]), upper(name[3])};
-  const std::string_view device(word.data(), word.size());
-  if (device == "KYBD") return ReservedDevice::Keyboard;
-  if (device == "SCRN") return ReservedDevice::Screen;
-  if (device == "CONS") return ReservedDevice::StandardOutput;
-  if (device == "LPT1" || device == "LPT2" || device == "LPT3") return ReservedDevice::Printer;
-  if (device == "COM1" || device == "COM2") return ReservedDevice::SerialPort;
-  if (device == "PIPE") return ReservedDevice::Pipe;
+  const std::array<char, 4> letters = {upper(name[0]), upper(name[1]), upper(name[2]),
+                                       upper(name[3])};
+  const std::string_view device(letters.data(), letters.size());
+  for (const auto& [word, reserved] : kReserved) {
+    if (device == word) {
+      return reserved;
+    }
+  }
   return ReservedDevice::None;
 }
 

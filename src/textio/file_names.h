@@ -7,13 +7,13 @@
 namespace wadroll {
 
 enum class ReservedDevice {
-  None,           // an ordinary file name
-  Keyboard,       // KYBD:, read only
-  Screen,         // SCRN:, write only, through the console
-  StandardOutput, // CONS:, write only
-  Printer,        // LPT1: to LPT3:, write only; no printer is attached here
-  SerialPort,     // COM1:, COM2:; no serial port is attached here
-  Pipe,           // PIPE:, never available
+  None,            // an ordinary file name
+  Keyboard,        // KYBD:, read only
+  Screen,          // SCRN:, write only, through the console
+  StandardOutput,  // CONS:, write only
+  Printer,         // LPT1: to LPT3:, write only; no printer is attached here
+  SerialPort,      // COM1:, COM2:; no serial port is attached here
+  Pipe,            // PIPE:, never available
 };
 
 // A name whose fifth byte is a colon and whose first four letters, in any case, name a device.

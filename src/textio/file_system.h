@@ -20,6 +20,7 @@ enum class IoFault : std::uint8_t {
   Locked,         // another program holds a lock on the file
   DirectoryFull,  // no room for a new directory entry
   NoHandles,      // the process or the system has no free file handle
+  NoMemory,       // the system has no memory left to open the file
   DiskFull,       // no room for the data
   Interrupted,    // a signal arrived while the call waited
   Failed,         // anything else

@@ -4,6 +4,7 @@
 
 #include "textio/file_names.h"
 #include "textio/run_error.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -31,6 +32,8 @@ class ScreenDevice : public OpenFile {
 
 ErrorNumber readingFailure(IoFault fault) {
   switch (fault) {
+    case IoFault::NoMemory:
+      return ErrorNumber::OutOfMemory;
     case IoFault::PathNotFound:
       return ErrorNumber::PathNotFound;
     case IoFault::Locked:
@@ -44,6 +47,8 @@ ErrorNumber readingFailure(IoFault fault) {
 
 ErrorNumber writingFailure(IoFault fault) {
   switch (fault) {
+    case IoFault::NoMemory:
+      return ErrorNumber::OutOfMemory;
     case IoFault::PathNotFound:
       return ErrorNumber::PathNotFound;
     case IoFault::Locked:
@@ -54,6 +59,18 @@ ErrorNumber writingFailure(IoFault fault) {
       return ErrorNumber::FileNotFound;
     default:
       return ErrorNumber::TooManyFiles;
+  }
+}
+
+// An open that a signal interrupted is tried again, unless the signal asks the run to stop.
+template <typename Open>
+OpenResult openUninterrupted(Open open) {
+  for (;;) {
+    OpenResult opened = open();
+    if (opened.fault != IoFault::Interrupted) {
+      return opened;
+    }
+    throwIfStopRequested();
   }
 }
 
@@ -88,7 +105,7 @@ TextReader& FileTable::openForReading(std::string_view name, int channel) {
   OpenResult opened;
   switch (reservedDevice(name)) {
     case ReservedDevice::None:
-      opened = files_.openForReading(name);
+      opened = openUninterrupted([&] { return files_.openForReading(name); });
       if (opened.fault != IoFault::None) {
         throw fail(readingFailure(opened.fault));
       }
@@ -131,7 +148,7 @@ TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
           }
         }
       }
-      opened = files_.openForWriting(name);
+      opened = openUninterrupted([&] { return files_.openForWriting(name); });
       if (opened.fault != IoFault::None) {
         throw fail(writingFailure(opened.fault));
       }

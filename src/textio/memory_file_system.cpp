@@ -7,13 +7,16 @@ namespace wadroll {
 
 class MemoryFileSystem::MemoryFile : public OpenFile {
  public:
-  MemoryFile(MemoryFileSystem& owner, std::shared_ptr<std::string> bytes, FileKind kind, FileId id,
-             std::optional<std::pair<std::size_t, IoFault>> readFault)
+  using Fault = std::optional<std::pair<std::size_t, IoFault>>;
+
+  MemoryFile(MemoryFileSystem& owner, std::shared_ptr<Data> data, FileKind kind, FileId id,
+             Fault readFault, Fault writeFault)
       : owner_(owner),
-        bytes_(std::move(bytes)),
+        data_(std::move(data)),
         kind_(kind),
         id_(id),
-        readFault_(readFault) {}
+        readFault_(readFault),
+        writeFault_(writeFault) {}
 
   FileKind kind() const override { return kind_; }
   FileId id() const override { return id_; }
@@ -22,7 +25,8 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
     if (readFault_ && position_ >= readFault_->first) {
       return {0, readFault_->second};
     }
-    std::size_t available = bytes_->size() - std::min(position_, bytes_->size());
+    const std::string& bytes = data_->bytes;
+    std::size_t available = bytes.size() - std::min(position_, bytes.size());
     if (readFault_) {
       available = std::min(available, readFault_->first - position_);
     }
@@ -30,41 +34,50 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
       available = std::min(available, owner_.readPiece_);
     }
     const std::size_t count = std::min(size, available);
-    std::memcpy(buffer, bytes_->data() + position_, count);
+    std::memcpy(buffer, bytes.data() + position_, count);
     position_ += count;
+    data_->bytesRead += count;
     return {count, IoFault::None};
   }
 
   IoResult write(const char* data, std::size_t size) override {
+    ++data_->writeCalls;
+    if (writeFault_ && written_ + size > writeFault_->first) {
+      return {0, writeFault_->second};
+    }
     std::size_t count = size;
     if (owner_.freeSpace_) {
       count = std::min(count, *owner_.freeSpace_);
       *owner_.freeSpace_ -= count;
     }
-    bytes_->append(data, count);
+    data_->bytes.append(data, count);
+    written_ += count;
     return {count, IoFault::None};
   }
 
   IoFault truncate() override {
     if (owner_.freeSpace_) {
-      *owner_.freeSpace_ += bytes_->size();
+      *owner_.freeSpace_ += data_->bytes.size();
     }
-    bytes_->clear();
+    data_->bytes.clear();
     return IoFault::None;
   }
 
  private:
   MemoryFileSystem& owner_;
-  std::shared_ptr<std::string> bytes_;
+  std::shared_ptr<Data> data_;
   FileKind kind_;
   FileId id_;
-  std::optional<std::pair<std::size_t, IoFault>> readFault_;
+  Fault readFault_;
+  Fault writeFault_;
   std::size_t position_ = 0;
+  std::size_t written_ = 0;
 };
 
 void MemoryFileSystem::add(std::string_view name, std::string_view bytes, FileKind kind) {
   Entry& entry = entries_[std::string(name)];
-  entry.bytes = std::make_shared<std::string>(bytes);
+  entry.data = std::make_shared<Data>();
+  entry.data->bytes = bytes;
   entry.kind = kind;
   entry.inode = nextInode_++;
 }
@@ -75,12 +88,17 @@ void MemoryFileSystem::remove(std::string_view name) {
   }
 }
 
-std::optional<std::string> MemoryFileSystem::contents(std::string_view name) const {
+const MemoryFileSystem::Entry* MemoryFileSystem::find(std::string_view name) const {
   auto found = entries_.find(name);
-  if (found == entries_.end() || !found->second.bytes) {
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> MemoryFileSystem::contents(std::string_view name) const {
+  const Entry* entry = find(name);
+  if (entry == nullptr || !entry->data) {
     return std::nullopt;
   }
-  return *found->second.bytes;
+  return entry->data->bytes;
 }
 
 void MemoryFileSystem::failOpening(std::string_view name, IoFault fault) {
@@ -91,9 +109,23 @@ void MemoryFileSystem::failReading(std::string_view name, std::size_t afterBytes
   entries_[std::string(name)].readFault = std::make_pair(afterBytes, fault);
 }
 
+void MemoryFileSystem::failWriting(std::string_view name, std::size_t afterBytes, IoFault fault) {
+  entries_[std::string(name)].writeFault = std::make_pair(afterBytes, fault);
+}
+
 int MemoryFileSystem::openings(std::string_view name) const {
-  auto found = entries_.find(name);
-  return found == entries_.end() ? 0 : found->second.openings;
+  const Entry* entry = find(name);
+  return entry == nullptr ? 0 : entry->openings;
+}
+
+std::size_t MemoryFileSystem::bytesRead(std::string_view name) const {
+  const Entry* entry = find(name);
+  return entry == nullptr || !entry->data ? 0 : entry->data->bytesRead;
+}
+
+int MemoryFileSystem::writeCalls(std::string_view name) const {
+  const Entry* entry = find(name);
+  return entry == nullptr || !entry->data ? 0 : entry->data->writeCalls;
 }
 
 OpenResult MemoryFileSystem::openForReading(std::string_view name) {
@@ -106,21 +138,22 @@ OpenResult MemoryFileSystem::openForReading(std::string_view name) {
   if (entry.openFault) {
     return {nullptr, *entry.openFault};
   }
-  if (!entry.bytes) {
+  if (!entry.data) {
     return {nullptr, IoFault::NotFound};
   }
-  return {std::make_unique<MemoryFile>(*this, entry.bytes, entry.kind, FileId{0, entry.inode},
-                                       entry.readFault),
+  return {std::make_unique<MemoryFile>(*this, entry.data, entry.kind, FileId{0, entry.inode},
+                                       entry.readFault, std::nullopt),
           IoFault::None};
 }
 
 OpenResult MemoryFileSystem::openForWriting(std::string_view name) {
   auto found = entries_.find(name);
-  if (found == entries_.end() || !found->second.bytes) {
+  if (found == entries_.end() || !found->second.data) {
     if (found != entries_.end() && found->second.openFault) {
       ++found->second.openings;
       return {nullptr, *found->second.openFault};
     }
+    // A new file keeps the faults set for its name beforehand.
     add(name, "");
     found = entries_.find(name);
   }
@@ -129,22 +162,24 @@ OpenResult MemoryFileSystem::openForWriting(std::string_view name) {
   if (entry.openFault) {
     return {nullptr, *entry.openFault};
   }
-  return {std::make_unique<MemoryFile>(*this, entry.bytes, entry.kind, FileId{0, entry.inode},
-                                       std::nullopt),
+  return {std::make_unique<MemoryFile>(*this, entry.data, entry.kind, FileId{0, entry.inode},
+                                       std::nullopt, entry.writeFault),
           IoFault::None};
 }
 
 std::optional<FileId> MemoryFileSystem::identify(std::string_view name) {
-  auto found = entries_.find(name);
-  if (found == entries_.end() || !found->second.bytes) {
+  const Entry* entry = find(name);
+  if (entry == nullptr || !entry->data) {
     return std::nullopt;
   }
-  return FileId{0, found->second.inode};
+  return FileId{0, entry->inode};
 }
 
 OpenResult MemoryFileSystem::openKeyboard() {
-  auto bytes = std::make_shared<std::string>(keyboardInput);
-  return {std::make_unique<MemoryFile>(*this, bytes, FileKind::Terminal, FileId{1, 0}, std::nullopt),
+  auto data = std::make_shared<Data>();
+  data->bytes = keyboardInput;
+  return {std::make_unique<MemoryFile>(*this, data, FileKind::Terminal, FileId{1, 0}, std::nullopt,
+                                       std::nullopt),
           IoFault::None};
 }
 

@@ -50,9 +50,7 @@ class PosixFile : public OpenFile {
     }
   }
 
-  IoFault truncate() override {
-    return ::ftruncate(fd_, 0) == 0 ? IoFault::None : IoFault::Failed;
-  }
+  IoFault truncate() override { return ::ftruncate(fd_, 0) == 0 ? IoFault::None : IoFault::Failed; }
 
  private:
   int fd_;
@@ -90,6 +88,8 @@ IoFault openFault(int error, const std::string& path, bool creating) {
     case ENOSPC:
     case EDQUOT:
       return creating ? IoFault::DirectoryFull : IoFault::Failed;
+    case ENOMEM:
+      return IoFault::NoMemory;
     case EINTR:
       return IoFault::Interrupted;
     default:
@@ -136,8 +136,8 @@ OpenResult openPath(const std::string& path, bool writing) {
     fault = IoFault::AccessDenied;
   } else if (S_ISREG(status.st_mode) && lockedByOthers(fd, writing)) {
     fault = IoFault::Locked;
-  } else if (!S_ISREG(status.st_mode)) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    fault = IoFault::Failed;
   }
   if (fault != IoFault::None) {
     ::close(fd);
@@ -148,19 +148,15 @@ OpenResult openPath(const std::string& path, bool writing) {
   return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id), IoFault::None};
 }
 
-OpenResult openWithCaseMatching(std::string_view name, bool writing) {
-  const std::string path = platformPath(name);
-  OpenResult opened = openPath(path, writing);
-  if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
-    const std::string matched = matchLetterCase(path);
-    if (matched != path) {
-      opened = openPath(matched, writing);
-    }
-  }
-  return opened;
+// The path a name is opened under: an existing file in another letter case is found, for
+// writing as well, so that writing OUT.TXT as out.txt does not make a second file beside it.
+std::string resolvedPath(std::string_view name) {
+  return matchLetterCase(platformPath(name));
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -204,6 +200,9 @@ std::string platformPath(std::string_view name) {
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     name.remove_prefix(2);
   }
+  if (name.empty()) {
+    return ".";  // "C:" alone: the current directory
+  }
   path.reserve(name.size());
   for (char c : name) {
     path.push_back(c == '\\' ? '/' : c);
@@ -245,16 +244,16 @@ std::string matchLetterCase(const std::string& path) {
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
-  return openWithCaseMatching(name, false);
+  return openPath(resolvedPath(name), false);
 }
 
 OpenResult RealFileSystem::openForWriting(std::string_view name) {
-  return openWithCaseMatching(name, true);
+  return openPath(resolvedPath(name), true);
 }
 
 std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   struct stat status {};
-  const std::string path = matchLetterCase(platformPath(name));
+  const std::string path = resolvedPath(name);
   if (::stat(path.c_str(), &status) != 0) {
     return std::nullopt;
   }

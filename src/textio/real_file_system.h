@@ -21,7 +21,7 @@ class RealFileSystem : public FileSystem {
 };
 
 // The POSIX path a name denotes before any letter-case matching: "C:\WADS\KEEP.TXT" becomes
-// "/WADS/KEEP.TXT" and "C:KEEP.TXT" becomes "KEEP.TXT".
+// "/WADS/KEEP.TXT", "C:KEEP.TXT" becomes "KEEP.TXT" and "C:" alone the current directory, ".".
 std::string platformPath(std::string_view name);
 
 // `path` itself when it exists; otherwise the path with each part that is missing replaced by

@@ -43,7 +43,9 @@ void TextReader::attach(std::unique_ptr<OpenFile> file) {
   dropLineFeed_ = false;
 }
 
-FileId TextReader::id() const { return file_ ? file_->id() : FileId{}; }
+FileId TextReader::id() const {
+  return file_ ? file_->id() : FileId{};
+}
 
 void TextReader::close() {
   file_.reset();
@@ -68,7 +70,7 @@ bool TextReader::fill(FailingOperation operation) {
     if (result.fault != IoFault::None) {
       const bool device = file_->kind() != FileKind::Disk;
       close();
-      fail(device                               ? ErrorNumber::DeviceIoError
+      fail(device                            ? ErrorNumber::DeviceIoError
            : result.fault == IoFault::Locked ? ErrorNumber::PermissionDenied
                                              : ErrorNumber::PathFileAccessError,
            operation);
@@ -120,21 +122,23 @@ std::string_view TextReader::readLine() {
   }
   const bool disk = file_->kind() == FileKind::Disk;
   line_.clear();
-  // Bytes taken for this line, dropped zero bytes included: a device that sends nothing but zero
-  // bytes must not keep the reader busy for ever.
-  std::size_t taken = 0;
+  // Zero bytes dropped from this line of a device: they count towards the longest line, so that
+  // a device sending nothing but zero bytes cannot keep the reader busy for ever.
+  std::size_t dropped = 0;
   try {
     while (peek(byte, kOperation)) {
-      if (byte == kCarriageReturn || byte == kLineFeed || byte == 0) {
+      if (byte == 0) {
         ++next_;
-        if (!disk && ++taken > kLongestLine) {
+        if (!disk && line_.size() + ++dropped > kLongestLine) {
           fail(ErrorNumber::IllegalFunctionCall, kOperation);
         }
-        if (byte == 0) {
-          continue;
-        }
+        continue;
+      }
+      if (byte == kCarriageReturn || byte == kLineFeed) {
+        ++next_;
         if (byte == kCarriageReturn) {
-          // The line feed that may follow belongs to this line end.
+          // The line feed that may follow belongs to this line end. A device is not waited on
+          // for it: it is dropped when it comes.
           char following = 0;
           if (!disk) {
             dropLineFeed_ = true;
@@ -145,14 +149,14 @@ std::string_view TextReader::readLine() {
         break;
       }
       const char* start = buffer_.get() + next_;
-      const char* stop = std::find_if(start + 1, static_cast<const char*>(buffer_.get() + filled_), isSpecial);
+      const char* stop =
+          std::find_if(start + 1, static_cast<const char*>(buffer_.get() + filled_), isSpecial);
       const auto run = static_cast<std::size_t>(stop - start);
-      if (line_.size() + run > kLongestLine) {
+      if (line_.size() + dropped + run > kLongestLine) {
         fail(ErrorNumber::IllegalFunctionCall, kOperation);
       }
       line_.append(start, run);
       next_ += run;
-      taken += run;
     }
   } catch (const std::bad_alloc&) {
     fail(ErrorNumber::OutOfStringSpace, kOperation);

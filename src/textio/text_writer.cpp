@@ -1,6 +1,7 @@
 #include "textio/text_writer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "textio/stop_signals.h"
@@ -28,7 +29,9 @@ void TextWriter::attach(std::unique_ptr<OpenFile> file) {
   notYetCut_ = !device_;
 }
 
-FileId TextWriter::id() const { return file_ ? file_->id() : FileId{}; }
+FileId TextWriter::id() const {
+  return file_ ? file_->id() : FileId{};
+}
 
 void TextWriter::failAndClose(ErrorNumber number, FailingOperation operation) {
   file_.reset();
@@ -40,11 +43,15 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
   while (size > 0) {
     const IoResult result = file_->write(data, size);
     if (result.fault == IoFault::Interrupted) {
-      throwIfStopRequested();
+      // A close goes on whatever the signal: the ends of a run close every file to write out
+      // what the writers accepted, a stop included.
+      if (operation != FailingOperation::Close) {
+        throwIfStopRequested();
+      }
       continue;
     }
     if (result.fault != IoFault::None) {
-      failAndClose(device_                              ? ErrorNumber::DeviceIoError
+      failAndClose(device_                             ? ErrorNumber::DeviceIoError
                    : result.fault == IoFault::DiskFull ? ErrorNumber::DiskFull
                    : result.fault == IoFault::Locked   ? ErrorNumber::PermissionDenied
                                                        : ErrorNumber::PathFileAccessError,
@@ -82,8 +89,12 @@ void TextWriter::writeLine(std::string_view text) {
   }
   if (device_) {
     pending_.clear();
-    std::remove_copy(text.begin(), text.end(), std::back_inserter(pending_), kEndOfFileMark);
-    pending_.append(kLineEnd);
+    try {
+      std::remove_copy(text.begin(), text.end(), std::back_inserter(pending_), kEndOfFileMark);
+      pending_.append(kLineEnd);
+    } catch (const std::bad_alloc&) {
+      throw RunError(ErrorNumber::OutOfStringSpace, kOperation, channel_);
+    }
     writeOut(pending_.data(), pending_.size(), kOperation);
     pending_.clear();
     return;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Times whole processes on generated description files, warm cache: wadroll writing both
+# listings, the floor (open, read and close every file), `xargs cat`, and the extractions alone
+# by one pass and by ten searches; at 20,000 entries and at the same files listed ten times.
+# Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
+# BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
+set -euo pipefail
+
+build="$(cd "${1:?usage: bench/run.sh BUILD-DIR}" && pwd)"
+runs="${BENCH_RUNS:-5}"
+count=20000
+work="$(mktemp -d "${TMPDIR:-/tmp}/wadroll-bench-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/bench_generate" "$work" "$count"
+cd "$work"
+echo "$count description files, $(du -sk d?? | awk '{s += $1} END {print s}') KiB, in $work"
+echo "each figure: the median wall time of $runs runs after one warm-up run; user and system"
+echo "time of that run; the peak resident memory of all runs"
+echo
+
+# measure LABEL ENTRIES COMMAND...: prints one table row and keeps the wall time in $wall.
+measure() {
+  local label="$1" entries="$2"
+  shift 2
+  rm -f out.txt out.htm
+  if ! "$@" >/dev/null; then
+    echo "$label failed" >&2
+    exit 1
+  fi
+  local rows=()
+  for ((i = 0; i < runs; i++)); do
+    rm -f out.txt out.htm
+    local start="$EPOCHREALTIME"
+    /usr/bin/time -f '%U %S %M' -o time.out "$@" >/dev/null
+    local end="$EPOCHREALTIME"
+    rows+=("$(awk -v s="$start" -v e="$end" '{printf "%.3f %s %s %s\n", e - s, $1, $2, $3}' time.out)")
+  done
+  local peak
+  peak="$(printf '%s\n' "${rows[@]}" | awk 'BEGIN {m = 0} $4 > m {m = $4} END {print m}')"
+  local median
+  median="$(printf '%s\n' "${rows[@]}" | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2)')"
+  wall="${median%% *}"
+  read -r _ user system _ <<<"$median"
+  printf '| %-34s | %7s | %7s | %6s | %6s | %9s |\n' "$label" "$entries" "$wall" "$user" "$system" "$peak"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+echo "| program                            | entries |  wall s | user s |  sys s | peak KiB |"
+echo "|------------------------------------|---------|---------|--------|--------|----------|"
+ratios=()
+for list in list.lst list10.lst; do
+  [[ $list == list.lst ]] && entries=$count || entries=$((10 * count))
+  measure "floor (open, read, close)" "$entries" "$build/bench/bench_floor" "$list"
+  floor="$wall"
+  measure "xargs cat < list > /dev/null" "$entries" sh -c "xargs cat < $list > /dev/null"
+  measure "wadroll, plain text" "$entries" "$build/wadroll" "$list" out.txt
+  text="$wall"
+  measure "wadroll, HTML" "$entries" "$build/wadroll" "$list" out.htm
+  html="$wall"
+  measure "extraction alone, one pass" "$entries" "$build/bench/bench_one_pass" "$list"
+  measure "extraction alone, ten searches" "$entries" "$build/bench/bench_ten_search" "$list"
+  ratios+=("$entries entries: wadroll / floor = $(ratio "$text" "$floor") (plain text), $(ratio "$html" "$floor") (HTML)")
+done
+echo
+printf '%s\n' "${ratios[@]}"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Lists the bundled description files in both forms: listing.htm and listing.txt in the
+# project's root. Usage: examples/demo.sh PATH-TO-WADROLL
+set -euo pipefail
+
+if (($# != 1)); then
+  echo "usage: $0 path/to/wadroll" >&2
+  exit 2
+fi
+binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+examples="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$examples")"
+
+# The list names the description files relative to the examples folder.
+cd "$examples"
+"$binary" wads.lst ../listing.htm
+"$binary" wads.lst ../listing.txt
+
+entries=$(grep -c '' wads.lst)
+echo "Listed $entries description files from examples/wads.lst:"
+echo "  HTML:       $root/listing.htm"
+echo "  plain text: $root/listing.txt"

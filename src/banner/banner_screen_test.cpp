@@ -1,0 +1,92 @@
+#include "banner/banner_screen.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "textio/fake_clock.h"
+#include "textio/fake_keyboard.h"
+#include "textio/run_error.h"
+#include "textio/stop_signals.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+TEST(BannerScreen, OnePassAtMidnightWritesTheMarkAtRow9Column59InGreen) {
+  MemoryStandardOutput output(true);
+  FakeKeyboard keyboard;
+  keyboard.keys = {FakeKeyboard::key("x")};
+  Console console(output, keyboard);
+  FakeClock clock({0, 0, 0, 0});
+  runBannerScreen(console, clock);
+
+  const Screen& screen = console.screen();
+  const Screen untouched;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const bool inMark = row == 9 && column >= 59 && column <= 62;
+      const Cell expected = inMark
+                                ? Cell{static_cast<unsigned char>(kBannerMark[column - 59]), 0x02}
+                                : untouched.cell(row, column);
+      ASSERT_EQ(screen.cell(row, column), expected) << "row " << row << ", column " << column;
+    }
+  }
+  EXPECT_EQ(screen.cursor(), (CursorPosition{10, 1}));
+  EXPECT_EQ(visible(output.bytes()), visible("\x1b[0;32m\x1b[9;59HC'98\x1b[0m\x1b[10;1H"));
+  EXPECT_EQ(keyboard.polls, 1);
+}
+
+TEST(BannerScreen, PassesGoOnUntilAKeyOrTheEndOfInput) {
+  struct Case {
+    const char* name;
+    std::deque<KeyPoll> keys;
+    int passes;
+  };
+  const Case cases[] = {
+      {"key at once", {FakeKeyboard::key("\x03")}, 1},
+      {"input used up at once", {FakeKeyboard::inputEnded()}, 1},
+      {"key on the third poll",
+       {FakeKeyboard::noKey(), FakeKeyboard::noKey(), FakeKeyboard::key(std::string("\0H", 2))},
+       3},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    MemoryStandardOutput output(false);
+    FakeKeyboard keyboard;
+    keyboard.keys = test.keys;
+    Console console(output, keyboard);
+    FakeClock clock({12, 0, 0, 50});
+    runBannerScreen(console, clock);
+    std::string lines;
+    for (int pass = 0; pass < test.passes; ++pass) {
+      lines += "C'98\r\n";
+    }
+    EXPECT_EQ(visible(output.bytes()), visible(lines));
+    EXPECT_EQ(keyboard.polls, test.passes);
+  }
+}
+
+TEST(BannerScreen, StopSignalEndsItBeforeTheNextPass) {
+  installStopHandlers();
+  raise(SIGTERM);
+  MemoryStandardOutput output(true);
+  FakeKeyboard keyboard;
+  Console console(output, keyboard);
+  FakeClock clock;
+  try {
+    runBannerScreen(console, clock);
+    ADD_FAILURE() << "the banner went on";
+  } catch (const StopRequested& stop) {
+    EXPECT_EQ(stop.signal, SIGTERM);
+  }
+  clearPendingStopSignal();
+  EXPECT_EQ(output.bytes(), "");
+}
+
+}  // namespace
+}  // namespace wadroll

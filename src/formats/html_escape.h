@@ -1,0 +1,19 @@
+// Escaping for the HTML listing: text that comes from the description files and the list file
+// is written so that a browser shows it as text and a link keeps its whole target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wadroll {
+
+// Appends `text` for element content: & < > become &amp; &lt; &gt;. Every other byte, those
+// above 127 included, is appended unchanged.
+void appendEscapedText(std::string& out, std::string_view text);
+
+// Appends `text` for an attribute value written without quotes. Besides & < >, the bytes that
+// would end or break such a value become numeric references: " ' = ` and blank, tab, line
+// feed, form feed and carriage return.
+void appendEscapedAttribute(std::string& out, std::string_view text);
+
+}  // namespace wadroll

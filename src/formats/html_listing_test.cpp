@@ -1,0 +1,144 @@
+#include "formats/html_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "textio/file_table.h"
+#include "textio/memory_file_system.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+struct Entry {
+  WadEntry entry;
+  std::string path;
+};
+
+std::string htmlListing(const std::vector<Entry>& entries) {
+  MemoryFileSystem files;
+  FileTable table(files);
+  TextWriter& output = table.openForWriting("OUT.HTM", 3);
+  HtmlListing listing;
+  listing.writeHeading(output);
+  for (const Entry& e : entries) {
+    listing.writeEntry(output, e.entry, e.path);
+  }
+  listing.writeClosing(output);
+  table.closeAll();
+  return files.contents("OUT.HTM").value_or("");
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) {
+    bytes += text + "\r\n";
+  }
+  return bytes;
+}
+
+std::string emptyLines(int count) { return lines(std::vector<std::string>(count, "")); }
+
+const std::string kHeading = lines({
+    "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>",
+    "<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>",
+});
+const std::string kClosing = "</TABLE></BODY></HTML>\r\n";
+
+TEST(HtmlListing, WritesTheWorkedExample) {
+  const std::vector<Entry> entries = {
+      {{.title = "Castle Keep",
+        .fileName = "KEEP.WAD",
+        .episode = "E1M1",
+        .playModes = "S C ",
+        .newContent = "NS ",
+        .description = {"A small castle level with", "a hidden crypt."}},
+       "C:\\WADS\\KEEP.TXT"},
+      {{.title = "Old Mines", .fileName = "MINES.WAD", .playModes = "S C D "},
+       "C:\\WADS\\MINES.TXT"},
+  };
+  const std::string expected =
+      kHeading +
+      lines({"<TR><TD bgcolor=#FFFFFF>Castle Keep (KEEP.WAD, <a "
+             "Href=file://C:\\WADS\\KEEP.TXT>C:\\WADS\\KEEP.TXT</a>)",
+             "</TD><TD bgcolor=#FFFFFF>E1M1 S C NS </TD><TD bgcolor=#FFFFFF>",
+             "A small castle level with", "a hidden crypt."}) +
+      emptyLines(18) + lines({"</TD></TR>"}) +
+      lines({"<TR><TD bgcolor=#B8C880>Old Mines (MINES.WAD, <a "
+             "Href=file://C:\\WADS\\MINES.TXT>C:\\WADS\\MINES.TXT</a>)",
+             "</TD><TD bgcolor=#B8C880>- S C D </TD><TD bgcolor=#B8C880>"}) +
+      emptyLines(20) + lines({"-", "</TD></TR>"}) + kClosing;
+  EXPECT_EQ(visible(htmlListing(entries)), visible(expected));
+}
+
+TEST(HtmlListing, RowsAlternateTheirColourOverTheListing) {
+  const WadEntry same{.title = "T", .description = {"d"}};
+  const std::string page = htmlListing({{same, "A"}, {same, "A"}, {same, "A"}});
+  std::string expected = kHeading;
+  for (const char* colour : {"#FFFFFF", "#B8C880", "#FFFFFF"}) {
+    const std::string c = colour;
+    expected += lines({"<TR><TD bgcolor=" + c + ">T (, <a Href=file://A>A</a>)",
+                       "</TD><TD bgcolor=" + c + ">- </TD><TD bgcolor=" + c + ">", "d"}) +
+                emptyLines(19) + lines({"</TD></TR>"});
+  }
+  EXPECT_EQ(visible(page), visible(expected + kClosing));
+}
+
+TEST(HtmlListing, DashFollowsTheSlotsWhenSlotOneIsEmpty) {
+  const struct {
+    const char* what;
+    WadEntry entry;
+    std::string descCell;  // the lines after the Misc line, up to the row's end
+  } cases[] = {
+      {"slot 1 empty, slot 2 filled", {.description = {"", "two"}},
+       lines({"", "two"}) + emptyLines(18) + lines({"-"})},
+      {"slot 1 of blanks is not empty", {.description = {"  "}}, lines({"  "}) + emptyLines(19)},
+      {"all slots filled", {.description = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
+                                            "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
+       lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+              "17", "18", "19", "20"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string expected =
+        kHeading +
+        lines({" (, <a Href=file://P>P</a>)", "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>"})
+            .insert(0, "<TR><TD bgcolor=#FFFFFF>") +
+        c.descCell + lines({"</TD></TR>"}) + kClosing;
+    EXPECT_EQ(visible(htmlListing({{c.entry, "P"}})), visible(expected));
+  }
+}
+
+TEST(HtmlListing, EscapesTextFromTheInput) {
+  const WadEntry entry{.title = "<script>alert(1)</script>",
+                       .fileName = "A&B.WAD",
+                       .episode = "E<1>",
+                       .playModes = "S ",
+                       .description = {"Tom & Jerry <3", "\x94\x99 \"quoted\" 'single'"}};
+  const std::string page = htmlListing({{entry, "my wads\\a>b.txt"}});
+  const std::string expected =
+      kHeading +
+      lines({"<TR><TD bgcolor=#FFFFFF>&lt;script&gt;alert(1)&lt;/script&gt; (A&amp;B.WAD, <a "
+             "Href=file://my&#32;wads\\a&gt;b.txt>my wads\\a&gt;b.txt</a>)",
+             "</TD><TD bgcolor=#FFFFFF>E&lt;1&gt; S </TD><TD bgcolor=#FFFFFF>",
+             "Tom &amp; Jerry &lt;3", "\x94\x99 \"quoted\" 'single'"}) +
+      emptyLines(18) + lines({"</TD></TR>"}) + kClosing;
+  EXPECT_EQ(visible(page), visible(expected));
+}
+
+TEST(HtmlListing, ALineThatEscapingTakesOverTheLimitCannotBeWritten) {
+  // 8000 ampersands take 40000 bytes once escaped.
+  try {
+    htmlListing({{{.title = std::string(8000, '&')}, "P"}});
+    ADD_FAILURE() << "an over-long line was written";
+  } catch (const RunError& failure) {
+    EXPECT_EQ(failure.number(), ErrorNumber::IllegalFunctionCall);
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,35 @@
+#include "formats/plain_text_listing.h"
+
+namespace wadroll {
+namespace {
+
+// 25 bytes of 196, a light horizontal line in code page 437.
+constexpr std::string_view kSeparator =
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4";
+static_assert(kSeparator.size() == 25);
+
+}  // namespace
+
+void PlainTextListing::writeHeading(TextWriter& output) {
+  output.writeLine("WadRoll wad data listings:");
+  output.writeLine("");
+}
+
+void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
+                                  std::string_view entryPath) {
+  line_.assign(entry.title).append(" (").append(entry.fileName).append(")");
+  output.writeLine(line_);
+  output.writeLine(entryPath);
+  // Each flag carries its own trailing blank, so the line always ends in one.
+  line_.assign(entry.episode).append(" ").append(entry.playModes).append(entry.newContent);
+  output.writeLine(line_);
+  for (const std::string& slot : entry.description) {
+    if (!slot.empty()) {
+      output.writeLine(slot);
+    }
+  }
+  output.writeLine(kSeparator);
+}
+
+}  // namespace wadroll

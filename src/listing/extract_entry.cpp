@@ -1,0 +1,164 @@
+#include "listing/extract_entry.h"
+
+#include <array>
+#include <cstdint>
+
+#include "textio/text_reader.h"
+
+namespace wadroll {
+namespace {
+
+// The keys in the order a search from the top would take them. Their order decides nothing
+// about the result except the order of the flags, which is that of this table.
+enum Key : unsigned {
+  kDescription,
+  kSinglePlayer,
+  kCooperative,
+  kDeathmatch,
+  kNewSounds,
+  kNewGraphics,
+  kNewMusic,
+  kTitle,
+  kFileName,
+  kEpisode,
+  kKeyCount,
+  kNoKey = kKeyCount,
+};
+
+constexpr std::array<std::string_view, kKeyCount> kKeyTexts = {
+    "descr", "singl", "coope", "death", "new s", "new g", "new m", "title", "filen", "episo"};
+
+constexpr unsigned kAllKeys = (1u << kKeyCount) - 1;
+
+constexpr char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first KeyLength bytes of a text, A-Z folded to a-z, packed into one number.
+constexpr std::uint64_t packedPrefix(std::string_view text) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < KeyLength; ++i) {
+    packed = packed << 8 | static_cast<unsigned char>(lowerCase(text[i]));
+  }
+  return packed;
+}
+
+constexpr std::array<std::uint64_t, kKeyCount> kPackedKeys = [] {
+  std::array<std::uint64_t, kKeyCount> packed{};
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    packed[key] = packedPrefix(kKeyTexts[key]);
+  }
+  return packed;
+}();
+
+// The key a line begins with, or kNoKey. Keys differ in their first five bytes, so a line
+// begins with one key at most.
+Key keyOf(std::string_view line) {
+  if (line.size() < KeyLength) {
+    return kNoKey;
+  }
+  const std::uint64_t prefix = packedPrefix(line);
+  for (unsigned key = 0; key < kKeyCount; ++key) {
+    if (kPackedKeys[key] == prefix) {
+      return static_cast<Key>(key);
+    }
+  }
+  return kNoKey;
+}
+
+std::string_view valueOf(std::string_view line) {
+  return line.size() >= ValueColumn ? line.substr(ValueColumn - 1) : std::string_view{};
+}
+
+bool isYesAnswer(std::string_view line) {
+  return line.size() >= ValueColumn && lowerCase(line[ValueColumn - 1]) == 'y';
+}
+
+}  // namespace
+
+WadEntry extractEntry(FileTable& files, std::string_view entryPath) {
+  WadEntry entry;
+  extractEntry(files, entryPath, entry);
+  return entry;
+}
+
+void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry) {
+  resetEntry(entry);
+  files.close(kDescriptionChannel);
+  TextReader& reader = files.openForReading(entryPath, kDescriptionChannel);
+
+  // A key is settled once its first line has been met, or once the file has ended without one.
+  unsigned unsettled = kAllKeys;
+  std::array<bool, kKeyCount> yes{};
+  // While a description block is being read: the index of the slot the next line fills.
+  std::size_t nextSlot = 0;
+
+  // The calls to readLine and atEnd are exactly those that the search reaching furthest into
+  // the file would make, so a failing read fails in the same call: no test for the end between
+  // continuation lines, and one after every other line unless everything is settled.
+  for (;;) {
+    const std::string_view line = reader.readLine();
+    if (nextSlot != 0) {
+      if (line.size() < ValueColumn) {
+        // A short line ends the block and is kept whole.
+        entry.description[nextSlot].assign(line);
+        nextSlot = 0;
+      } else {
+        entry.description[nextSlot].assign(valueOf(line));
+        nextSlot = nextSlot + 1 < DescriptionSlots ? nextSlot + 1 : 0;
+      }
+    }
+    // A continuation line may also be the first line of another key.
+    const Key key = keyOf(line);
+    if (key != kNoKey && (unsettled & 1u << key) != 0) {
+      unsettled &= ~(1u << key);
+      switch (key) {
+        case kDescription:
+          entry.description[0].assign(valueOf(line));
+          if (!reader.atEnd()) {
+            nextSlot = 1;
+          }
+          break;
+        case kTitle:
+          entry.title.assign(valueOf(line));
+          break;
+        case kFileName:
+          entry.fileName.assign(valueOf(line));
+          break;
+        case kEpisode:
+          entry.episode.assign(valueOf(line));
+          break;
+        default:
+          yes[key] = isYesAnswer(line);
+          break;
+      }
+    }
+    if (nextSlot != 0) {
+      continue;
+    }
+    if (unsettled == 0 || reader.atEnd()) {
+      break;
+    }
+  }
+
+  if (yes[kSinglePlayer]) {
+    entry.playModes.append("S ");
+  }
+  if (yes[kCooperative]) {
+    entry.playModes.append("C ");
+  }
+  if (yes[kDeathmatch]) {
+    entry.playModes.append("D ");
+  }
+  if (yes[kNewSounds]) {
+    entry.newContent.append("NS ");
+  }
+  if (yes[kNewGraphics]) {
+    entry.newContent.append("NG ");
+  }
+  if (yes[kNewMusic]) {
+    entry.newContent.append("NM ");
+  }
+}
+
+}  // namespace wadroll

@@ -1,0 +1,41 @@
+#include "listing/listing_run.h"
+
+#include <new>
+
+#include "listing/extract_entry.h"
+#include "textio/run_error.h"
+#include "textio/stop_signals.h"
+#include "textio/text_reader.h"
+
+namespace wadroll {
+
+void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
+                ListingWriter& listing) {
+  TextReader& list = files.openForReading(listFileName, kListChannel);
+  TextWriter& output = files.openForWriting(outputFileName, kOutputChannel);
+  listing.writeHeading(output);
+  // One record for the whole run: each extraction starts it afresh but keeps its memory.
+  WadEntry entry;
+  do {
+    throwIfStopRequested();
+    // The view holds until the list is read again; the entry uses another channel.
+    const std::string_view entryPath = list.readLine();
+    try {
+      extractEntry(files, entryPath, entry);
+    } catch (const std::bad_alloc&) {
+      throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::ReadLine,
+                     kDescriptionChannel);
+    }
+    try {
+      listing.writeEntry(output, entry, entryPath);
+    } catch (const std::bad_alloc&) {
+      throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::WriteLine, kOutputChannel);
+    }
+  } while (!list.atEnd());
+  listing.writeClosing(output);
+  files.close(kListChannel);
+  files.close(kDescriptionChannel);
+  files.close(kOutputChannel);
+}
+
+}  // namespace wadroll

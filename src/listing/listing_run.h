@@ -1,0 +1,24 @@
+// runListing: the tool's main job. It reads the list file line by line, extracts the entry that
+// each line names and writes the listing of all of them through the chosen ListingWriter.
+#pragma once
+
+#include <string_view>
+
+#include "listing/listing_writer.h"
+#include "textio/file_table.h"
+
+namespace wadroll {
+
+inline constexpr int kListChannel = 1;
+inline constexpr int kOutputChannel = 3;
+
+// Opens the list file on channel 1 and then the output file on channel 3 (so a list file that
+// cannot be opened leaves the output file untouched), writes the heading, one entry for every
+// list line and the closing, and closes channels 1 to 3. Every line is an entry: the list's end
+// is tested only after an entry, so an empty list file fails on its first read. A failure raises
+// the file layer's RunError and leaves the files open for the end of the run to close; a stop
+// signal is noticed before each entry.
+void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
+                ListingWriter& listing);
+
+}  // namespace wadroll

@@ -1,0 +1,163 @@
+#include "textio/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "textio/fake_keyboard.h"
+#include "textio/run_error.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+// Keeps each write apart, to show what goes out in one piece.
+class WriteLog : public StandardOutput {
+ public:
+  explicit WriteLog(bool terminal) : terminal_(terminal) {}
+  bool isTerminal() const override { return terminal_; }
+  void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::vector<std::string> writes;
+
+ private:
+  bool terminal_;
+};
+
+std::vector<std::string> visibleAll(const std::vector<std::string>& writes) {
+  std::vector<std::string> shown;
+  for (const std::string& bytes : writes) {
+    shown.push_back(visible(bytes));
+  }
+  return shown;
+}
+
+TEST(Console, RedirectedOutputGetsTheTextAndALineEndOnly) {
+  WriteLog output(false);
+  FakeKeyboard keyboard;
+  Console console(output, keyboard);
+  console.locate(9, 59);
+  console.setForeground(20);
+  console.printLine("C'98");
+  console.printLine("");
+  EXPECT_EQ(visibleAll(output.writes), (std::vector<std::string>{"C'98\\r\\n", "\\r\\n"}));
+  // The screen's cursor and colour still follow locate and setForeground.
+  EXPECT_EQ(console.screen().cursor(), (CursorPosition{9, 59}));
+  EXPECT_EQ(console.screen().attribute(), 0x84);
+  EXPECT_EQ(keyboard.cursorRequests, 0);
+  EXPECT_THROW(console.locate(0, 1), RunError);
+  EXPECT_THROW(console.setForeground(32), RunError);
+}
+
+TEST(Console, EachPrintLineIsOneWriteThatDrawsItOnTheTerminal) {
+  struct Case {
+    const char* name;
+    CursorPosition at;
+    int colour;
+    std::string text;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"a mark", {9, 59}, 2, "C'98", "\x1b[0;32m\x1b[9;59HC'98\x1b[0m\x1b[10;1H"},
+      {"ordinary text", {1, 1}, 7, "Hi", "\x1b[0m\x1b[1;1HHi\x1b[0m\x1b[2;1H"},
+      {"blinking", {3, 5}, 17, "x", "\x1b[0;5;34m\x1b[3;5Hx\x1b[0m\x1b[4;1H"},
+      {"the last window row scrolls rows 1 to 24",
+       {24, 1},
+       4,
+       "end",
+       "\x1b[0;31m\x1b[24;1Hend\x1b[1;24r\x1b[24;1H\x1b"
+       "D\x1b[r\x1b[0m\x1b[24;1H"},
+      {"too long for the room left moves down first",
+       {2, 79},
+       7,
+       "abc",
+       "\x1b[0m\x1b[3;1Habc\x1b[0m\x1b[4;1H"},
+      {"a control byte takes its cell as a question mark",
+       {1, 1},
+       7,
+       "a\x1b[2Jb",
+       "\x1b[0m\x1b[1;1Ha?[2Jb\x1b[0m\x1b[2;1H"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    Console console(output, keyboard);
+    console.locate(test.at.row, test.at.column);
+    console.setForeground(test.colour);
+    console.printLine(test.text);
+    EXPECT_EQ(visibleAll(output.writes), (std::vector<std::string>{visible(test.frame)}));
+  }
+}
+
+TEST(Console, FirstPrintLineWithoutLocateStartsWhereTheTerminalHasItsCursor) {
+  struct Case {
+    const char* name;
+    bool keyboardIsTerminal;
+    std::optional<CursorPosition> report;
+    int requests;
+    std::string firstFrame;
+  };
+  const Case cases[] = {
+      {"the terminal answers", true, CursorPosition{5, 10}, 1,
+       "\x1b[0m\x1b[5;10Hab\x1b[0m\x1b[6;1H"},
+      {"an answer below the window", true, CursorPosition{30, 1}, 1,
+       "\x1b[0m\x1b[24;1Hab\x1b[1;24r\x1b[24;1H\x1b"
+       "D\x1b[r\x1b[0m\x1b[24;1H"},
+      {"no answer", true, std::nullopt, 1, "\x1b[0m\x1b[1;1Hab\x1b[0m\x1b[2;1H"},
+      {"the keyboard is no terminal", false, CursorPosition{5, 10}, 0,
+       "\x1b[0m\x1b[1;1Hab\x1b[0m\x1b[2;1H"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    keyboard.terminal = test.keyboardIsTerminal;
+    keyboard.cursorReport = test.report;
+    Console console(output, keyboard);
+    console.printLine("ab");
+    console.printLine("c");
+    EXPECT_EQ(keyboard.cursorRequests, test.requests) << "asked once at most";
+    std::vector<std::string> expected;
+    if (test.requests > 0) {
+      expected.push_back(visible("\x1b[6n"));
+    }
+    expected.push_back(visible(test.firstFrame));
+    ASSERT_EQ(output.writes.size(), expected.size() + 1);
+    output.writes.pop_back();
+    EXPECT_EQ(visibleAll(output.writes), expected);
+  }
+}
+
+TEST(Console, LocateBeforeTheFirstPrintLineMakesTheQueryNeedless) {
+  WriteLog output(true);
+  FakeKeyboard keyboard;
+  keyboard.cursorReport = CursorPosition{5, 10};
+  Console console(output, keyboard);
+  console.locate(2, 3);
+  console.printLine("ab");
+  EXPECT_EQ(keyboard.cursorRequests, 0);
+  EXPECT_EQ(console.screen().cell(2, 3).byte, 'a');
+}
+
+TEST(Console, GiveBackResetsColoursOnlyAfterDrawingAndAlwaysReleasesTheKeyboard) {
+  for (bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "redirected");
+    WriteLog output(terminal);
+    FakeKeyboard keyboard;
+    Console console(output, keyboard);
+    console.locate(9, 59);
+    console.printLine("C'98");
+    output.writes.clear();
+    console.giveBack();
+    console.giveBack();
+    EXPECT_EQ(visibleAll(output.writes),
+              terminal ? std::vector<std::string>{visible("\x1b[0m")} : std::vector<std::string>{});
+    EXPECT_EQ(keyboard.releases, 2);
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,157 @@
+#include "textio/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "textio/file_table.h"
+#include "textio/memory_file_system.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+template <typename Action>
+std::optional<RunError> failureOf(Action action) {
+  try {
+    action();
+  } catch (const RunError& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// A failure as a test compares it: "53 File not found", or "none".
+std::string numberOf(const std::optional<RunError>& failure) {
+  return failure ? std::to_string(static_cast<int>(failure->number())) + " " +
+                       std::string(failure->message())
+                 : "none";
+}
+
+// The same with the place that failed: "53 File not found at 0102", the operation's number and
+// the channel.
+std::string failureAt(const std::optional<RunError>& failure) {
+  if (!failure) {
+    return "none";
+  }
+  char place[8];
+  std::snprintf(place, sizeof place, "%04X", static_cast<unsigned>(failure->location()));
+  return numberOf(failure) + " at " + place;
+}
+
+std::string failureAt(ErrorNumber number, FailingOperation operation, int channel) {
+  return failureAt(RunError(number, operation, channel));
+}
+
+struct NameCase {
+  std::string name;
+  bool acceptable;
+};
+
+const NameCase kNameCases[] = {
+    {"LIST.LST", true},     {"C:\\WADS\\KEEP.TXT", true},
+    {"c:keep.txt", true},   {"z:/wads/keep.txt", true},
+    {"A B.TXT", true},      {"~$!#%&'()-@^_`{}.", true},
+    {"\x7F\x80\xFF", true}, {"..\\UP.TXT", true},
+    {"*.TXT", false},       {"A?.TXT", false},
+    {"A\tB", false},        {std::string("A\0B", 3), false},
+    {"A\x1F", false},       {"A\"B", false},
+    {"A+B", false},         {"A,B", false},
+    {"A;B", false},         {"A<B", false},
+    {"A=B", false},         {"A>B", false},
+    {"A[B", false},         {"A]B", false},
+    {"A|B", false},         {"AB:", false},
+    {":A", false},          {"1:A", false},
+    {"CC:A", false},        {"C::A", false},
+    {"C:\\A:B", false},     {"COM3:", false},
+};
+
+TEST(FileNames, RefusesWildcardsControlBytesListedCharactersAndStrayColons) {
+  for (const NameCase& c : kNameCases) {
+    EXPECT_EQ(isAcceptableFileName(c.name), c.acceptable) << visible(c.name);
+  }
+}
+
+TEST(FileNames, RaisesBadFileNameBeforeOpeningEitherWay) {
+  for (const NameCase& c : kNameCases) {
+    if (c.acceptable) {
+      continue;
+    }
+    MemoryFileSystem files;
+    files.add(c.name, "A\r\n");
+    FileTable table(files);
+    const std::optional<RunError> reading = failureOf([&] { table.openForReading(c.name, 1); });
+    const std::optional<RunError> writing = failureOf([&] { table.openForWriting(c.name, 3); });
+    EXPECT_EQ(failureAt(reading),
+              failureAt(ErrorNumber::BadFileName, FailingOperation::OpenForReading, 1))
+        << visible(c.name);
+    EXPECT_EQ(failureAt(writing),
+              failureAt(ErrorNumber::BadFileName, FailingOperation::OpenForWriting, 3))
+        << visible(c.name);
+    EXPECT_EQ(files.openings(c.name), 0) << visible(c.name);
+  }
+}
+
+TEST(FileNames, KnowsTheReservedDevicesByTheirFirstFiveBytes) {
+  const std::pair<std::string, ReservedDevice> cases[] = {
+      {"KYBD:", ReservedDevice::Keyboard},
+      {"kybd:", ReservedDevice::Keyboard},
+      {"KyBd:C:\\X*", ReservedDevice::Keyboard},
+      {"SCRN:", ReservedDevice::Screen},
+      {"cons:", ReservedDevice::StandardOutput},
+      {"LPT1:", ReservedDevice::Printer},
+      {"lpt2:", ReservedDevice::Printer},
+      {"LPT3:", ReservedDevice::Printer},
+      {"COM1:", ReservedDevice::SerialPort},
+      {"Com2:", ReservedDevice::SerialPort},
+      {"PIPE:", ReservedDevice::Pipe},
+      {"LPT4:", ReservedDevice::None},
+      {"COM3:", ReservedDevice::None},
+      {"KYBD", ReservedDevice::None},
+      {"KYBDX:", ReservedDevice::None},
+      {"KYB:", ReservedDevice::None},
+      {"CON", ReservedDevice::None},
+      {"", ReservedDevice::None},
+  };
+  for (const auto& [name, device] : cases) {
+    EXPECT_EQ(reservedDevice(name), device) << name;
+  }
+}
+
+struct DeviceCase {
+  std::string name;
+  std::optional<ErrorNumber> reading;  // none: opens
+  std::optional<ErrorNumber> writing;
+};
+
+TEST(FileNames, OpensAReservedDeviceOnlyInTheDirectionItServes) {
+  constexpr auto kBadMode = ErrorNumber::BadFileMode;
+  constexpr auto kUnavailable = ErrorNumber::DeviceUnavailable;
+  const DeviceCase cases[] = {
+      {"KYBD:", std::nullopt, kBadMode},     {"SCRN:", kBadMode, std::nullopt},
+      {"CONS:", kBadMode, std::nullopt},     {"LPT1:", kBadMode, kUnavailable},
+      {"LPT2:", kBadMode, kUnavailable},     {"LPT3:", kBadMode, kUnavailable},
+      {"COM1:", kUnavailable, kUnavailable}, {"COM2:", kUnavailable, kUnavailable},
+      {"PIPE:", kUnavailable, kUnavailable},
+  };
+  for (const DeviceCase& c : cases) {
+    MemoryFileSystem files;
+    FileTable table(files, [](std::string_view) {});
+    const std::optional<RunError> reading = failureOf([&] { table.openForReading(c.name, 2); });
+    const std::optional<RunError> writing = failureOf([&] { table.openForWriting(c.name, 3); });
+    EXPECT_EQ(failureAt(reading),
+              c.reading ? failureAt(*c.reading, FailingOperation::OpenForReading, 2) : "none")
+        << c.name;
+    EXPECT_EQ(failureAt(writing),
+              c.writing ? failureAt(*c.writing, FailingOperation::OpenForWriting, 3) : "none")
+        << c.name;
+    table.closeAll();
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

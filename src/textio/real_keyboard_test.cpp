@@ -1,0 +1,178 @@
+#include "textio/real_keyboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace wadroll {
+namespace {
+
+using namespace std::string_literals;
+using testing::visible;
+
+// A pseudo-terminal: the keyboard reads the slave side, the test types on the master side.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
+      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    }
+  }
+  ~PseudoTerminal() {
+    close(slave_);
+    close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ready() const { return slave_ >= 0; }
+  int slave() const { return slave_; }
+  void type(std::string_view bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  termios settings() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
+  }
+  bool isRaw() const {
+    const termios now = settings();
+    return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// Polls until `count` keys came or a second passed; then polls once more, which must find
+// nothing left over.
+std::vector<std::string> pollKeys(Keyboard& keyboard, std::size_t count) {
+  std::vector<std::string> keys;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (keys.size() < count && std::chrono::steady_clock::now() < deadline) {
+    const KeyPoll poll = keyboard.pollKey();
+    if (poll.outcome == KeyPoll::Outcome::Key) {
+      keys.push_back(visible(poll.key));
+    } else if (poll.outcome == KeyPoll::Outcome::InputEnded) {
+      keys.push_back("(end)");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (keyboard.pollKey().outcome != KeyPoll::Outcome::NoKey) {
+    keys.push_back("(more)");
+  }
+  return keys;
+}
+
+TEST(RealKeyboard, TerminalKeysComeWholeInRawModeThatReleaseUndoes) {
+  struct Case {
+    std::string typed;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"x", {"x"}},
+      {"\x03", {"\\x03"}},  // Ctrl-C is a key, not a signal
+      {"\r", {"\\r"}},
+      {"\x1b[A", {"\\x00H"}},
+      {"\x1bOP", {"\\x00;"}},
+      {"\x1b[6~q", {"\\x00Q", "q"}},
+      {"\x1b[1;5C", {"\\x00M"}},
+      {"\x1b", {"\\x1B"}},
+      {"\x1bx", {"\\x1B", "x"}},
+      {"ab", {"a", "b"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(visible(test.typed));
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    const termios before = terminal.settings();
+    RealKeyboard keyboard(terminal.slave());
+    EXPECT_TRUE(keyboard.isTerminal());
+    EXPECT_EQ(keyboard.pollKey(), KeyPoll{}) << "nothing typed yet";
+    EXPECT_TRUE(terminal.isRaw());
+    terminal.type(test.typed);
+    EXPECT_EQ(pollKeys(keyboard, test.keys.size()), test.keys);
+    keyboard.release();
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
+    keyboard.release();
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
+  }
+}
+
+TEST(RealKeyboard, WaitForKeyIsRawOnlyWhileItWaits) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  const termios before = terminal.settings();
+  RealKeyboard keyboard(terminal.slave());
+  std::thread typist([&terminal] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    terminal.type("\x1b[B");
+  });
+  const KeyPoll key = keyboard.waitForKey();
+  typist.join();
+  EXPECT_EQ(visible(key.key), "\\x00P");
+  EXPECT_TRUE(sameSettings(terminal.settings(), before));
+}
+
+TEST(RealKeyboard, CursorReportIsReadUnechoedAndKeysBeforeItAreKept) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  const termios before = terminal.settings();
+  RealKeyboard keyboard(terminal.slave());
+  bool rawWhenAsked = false;
+  const auto report = keyboard.readCursorReport(
+      [&] {
+        rawWhenAsked = terminal.isRaw();
+        terminal.type("k\x1b[12;34R");
+      },
+      std::chrono::milliseconds(1000));
+  EXPECT_TRUE(rawWhenAsked);
+  EXPECT_EQ(report, (CursorPosition{12, 34}));
+  EXPECT_TRUE(sameSettings(terminal.settings(), before)) << "raw only for the question";
+  EXPECT_EQ(pollKeys(keyboard, 1), std::vector<std::string>{"k"});
+
+  keyboard.release();
+  EXPECT_EQ(keyboard.readCursorReport([] {}, std::chrono::milliseconds(50)), std::nullopt);
+  EXPECT_TRUE(sameSettings(terminal.settings(), before));
+}
+
+TEST(RealKeyboard, OtherInputGivesItsBytesAndThenItsEnd) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  RealKeyboard keyboard(pipeEnds[0]);
+  EXPECT_FALSE(keyboard.isTerminal());
+  EXPECT_EQ(keyboard.pollKey(), KeyPoll{}) << "an empty pipe has no key yet, and does not block";
+  bool asked = false;
+  EXPECT_EQ(keyboard.readCursorReport([&asked] { asked = true; }, std::chrono::milliseconds(50)),
+            std::nullopt);
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(write(pipeEnds[1], "a\x1b[A", 4), 4);
+  close(pipeEnds[1]);
+  EXPECT_EQ(pollKeys(keyboard, 5),
+            (std::vector<std::string>{"a", "\\x1B", "[", "A", "(end)", "(more)"}))
+      << "the end stays the end";
+  close(pipeEnds[0]);
+}
+
+}  // namespace
+}  // namespace wadroll

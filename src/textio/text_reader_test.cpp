@@ -1,0 +1,252 @@
+#include "textio/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "textio/file_table.h"
+#include "textio/memory_file_system.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+template <typename Action>
+std::optional<RunError> failureOf(Action action) {
+  try {
+    action();
+  } catch (const RunError& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// A failure as a test compares it: "53 File not found", or "none".
+std::string numberOf(const std::optional<RunError>& failure) {
+  return failure ? std::to_string(static_cast<int>(failure->number())) + " " +
+                       std::string(failure->message())
+                 : "none";
+}
+
+std::string numberOf(ErrorNumber number) {
+  return numberOf(RunError(number, {}));
+}
+
+// The same with the place that failed: "53 File not found at 0102", the operation's number and
+// the channel.
+std::string failureAt(const std::optional<RunError>& failure) {
+  if (!failure) {
+    return "none";
+  }
+  char place[8];
+  std::snprintf(place, sizeof place, "%04X", static_cast<unsigned>(failure->location()));
+  return numberOf(failure) + " at " + place;
+}
+
+std::string failureAt(ErrorNumber number, FailingOperation operation, int channel) {
+  return failureAt(RunError(number, operation, channel));
+}
+
+// Every line of `bytes` as a reader returns them, checking on the way that atEnd is false
+// before each line and true after the last one, and that reading on raises 62 and leaves atEnd
+// true.
+std::vector<std::string> readAll(MemoryFileSystem& files, std::string_view bytes,
+                                 std::size_t pieceSize, FileKind kind = FileKind::Disk) {
+  files.add("IN.TXT", bytes, kind);
+  files.setReadPieceSize(pieceSize);
+  FileTable table(files);
+  TextReader& reader = table.openForReading("IN.TXT", 1);
+  std::vector<std::string> lines;
+  while (!reader.atEnd()) {
+    lines.emplace_back(reader.readLine());
+  }
+  for (int again = 0; again < 2; ++again) {
+    const std::optional<RunError> past = failureOf([&] { reader.readLine(); });
+    EXPECT_EQ(numberOf(past), numberOf(ErrorNumber::InputPastEndOfFile))
+        << "reading past the end of " << visible(bytes);
+    EXPECT_TRUE(reader.atEnd());
+  }
+  table.closeAll();
+  return lines;
+}
+
+struct LineCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const std::string kCtrlZ = "\x1A";
+const std::string kZero(1, '\0');
+
+// CR LF, a lone CR and a lone LF each end a line; zero bytes are dropped; a disk file ends at
+// its first Ctrl-Z.
+const LineCase kLineCases[] = {
+    {"A\r\nB\r\n", {"A", "B"}},
+    {"A\r\nB", {"A", "B"}},
+    {"A\r\n\r\n", {"A", ""}},
+    {"A\rB", {"A", "B"}},
+    {"A\nB\n", {"A", "B"}},        // a lone LF ends a line too, as POSIX files have it
+    {"A\n\rB\r", {"A", "", "B"}},  // LF CR is two line ends; only CR LF makes one
+    {"A\r\n\rB", {"A", "", "B"}},  // the LF belongs to the first line end
+    {"A\r\n" + kCtrlZ + "B\r\n", {"A"}},
+    {"", {}},
+    {kCtrlZ + "A\r\n", {}},
+    {"A" + kZero + "B\r\n", {"AB"}},
+    {"A\r", {"A"}},
+    {"\r\n", {""}},
+    {"\n\n", {"", ""}},
+    {"A\nB\r\nC\rD", {"A", "B", "C", "D"}},
+    {"A" + kCtrlZ, {"A"}},
+    {kZero + kZero + "\r\n" + kZero, {"", ""}},
+    {"\x80\xFF\t \r\n", {"\x80\xFF\t "}},
+};
+
+TEST(TextReader, ReadsEveryLineEndAndEndMarkWithAnyPieceSize) {
+  for (const std::size_t piece : {0, 1, 2, 3, 512}) {
+    for (const LineCase& c : kLineCases) {
+      MemoryFileSystem files;
+      const std::vector<std::string> lines = readAll(files, c.bytes, piece);
+      std::string shown;
+      for (const std::string& line : lines) {
+        shown += "[" + visible(line) + "]";
+      }
+      std::string wanted;
+      for (const std::string& line : c.lines) {
+        wanted += "[" + visible(line) + "]";
+      }
+      EXPECT_EQ(shown, wanted) << "bytes " << visible(c.bytes) << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST(TextReader, ReturnsLongLinesWholeUpToTheLongest) {
+  for (const FileKind kind : {FileKind::Disk, FileKind::Stream}) {
+    for (const std::size_t length : {600, 32766}) {
+      MemoryFileSystem files;
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) {
+        line.push_back(static_cast<char>('a' + i % 26));
+      }
+      const std::vector<std::string> lines = readAll(files, line + "\r\nB\r\n", 0, kind);
+      ASSERT_EQ(lines.size(), 2u) << length;
+      EXPECT_EQ(lines[0], line) << length;
+      EXPECT_EQ(lines[1], "B");
+    }
+  }
+}
+
+TEST(TextReader, RefusesALineLongerThanTheLongest) {
+  for (const FileKind kind : {FileKind::Disk, FileKind::Stream}) {
+    MemoryFileSystem files;
+    files.add("LONG.TXT", std::string(32767, 'x') + "\r\n", kind);
+    FileTable table(files);
+    TextReader& reader = table.openForReading("LONG.TXT", 2);
+    const std::optional<RunError> failure = failureOf([&] { reader.readLine(); });
+    EXPECT_EQ(failureAt(failure),
+              failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::ReadLine, 2));
+  }
+}
+
+// A file whose line end CR LF straddles byte `boundary`: the CR is its byte boundary - 1.
+std::string fileWithLineEndAcross(std::size_t boundary, std::vector<std::string>& lines) {
+  std::string bytes;
+  while (bytes.size() + 1000 + 2 < boundary) {
+    lines.emplace_back(1000, static_cast<char>('a' + lines.size() % 26));
+    bytes += lines.back() + "\r\n";
+  }
+  lines.emplace_back(boundary - 1 - bytes.size(), 'z');
+  bytes += lines.back() + "\r\n";
+  lines.emplace_back("LAST");
+  bytes += "LAST\r\n";
+  return bytes;
+}
+
+TEST(TextReader, KeepsALineEndThatStraddlesABlockBoundaryWhole) {
+  // 512: the block a reader on a slow medium may get; 65536: the reader's own block.
+  for (const std::size_t boundary : {512, 65536}) {
+    for (const std::size_t piece : {0, 512}) {
+      std::vector<std::string> wanted;
+      const std::string bytes = fileWithLineEndAcross(boundary, wanted);
+      ASSERT_EQ(bytes[boundary - 1], '\r');
+      ASSERT_EQ(bytes[boundary], '\n');
+      MemoryFileSystem files;
+      EXPECT_EQ(readAll(files, bytes, piece), wanted)
+          << "boundary " << boundary << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST(TextReader, ReadsADeviceWithoutEndMarkOrReadAhead) {
+  MemoryFileSystem files;
+  files.add("COM", "A" + kCtrlZ + "B\rC\r\nD\nE" + kZero + "\r", FileKind::Stream);
+  FileTable table(files);
+  TextReader& reader = table.openForReading("COM", 1);
+  EXPECT_EQ(reader.readLine(), "A" + kCtrlZ + "B");
+  // Nothing beyond the carriage return was taken: a device is not waited on for a line feed.
+  EXPECT_EQ(files.bytesRead("COM"), 4u);
+  EXPECT_EQ(reader.readLine(), "C");
+  EXPECT_EQ(files.bytesRead("COM"), 6u);
+  // The line feed that follows that carriage return is dropped once it comes.
+  EXPECT_EQ(reader.readLine(), "D");
+  EXPECT_EQ(files.bytesRead("COM"), 9u);
+  EXPECT_FALSE(reader.atEnd());
+  EXPECT_EQ(reader.readLine(), "E");
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(TextReader, BoundsADeviceLineOfZeroBytes) {
+  MemoryFileSystem files;
+  files.add("ZERO", std::string(40000, '\0'), FileKind::Stream);
+  FileTable table(files);
+  TextReader& reader = table.openForReading("ZERO", 1);
+  const std::optional<RunError> failure = failureOf([&] { reader.readLine(); });
+  EXPECT_EQ(numberOf(failure), numberOf(ErrorNumber::IllegalFunctionCall));
+}
+
+struct ReadFaultCase {
+  IoFault fault;
+  FileKind kind;
+  ErrorNumber number;
+};
+
+TEST(TextReader, ClosesTheFileAndRaisesOnAReadFailure) {
+  const ReadFaultCase cases[] = {
+      {IoFault::Locked, FileKind::Disk, ErrorNumber::PermissionDenied},
+      {IoFault::AccessDenied, FileKind::Disk, ErrorNumber::PathFileAccessError},
+      {IoFault::Failed, FileKind::Disk, ErrorNumber::PathFileAccessError},
+      {IoFault::Failed, FileKind::Stream, ErrorNumber::DeviceIoError},
+  };
+  for (const ReadFaultCase& c : cases) {
+    MemoryFileSystem files;
+    files.add("IN.TXT", "A\r\nB\r\n", c.kind);
+    files.failReading("IN.TXT", 3, c.fault);
+    FileTable table(files);
+    TextReader& reader = table.openForReading("IN.TXT", 4);
+    EXPECT_EQ(reader.readLine(), "A");
+    const std::optional<RunError> failure = failureOf([&] { reader.readLine(); });
+    EXPECT_EQ(failureAt(failure), failureAt(c.number, FailingOperation::ReadLine, 4))
+        << static_cast<int>(c.fault);
+    EXPECT_FALSE(reader.isOpen());
+    // The channel is free again.
+    EXPECT_EQ(table.openForReading("IN.TXT", 4).readLine(), "A");
+  }
+}
+
+TEST(TextReader, TellsAFailureOfTheEndTestByItsOperation) {
+  MemoryFileSystem files;
+  files.add("IN.TXT", "A\r\nB\r\n");
+  files.failReading("IN.TXT", 0, IoFault::Locked);
+  FileTable table(files);
+  TextReader& reader = table.openForReading("IN.TXT", 7);
+  const std::optional<RunError> failure = failureOf([&] { reader.atEnd(); });
+  EXPECT_EQ(failureAt(failure),
+            failureAt(ErrorNumber::PermissionDenied, FailingOperation::TestForEnd, 7));
+}
+
+}  // namespace
+}  // namespace wadroll

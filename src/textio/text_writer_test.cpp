@@ -1,0 +1,217 @@
+#include "textio/text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "textio/file_table.h"
+#include "textio/memory_file_system.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+template <typename Action>
+std::optional<RunError> failureOf(Action action) {
+  try {
+    action();
+  } catch (const RunError& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// A failure as a test compares it: "53 File not found", or "none".
+std::string numberOf(const std::optional<RunError>& failure) {
+  return failure ? std::to_string(static_cast<int>(failure->number())) + " " +
+                       std::string(failure->message())
+                 : "none";
+}
+
+// The same with the place that failed: "53 File not found at 0102", the operation's number and
+// the channel.
+std::string failureAt(const std::optional<RunError>& failure) {
+  if (!failure) {
+    return "none";
+  }
+  char place[8];
+  std::snprintf(place, sizeof place, "%04X", static_cast<unsigned>(failure->location()));
+  return numberOf(failure) + " at " + place;
+}
+
+std::string failureAt(ErrorNumber number, FailingOperation operation, int channel) {
+  return failureAt(RunError(number, operation, channel));
+}
+
+// Line `number` of a run of test lines: 99 bytes, so 101 with its line end.
+std::string testLine(int number) {
+  std::string line = "line " + std::to_string(number) + " ";
+  line.resize(99, static_cast<char>('a' + number % 26));
+  return line;
+}
+
+// The bytes the first `count` test lines make in a file.
+std::string testLines(int count) {
+  std::string bytes;
+  for (int number = 1; number <= count; ++number) {
+    bytes += testLine(number) + "\r\n";
+  }
+  return bytes;
+}
+
+std::string contentsOf(const MemoryFileSystem& files, std::string_view name) {
+  return files.contents(name).value_or("<missing>");
+}
+
+TEST(TextWriter, EndsEveryLineWithCarriageReturnAndLineFeedAndChangesNoByte) {
+  const std::string kCtrlZ = "\x1A";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "\r\n"},
+      {"A", "A\r\n"},
+      {"A" + kCtrlZ + "B", "A" + kCtrlZ + "B\r\n"},
+      {"A\rB\n", "A\rB\n\r\n"},
+      {std::string("\0\x80\xFF\t", 4), std::string("\0\x80\xFF\t\r\n", 6)},
+      {std::string(600, 'x'), std::string(600, 'x') + "\r\n"},
+  };
+  for (const auto& [text, bytes] : cases) {
+    MemoryFileSystem files;
+    FileTable table(files);
+    table.openForWriting("OUT.TXT", 3).writeLine(text);
+    table.closeAll();
+    EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(bytes)) << visible(text);
+  }
+}
+
+TEST(TextWriter, KeepsOldContentsUntilTheFirstBlockGoesOutAndCutsThemThen) {
+  const std::string old(10000, 'o');
+  MemoryFileSystem files;
+  files.add("OUT.TXT", old);
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  for (int number = 1; number <= 5; ++number) {
+    writer.writeLine(testLine(number));
+  }
+  // 505 bytes wait; the old file is untouched.
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), old);
+  writer.writeLine(testLine(6));
+  // The first byte that found the buffer full sent it out: exactly one block, the old file cut.
+  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(6).substr(0, 512)));
+  table.close(3);
+  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(6)));
+}
+
+TEST(TextWriter, LeavesExactlyItsLinesInAnExistingLongerFile) {
+  for (const int count : {0, 3}) {
+    MemoryFileSystem files;
+    files.add("OUT.TXT", std::string(10000, 'o'));
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+    for (int number = 1; number <= count; ++number) {
+      writer.writeLine(testLine(number));
+    }
+    table.closeAll();
+    EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(count))) << count;
+  }
+}
+
+TEST(TextWriter, RaisesDiskFullKeepingWhatFitAndFreesTheChannel) {
+  MemoryFileSystem files;
+  files.setFreeSpace(1000);
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  int accepted = 0;
+  const std::optional<RunError> failure = failureOf([&] {
+    for (;;) {
+      writer.writeLine(testLine(accepted + 1));
+      ++accepted;
+    }
+  });
+  EXPECT_EQ(failureAt(failure), failureAt(ErrorNumber::DiskFull, FailingOperation::WriteLine, 3));
+  // The second block did not fit whole: it went out when line 11 began to fill the third.
+  EXPECT_EQ(accepted, 10);
+  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(10).substr(0, 1000)));
+  EXPECT_FALSE(writer.isOpen());
+  EXPECT_NO_THROW(table.closeAll());
+  EXPECT_EQ(contentsOf(files, "OUT.TXT").size(), 1000u);
+}
+
+TEST(TextWriter, RaisesDiskFullWhenTheLastBlockDoesNotFitOnClosing) {
+  MemoryFileSystem files;
+  files.setFreeSpace(100);
+  FileTable table(files);
+  table.openForWriting("OUT.TXT", 5).writeLine(testLine(1) + testLine(2));
+  const std::optional<RunError> failure = failureOf([&] { table.close(5); });
+  EXPECT_EQ(failureAt(failure), failureAt(ErrorNumber::DiskFull, FailingOperation::Close, 5));
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), (testLine(1) + testLine(2)).substr(0, 100));
+}
+
+struct WriteFaultCase {
+  IoFault fault;
+  FileKind kind;
+  ErrorNumber number;
+};
+
+TEST(TextWriter, ClosesTheFileAndRaisesOnAWriteFailure) {
+  const WriteFaultCase cases[] = {
+      {IoFault::Locked, FileKind::Disk, ErrorNumber::PermissionDenied},
+      {IoFault::AccessDenied, FileKind::Disk, ErrorNumber::PathFileAccessError},
+      {IoFault::Failed, FileKind::Disk, ErrorNumber::PathFileAccessError},
+      {IoFault::DiskFull, FileKind::Disk, ErrorNumber::DiskFull},
+      {IoFault::Failed, FileKind::Stream, ErrorNumber::DeviceIoError},
+  };
+  for (const WriteFaultCase& c : cases) {
+    MemoryFileSystem files;
+    files.add("OUT", "", c.kind);
+    files.failWriting("OUT", 512, c.fault);
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("OUT", 2);
+    int accepted = 0;
+    const std::optional<RunError> failure = failureOf([&] {
+      for (; accepted < 20; ++accepted) {
+        writer.writeLine(testLine(accepted + 1));
+      }
+    });
+    EXPECT_EQ(failureAt(failure), failureAt(c.number, FailingOperation::WriteLine, 2))
+        << static_cast<int>(c.fault);
+    EXPECT_FALSE(writer.isOpen());
+    // A disk file got its first block; a device got every line before the failing one.
+    EXPECT_EQ(contentsOf(files, "OUT"),
+              c.kind == FileKind::Disk ? testLines(10).substr(0, 512) : testLines(5));
+    EXPECT_EQ(accepted, c.kind == FileKind::Disk ? 10 : 5);
+  }
+}
+
+TEST(TextWriter, SendsEachLineToADeviceAtOnceWithoutCtrlZ) {
+  MemoryFileSystem files;
+  files.add("PRN", "", FileKind::Stream);
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("PRN", 3);
+  writer.writeLine(
+      "A\x1A"
+      "B");
+  EXPECT_EQ(visible(contentsOf(files, "PRN")), "AB\\r\\n");
+  writer.writeLine(std::string(600, 'x'));
+  EXPECT_EQ(contentsOf(files, "PRN"), "AB\r\n" + std::string(600, 'x') + "\r\n");
+  EXPECT_EQ(files.writeCalls("PRN"), 2);
+  table.closeAll();
+  EXPECT_EQ(files.writeCalls("PRN"), 2);
+}
+
+TEST(TextWriter, RefusesATextLongerThanAnyLine) {
+  MemoryFileSystem files;
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  EXPECT_NO_THROW(writer.writeLine(std::string(32767, 'x')));
+  const std::optional<RunError> failure =
+      failureOf([&] { writer.writeLine(std::string(32768, 'x')); });
+  EXPECT_EQ(failureAt(failure),
+            failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine, 3));
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,237 @@
+// The listing as a user gets it from the built program: both forms of the worked example, the
+// state of the output file after each kind of failure, and a listing of real description files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace wadroll {
+namespace {
+
+using testing::runProcess;
+using testing::TempDir;
+using testing::visible;
+using testing::wadrollBinary;
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) {
+    bytes += text + "\r\n";
+  }
+  return bytes;
+}
+
+std::string labelled(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line.resize(24, ' ');
+  return line.append(": ").append(value);
+}
+
+const std::string kKeep = lines({
+    labelled("Title", "Castle Keep"),
+    labelled("Filename", "KEEP.WAD"),
+    labelled("Description", "A small castle level with"),
+    std::string(26, ' ') + "a hidden crypt.",
+    "",
+    labelled("Episode", "E1M1"),
+    labelled("Single player", "Yes"),
+    labelled("Cooperative", "Yes"),
+    labelled("Deathmatch", "No"),
+    labelled("New sounds", "Yes"),
+    labelled("New graphics", "No"),
+    labelled("New music", "No"),
+});
+
+// No episode line, no description, every play mode.
+const std::string kMines = lines({
+    labelled("Title", "Old Mines"),
+    labelled("Filename", "MINES.WAD"),
+    labelled("Description", ""),
+    "",
+    labelled("Single player", "Yes"),
+    labelled("Cooperative", "Yes"),
+    labelled("Deathmatch", "Yes"),
+    labelled("New sounds", "No"),
+});
+
+// The two add-ons in a folder WADS of the working directory, named with backslashes as on DOS.
+void writeWorkedExample(const TempDir& dir) {
+  dir.write("WADS/KEEP.TXT", kKeep);
+  dir.write("WADS/MINES.TXT", kMines);
+  dir.write("LIST.LST", "WADS\\KEEP.TXT\r\nWADS\\MINES.TXT\r\n");
+}
+
+const std::string kSeparator(25, '\xC4');
+
+testing::ProcessResult runIn(const TempDir& dir, const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {wadrollBinary()};
+  argv.insert(argv.end(), words.begin(), words.end());
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  return runProcess(argv, options);
+}
+
+const std::string kPlainHeading = lines({"WadRoll wad data listings:", ""});
+const std::string kKeepBlock = lines({"Castle Keep (KEEP.WAD)", "WADS\\KEEP.TXT", "E1M1 S C NS ",
+                                      "A small castle level with", "a hidden crypt.", kSeparator});
+const std::string kMinesBlock =
+    lines({"Old Mines (MINES.WAD)", "WADS\\MINES.TXT", "- S C D ", kSeparator});
+
+const std::string kHtmlHeading = lines({
+    "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>",
+    "<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>",
+});
+const std::string kKeepRow =
+    lines({"<TR><TD bgcolor=#FFFFFF>Castle Keep (KEEP.WAD, <a "
+           "Href=file://WADS\\KEEP.TXT>WADS\\KEEP.TXT</a>)",
+           "</TD><TD bgcolor=#FFFFFF>E1M1 S C NS </TD><TD bgcolor=#FFFFFF>",
+           "A small castle level with", "a hidden crypt."}) +
+    lines(std::vector<std::string>(18, "")) + lines({"</TD></TR>"});
+const std::string kMinesRow =
+    lines({"<TR><TD bgcolor=#B8C880>Old Mines (MINES.WAD, <a "
+           "Href=file://WADS\\MINES.TXT>WADS\\MINES.TXT</a>)",
+           "</TD><TD bgcolor=#B8C880>- S C D </TD><TD bgcolor=#B8C880>"}) +
+    lines(std::vector<std::string>(20, "")) + lines({"-", "</TD></TR>"});
+const std::string kHtmlClosing = lines({"</TABLE></BODY></HTML>"});
+
+TEST(Listing, WritesTheWorkedExampleInBothForms) {
+  const struct {
+    std::vector<std::string> words;
+    std::string output;
+    std::string expected;
+  } cases[] = {
+      {{"LIST.LST", "OUT.TXT"}, "OUT.TXT", kPlainHeading + kKeepBlock + kMinesBlock},
+      {{"LIST.LST", "OUT.HTM"}, "OUT.HTM", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      {{"list.lst", "out.html"}, "out.html", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      {{"LIST.LST", "OUT.HTM", "/asc"}, "OUT.HTM", kPlainHeading + kKeepBlock + kMinesBlock},
+      {{"LIST.LST", "OUT.TXT", "/HTM"}, "OUT.TXT",
+       kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    TempDir dir;
+    writeWorkedExample(dir);
+    const auto result = runIn(dir, c.words);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(visible(result.output), "");
+    EXPECT_EQ(visible(dir.read(c.output)), visible(c.expected));
+  }
+}
+
+std::string failureLine(std::string_view message, std::string_view location) {
+  return "\r\n" + std::string(message) + " in module WADROLL  at address 0000:" +
+         std::string(location) + "\r\n";
+}
+
+TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
+  const std::string old = "an old listing\r\n";
+  const struct {
+    const char* what;
+    std::string list;  // the bytes of LIST.LST
+    std::vector<std::string> words;
+    int status;
+    std::string message;
+    std::string location;
+    std::string output;  // OUT.TXT afterwards; it held `old` before
+  } cases[] = {
+      {"missing list file", "", {"MISSING.LST", "OUT.TXT"}, 53, "File not found", "0101", old},
+      {"missing directory", "", {"NODIR/L.LST", "OUT.TXT"}, 76, "Path not found", "0101", old},
+      {"wildcard in the list's name", "", {"L*.LST", "OUT.TXT"}, 64, "Bad file name", "0101", old},
+      {"device that cannot be read", "", {"SCRN:", "OUT.TXT"}, 54, "Bad file mode", "0101", old},
+      {"PIPE:", "", {"PIPE:", "OUT.TXT"}, 68, "Device unavailable", "0101", old},
+      {"a directory as the list", "", {"WADS", "OUT.TXT"}, 75, "Path/File access error", "0101",
+       old},
+      {"no output name", "WADS\\KEEP.TXT\r\n", {"LIST.LST"}, 52, "Bad file name or number",
+       "0203", old},
+      {"the list as the output", "WADS\\KEEP.TXT\r\n", {"LIST.LST", "list.lst"}, 55,
+       "File already open", "0203", old},
+      {"an empty list", "", {"LIST.LST", "OUT.TXT"}, 62, "Input past end of file", "0301",
+       kPlainHeading},
+      {"an empty line after the last path", "WADS\\KEEP.TXT\r\n\r\n", {"LIST.LST", "OUT.TXT"},
+       52, "Bad file name or number", "0102", kPlainHeading + kKeepBlock},
+      {"a missing description file", "WADS\\KEEP.TXT\r\nWADS\\GONE.TXT\r\nWADS\\MINES.TXT\r\n",
+       {"LIST.LST", "OUT.TXT"}, 53, "File not found", "0102", kPlainHeading + kKeepBlock},
+      {"a description block that runs into the end of its file",
+       "WADS\\KEEP.TXT\r\nWADS\\CUT.TXT\r\n", {"LIST.LST", "OUT.TXT"}, 62,
+       "Input past end of file", "0302", kPlainHeading + kKeepBlock},
+      {"an HTML listing cut short has no closing line", "WADS\\KEEP.TXT\r\n\r\n",
+       {"LIST.LST", "OUT.TXT", "/HTM"}, 52, "Bad file name or number", "0102",
+       kHtmlHeading + kKeepRow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeWorkedExample(dir);
+    dir.write("WADS/CUT.TXT",
+              lines({labelled("Title", "Cut"), labelled("Description", "one"),
+                     std::string(26, ' ') + "two, and then the file ends"}));
+    dir.write("LIST.LST", c.list);
+    dir.write("OUT.TXT", old);
+    const auto result = runIn(dir, c.words);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(visible(result.output), visible(failureLine(c.message, c.location)));
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(c.output));
+    EXPECT_EQ(dir.read("LIST.LST"), c.list);
+  }
+}
+
+// Real description files, written by add-on authors over three decades, as the corpus next to
+// the project holds them.
+TEST(Listing, ListsRealDescriptionFilesInBothForms) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
+  if (!std::filesystem::is_directory(corpus)) {
+    GTEST_SKIP() << "no corpus of real description files at " << corpus;
+  }
+  std::vector<std::string> paths;
+  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
+    if (file.path().extension() == ".txt") {
+      paths.push_back(std::filesystem::canonical(file.path()).string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  ASSERT_FALSE(paths.empty());
+  TempDir dir;
+  std::string list;
+  for (const std::string& path : paths) {
+    list += path + "\r\n";
+  }
+  dir.write("REAL.LST", list);
+
+  for (const char* output : {"REAL.TXT", "REAL.HTM"}) {
+    SCOPED_TRACE(output);
+    const auto result = runIn(dir, {"REAL.LST", output});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(visible(result.output), "");
+    const std::string listing = dir.read(output);
+    std::size_t entries = 0;
+    std::size_t at = 0;
+    const std::string rowStart = "\r\n<TR><TD bgcolor=";
+    const std::string blockEnd = "\r\n" + kSeparator + "\r\n";
+    const std::string& mark = std::string(output).ends_with(".HTM") ? rowStart : blockEnd;
+    while ((at = listing.find(mark, at)) != std::string::npos) {
+      ++entries;
+      at += mark.size();
+    }
+    EXPECT_EQ(entries, paths.size());
+    // Each entry names its description file, in list order.
+    std::size_t from = 0;
+    for (const std::string& path : paths) {
+      from = listing.find(path, from);
+      ASSERT_NE(from, std::string::npos) << path;
+    }
+    if (mark == rowStart) {
+      EXPECT_TRUE(listing.ends_with("</TD></TR>\r\n" + kHtmlClosing));
+    } else {
+      EXPECT_TRUE(listing.ends_with(blockEnd));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wadroll
