@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -60,9 +59,9 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return true;
 }
 
-// One tmux server of its own (its own socket) with one 80-by-25 pane that runs a shell script
-// in a temporary directory. The script records `stty -g` before and after the program, the
-// program's exit status, and whatever input the program left unread.
+// One tmux server of its own (its socket in the test's directory) with one 80-by-25 pane that runs
+// a shell script in a temporary directory. The script records `stty -g` before and after the
+// program, the program's exit status, and whatever input the program left unread.
 class BannerInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,8 +69,7 @@ class BannerInTerminal : public ::testing::Test {
     if (!tmuxPath_) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    static std::atomic<int> sessions{0};
-    socket_ = "wadroll-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+    socket_ = dir_.at("tmux.socket");
   }
 
   void TearDown() override {
@@ -105,7 +103,7 @@ class BannerInTerminal : public ::testing::Test {
   std::string wadroll() const { return "'" + wadrollBinary() + "' X Y /C98"; }
 
   testing::ProcessResult tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {*tmuxPath_, "-L", socket_});
+    arguments.insert(arguments.begin(), {*tmuxPath_, "-S", socket_});
     testing::ProcessOptions options;
     options.timeoutSeconds = 10;
     return runProcess(arguments, options);

@@ -1,6 +1,7 @@
 #include "listing/extract_entry.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "textio/text_reader.h"
@@ -51,18 +52,35 @@ constexpr std::array<std::uint64_t, kKeyCount> kPackedKeys = [] {
   return packed;
 }();
 
-// The key a line begins with, or kNoKey. Keys differ in their first five bytes, so a line
-// begins with one key at most.
-Key keyOf(std::string_view line) {
+// For every first byte of a line, the keys that a line beginning with it may match.
+constexpr std::array<std::uint16_t, 256> kKeysByFirstByte = [] {
+  std::array<std::uint16_t, 256> keys{};
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    const char first = kKeyTexts[key][0];
+    keys[static_cast<unsigned char>(first)] |= static_cast<std::uint16_t>(1u << key);
+    keys[static_cast<unsigned char>(first - 'a' + 'A')] |= static_cast<std::uint16_t>(1u << key);
+  }
+  return keys;
+}();
+
+// The key among `wanted` that a line begins with, or kNoKey. Keys differ in their first five
+// bytes, so a line begins with one key at most. Most lines are settled by their first byte.
+Key keyOf(std::string_view line, unsigned wanted) {
   if (line.size() < KeyLength) {
     return kNoKey;
   }
+  unsigned candidates = kKeysByFirstByte[static_cast<unsigned char>(line[0])] & wanted;
+  if (candidates == 0) {
+    return kNoKey;
+  }
   const std::uint64_t prefix = packedPrefix(line);
-  for (unsigned key = 0; key < kKeyCount; ++key) {
+  do {
+    const auto key = static_cast<unsigned>(std::countr_zero(candidates));
     if (kPackedKeys[key] == prefix) {
       return static_cast<Key>(key);
     }
-  }
+    candidates &= candidates - 1;
+  } while (candidates != 0);
   return kNoKey;
 }
 
@@ -109,8 +127,8 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
       }
     }
     // A continuation line may also be the first line of another key.
-    const Key key = keyOf(line);
-    if (key != kNoKey && (unsettled & 1u << key) != 0) {
+    const Key key = keyOf(line, unsettled);
+    if (key != kNoKey) {
       unsettled &= ~(1u << key);
       switch (key) {
         case kDescription:

@@ -1,0 +1,112 @@
+// One start of the tool against doubles of the platform: how each end of a run looks.
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+#include "textio/fake_clock.h"
+#include "textio/fake_keyboard.h"
+#include "textio/memory_file_system.h"
+#include "textio/standard_output.h"
+#include "textio/stop_signals.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+constexpr std::string_view kDescription =
+    "Title                   : Castle Keep\r\n"
+    "Filename                : KEEP.WAD\r\n"
+    "Description             : A small castle level\r\n"
+    "\r\n";
+constexpr std::string_view kPlainHeading = "WadRoll wad data listings:\r\n\r\n";
+
+struct Doubles {
+  MemoryFileSystem files;
+  MemoryStandardOutput output;
+  FakeKeyboard keyboard;
+  FakeClock clock;
+
+  explicit Doubles(bool terminal) : output(terminal) { keyboard.terminal = terminal; }
+  int run(std::string_view commandText) {
+    return wadroll::run(commandText, {files, output, keyboard, clock});
+  }
+};
+
+TEST(Run, FailureAtATerminalWaitsForAKeyAfterTheMessage) {
+  Doubles platform(/*terminal=*/true);
+  platform.keyboard.keys.push_back(FakeKeyboard::key("x"));
+  EXPECT_EQ(platform.run("MISSING.LST OUT.TXT"), 53);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible("\r\nFile not found in module WADROLL  at address 0000:0101\r\n"
+                    "\r\nHit any key to return to system\r\n"));
+  EXPECT_EQ(platform.keyboard.discards, 1);
+  EXPECT_GT(platform.clock.paused.count(), 0);
+  EXPECT_GE(platform.keyboard.releases, 1);
+  EXPECT_FALSE(platform.files.contents("OUT.TXT"));
+}
+
+TEST(Run, FailureWithoutATerminalEndsAtOnce) {
+  for (bool outputIsTerminal : {false, true}) {
+    Doubles platform(/*terminal=*/false);
+    platform.output = MemoryStandardOutput(outputIsTerminal);
+    EXPECT_EQ(platform.run("MISSING.LST OUT.TXT"), 53);
+    EXPECT_EQ(visible(platform.output.bytes()),
+              visible("\r\nFile not found in module WADROLL  at address 0000:0101\r\n"));
+    EXPECT_EQ(platform.keyboard.discards, 0);
+  }
+}
+
+TEST(Run, DiskFullWhileClosingIsTheRunsFailure) {
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT\r\n");
+  platform.files.add("KEEP.TXT", kDescription);
+  platform.files.setFreeSpace(10);
+  EXPECT_EQ(platform.run("LIST.LST OUT.TXT"), 61);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible("\r\nDisk full in module WADROLL  at address 0000:0603\r\n"));
+  EXPECT_EQ(visible(*platform.files.contents("OUT.TXT")), visible(kPlainHeading.substr(0, 10)));
+}
+
+TEST(Run, AFailureWhileClosingAfterAFailureShowsBothAndEndsWithTheLater) {
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT\r\nGONE.TXT\r\n");
+  platform.files.add("KEEP.TXT", kDescription);
+  platform.files.setFreeSpace(10);
+  EXPECT_EQ(platform.run("LIST.LST OUT.TXT"), 61);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible("\r\nFile not found in module WADROLL  at address 0000:0102\r\n"
+                    "\r\nDisk full in module WADROLL  at address 0000:0603\r\n"));
+}
+
+TEST(Run, ListingToTheScreenDeviceGoesThroughTheConsole) {
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT");
+  platform.files.add("KEEP.TXT", kDescription);
+  EXPECT_EQ(platform.run("LIST.LST SCRN:"), 0);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible(std::string(kPlainHeading) +
+                    "Castle Keep (KEEP.WAD)\r\nKEEP.TXT\r\n- \r\nA small castle level\r\n" +
+                    std::string(25, '\xC4') + "\r\n"));
+}
+
+TEST(Run, StopSignalEndsBeforeTheNextEntryWithEverythingWrittenSoFar) {
+  installStopHandlers();
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT\r\nKEEP.TXT\r\n");
+  platform.files.add("KEEP.TXT", kDescription);
+  raise(SIGTERM);
+  const int status = platform.run("LIST.LST OUT.TXT");
+  clearPendingStopSignal();
+  signal(SIGTERM, SIG_DFL);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(platform.output.bytes(), "");
+  EXPECT_EQ(visible(*platform.files.contents("OUT.TXT")), visible(kPlainHeading));
+}
+
+}  // namespace
+}  // namespace wadroll
