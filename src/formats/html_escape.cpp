@@ -1,6 +1,8 @@
 #include "formats/html_escape.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace wadroll {
 namespace {
@@ -29,28 +31,61 @@ constexpr References kAttributeReferences = [] {
   return references;
 }();
 
-// Copies the runs between bytes that need a reference in one piece each.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// True when one of the eight bytes of `word` is zero.
+constexpr bool hasZeroByte(std::uint64_t word) {
+  return ((word - kEveryByte) & ~word & kHighBits) != 0;
+}
+
+// True when one of the eight bytes of `word` is &, < or >. Setting bit 1 of every byte turns
+// both < (3C) and > (3E) into 3E and no other byte.
+constexpr bool mayHoldTextMarkup(std::uint64_t word) {
+  return hasZeroByte(word ^ (kEveryByte * '&')) ||
+         hasZeroByte((word | (kEveryByte * 0x02)) ^ (kEveryByte * '>'));
+}
+
+// Copies the runs between bytes that need a reference in one piece each. With `skipClean`, text
+// is first looked at eight bytes at a time, and words free of markup are passed over whole.
+template <bool skipClean>
 void appendEscaped(std::string& out, std::string_view text, const References& references) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view reference = references[static_cast<unsigned char>(text[i])];
-    if (!reference.empty()) {
-      out.append(text.data() + runStart, i - runStart);
-      out.append(reference);
-      runStart = i + 1;
+  std::size_t i = 0;
+  while (i < size) {
+    if constexpr (skipClean) {
+      std::uint64_t word = 0;
+      if (size - i >= sizeof word) {
+        std::memcpy(&word, data + i, sizeof word);
+        if (!mayHoldTextMarkup(word)) {
+          i += sizeof word;
+          continue;
+        }
+      }
+    }
+    const std::size_t stop = skipClean ? std::min(size, i + sizeof(std::uint64_t)) : size;
+    for (; i < stop; ++i) {
+      const std::string_view reference = references[static_cast<unsigned char>(data[i])];
+      if (!reference.empty()) {
+        out.append(data + runStart, i - runStart);
+        out.append(reference);
+        runStart = i + 1;
+      }
     }
   }
-  out.append(text.data() + runStart, text.size() - runStart);
+  out.append(data + runStart, size - runStart);
 }
 
 }  // namespace
 
 void appendEscapedText(std::string& out, std::string_view text) {
-  appendEscaped(out, text, kTextReferences);
+  appendEscaped<true>(out, text, kTextReferences);
 }
 
 void appendEscapedAttribute(std::string& out, std::string_view text) {
-  appendEscaped(out, text, kAttributeReferences);
+  appendEscaped<false>(out, text, kAttributeReferences);
 }
 
 }  // namespace wadroll

@@ -25,9 +25,11 @@ TEST(HtmlEscape, EscapesWhatWouldBeMarkup) {
       {"my wads\\x.txt", "my wads\\x.txt", "my&#32;wads\\x.txt"},
       {"\t\n\f\r", "\t\n\f\r", "&#9;&#10;&#12;&#13;"},
       {"a>b onclick=x", "a&gt;b onclick=x", "a&gt;b&#32;onclick&#61;x"},
-      // Other bytes pass unchanged: control bytes, bytes above 127, the percent sign.
+      // Other bytes pass unchanged: control bytes, bytes above 127, the percent sign, and the
+      // neighbours of the markup bytes.
       {"\x01\x0B\x7F\x80\xC4\xFF%20#", "\x01\x0B\x7F\x80\xC4\xFF%20#",
        "\x01\x0B\x7F\x80\xC4\xFF%20#"},
+      {"%';=?\xA6\xBC\xBE", "%';=?\xA6\xBC\xBE", "%&#39;;&#61;?\xA6\xBC\xBE"},
   };
   for (const auto& c : cases) {
     std::string content = "kept:";
@@ -36,6 +38,24 @@ TEST(HtmlEscape, EscapesWhatWouldBeMarkup) {
     std::string attribute = "kept:";
     appendEscapedAttribute(attribute, c.text);
     EXPECT_EQ(visible(attribute), visible("kept:" + c.asAttribute)) << visible(c.text);
+  }
+}
+
+// Long text is looked at several bytes at a time: a markup byte is found at every place.
+TEST(HtmlEscape, FindsMarkupAtEveryPlaceInLongText) {
+  for (const char markup : {'&', '<', '>'}) {
+    const std::string reference = markup == '&' ? "&amp;" : markup == '<' ? "&lt;" : "&gt;";
+    for (std::size_t length = 1; length <= 24; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, '=');
+        text[at] = markup;
+        std::string expected(at, '=');
+        expected += reference + std::string(length - at - 1, '=');
+        std::string escaped;
+        appendEscapedText(escaped, text);
+        EXPECT_EQ(escaped, expected) << "length " << length << ", at " << at;
+      }
+    }
   }
 }
 

@@ -70,7 +70,8 @@ std::string rendition(Attribute attribute) {
   sequence += std::to_string(kForegroundCodes[attribute & 0x0F]);
   const int background = (attribute >> 4) & 0x07;
   if (background != 0) {
-    sequence += ";" + std::to_string(kBackgroundCodes[background]);
+    sequence += ';';
+    sequence += std::to_string(kBackgroundCodes[background]);
   }
   return sequence + "m";
 }
