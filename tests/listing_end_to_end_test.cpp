@@ -1,4 +1,4 @@
-// The listing as a user gets it from the built program: both forms of the worked example, the
+// The listing as a user gets it from the built program: both forms for two add-ons, the
 // state of the output file after each kind of failure, and a listing of real description files.
 #include <gtest/gtest.h>
 
@@ -60,13 +60,24 @@ const std::string kMines = lines({
 });
 
 // The two add-ons in a folder WADS of the working directory, named with backslashes as on DOS.
-void writeWorkedExample(const TempDir& dir) {
+void writeTwoAddOns(const TempDir& dir) {
   dir.write("WADS/KEEP.TXT", kKeep);
   dir.write("WADS/MINES.TXT", kMines);
   dir.write("LIST.LST", "WADS\\KEEP.TXT\r\nWADS\\MINES.TXT\r\n");
 }
 
 const std::string kSeparator(25, '\xC4');
+
+// The command line's words, as a shell would pass them.
+std::vector<std::string> wordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t blank = std::min(text.find(' ', start), text.size());
+    words.emplace_back(text.substr(start, blank - start));
+    start = blank + 1;
+  }
+  return words;
+}
 
 testing::ProcessResult runIn(const TempDir& dir, const std::vector<std::string>& words) {
   std::vector<std::string> argv = {wadrollBinary()};
@@ -99,24 +110,23 @@ const std::string kMinesRow =
     lines(std::vector<std::string>(20, "")) + lines({"-", "</TD></TR>"});
 const std::string kHtmlClosing = lines({"</TABLE></BODY></HTML>"});
 
-TEST(Listing, WritesTheWorkedExampleInBothForms) {
+TEST(Listing, WritesBothForms) {
   const struct {
-    std::vector<std::string> words;
-    std::string output;
+    const char* words;
+    const char* output;
     std::string expected;
   } cases[] = {
-      {{"LIST.LST", "OUT.TXT"}, "OUT.TXT", kPlainHeading + kKeepBlock + kMinesBlock},
-      {{"LIST.LST", "OUT.HTM"}, "OUT.HTM", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
-      {{"list.lst", "out.html"}, "out.html", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
-      {{"LIST.LST", "OUT.HTM", "/asc"}, "OUT.HTM", kPlainHeading + kKeepBlock + kMinesBlock},
-      {{"LIST.LST", "OUT.TXT", "/HTM"}, "OUT.TXT",
-       kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      {"LIST.LST OUT.TXT", "OUT.TXT", kPlainHeading + kKeepBlock + kMinesBlock},
+      {"LIST.LST OUT.HTM", "OUT.HTM", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      {"list.lst out.html", "out.html", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      {"LIST.LST OUT.HTM /asc", "OUT.HTM", kPlainHeading + kKeepBlock + kMinesBlock},
+      {"LIST.LST OUT.TXT /HTM", "OUT.TXT", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    SCOPED_TRACE(c.words);
     TempDir dir;
-    writeWorkedExample(dir);
-    const auto result = runIn(dir, c.words);
+    writeTwoAddOns(dir);
+    const auto result = runIn(dir, wordsOf(c.words));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(visible(result.output), "");
     EXPECT_EQ(visible(dir.read(c.output)), visible(c.expected));
@@ -124,55 +134,52 @@ TEST(Listing, WritesTheWorkedExampleInBothForms) {
 }
 
 std::string failureLine(std::string_view message, std::string_view location) {
-  return "\r\n" + std::string(message) + " in module WADROLL  at address 0000:" +
-         std::string(location) + "\r\n";
+  return "\r\n" + std::string(message) +
+         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
 }
 
 TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
   const std::string old = "an old listing\r\n";
+  const std::string keep = "WADS\\KEEP.TXT\r\n";  // a list naming one entry
   const struct {
     const char* what;
     std::string list;  // the bytes of LIST.LST
-    std::vector<std::string> words;
+    const char* words;
     int status;
-    std::string message;
-    std::string location;
+    const char* message;
+    const char* location;
     std::string output;  // OUT.TXT afterwards; it held `old` before
   } cases[] = {
-      {"missing list file", "", {"MISSING.LST", "OUT.TXT"}, 53, "File not found", "0101", old},
-      {"missing directory", "", {"NODIR/L.LST", "OUT.TXT"}, 76, "Path not found", "0101", old},
-      {"wildcard in the list's name", "", {"L*.LST", "OUT.TXT"}, 64, "Bad file name", "0101", old},
-      {"device that cannot be read", "", {"SCRN:", "OUT.TXT"}, 54, "Bad file mode", "0101", old},
-      {"PIPE:", "", {"PIPE:", "OUT.TXT"}, 68, "Device unavailable", "0101", old},
-      {"a directory as the list", "", {"WADS", "OUT.TXT"}, 75, "Path/File access error", "0101",
-       old},
-      {"no output name", "WADS\\KEEP.TXT\r\n", {"LIST.LST"}, 52, "Bad file name or number",
-       "0203", old},
-      {"the list as the output", "WADS\\KEEP.TXT\r\n", {"LIST.LST", "list.lst"}, 55,
-       "File already open", "0203", old},
-      {"an empty list", "", {"LIST.LST", "OUT.TXT"}, 62, "Input past end of file", "0301",
+      // The list file or the output file cannot be opened: the output file is untouched.
+      {"missing list file", "", "MISSING.LST OUT.TXT", 53, "File not found", "0101", old},
+      {"missing directory", "", "NODIR/L.LST OUT.TXT", 76, "Path not found", "0101", old},
+      {"wildcard in the list's name", "", "L*.LST OUT.TXT", 64, "Bad file name", "0101", old},
+      {"device that cannot be read", "", "SCRN: OUT.TXT", 54, "Bad file mode", "0101", old},
+      {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old},
+      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old},
+      {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old},
+      {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old},
+      // Later failures: the heading and every complete entry, without the closing line.
+      {"an empty list", "", "LIST.LST OUT.TXT", 62, "Input past end of file", "0301",
        kPlainHeading},
-      {"an empty line after the last path", "WADS\\KEEP.TXT\r\n\r\n", {"LIST.LST", "OUT.TXT"},
-       52, "Bad file name or number", "0102", kPlainHeading + kKeepBlock},
-      {"a missing description file", "WADS\\KEEP.TXT\r\nWADS\\GONE.TXT\r\nWADS\\MINES.TXT\r\n",
-       {"LIST.LST", "OUT.TXT"}, 53, "File not found", "0102", kPlainHeading + kKeepBlock},
-      {"a description block that runs into the end of its file",
-       "WADS\\KEEP.TXT\r\nWADS\\CUT.TXT\r\n", {"LIST.LST", "OUT.TXT"}, 62,
-       "Input past end of file", "0302", kPlainHeading + kKeepBlock},
-      {"an HTML listing cut short has no closing line", "WADS\\KEEP.TXT\r\n\r\n",
-       {"LIST.LST", "OUT.TXT", "/HTM"}, 52, "Bad file name or number", "0102",
-       kHtmlHeading + kKeepRow},
+      {"an empty line after the last path", keep + "\r\n", "LIST.LST OUT.TXT", 52,
+       "Bad file name or number", "0102", kPlainHeading + kKeepBlock},
+      {"a missing description file", keep + "WADS\\GONE.TXT\r\nWADS\\MINES.TXT\r\n",
+       "LIST.LST OUT.TXT", 53, "File not found", "0102", kPlainHeading + kKeepBlock},
+      {"a description block that runs into the end of its file", keep + "WADS\\CUT.TXT\r\n",
+       "LIST.LST OUT.TXT", 62, "Input past end of file", "0302", kPlainHeading + kKeepBlock},
+      {"an HTML listing cut short has no closing line", keep + "\r\n", "LIST.LST OUT.TXT /HTM", 52,
+       "Bad file name or number", "0102", kHtmlHeading + kKeepRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    writeWorkedExample(dir);
-    dir.write("WADS/CUT.TXT",
-              lines({labelled("Title", "Cut"), labelled("Description", "one"),
-                     std::string(26, ' ') + "two, and then the file ends"}));
+    writeTwoAddOns(dir);
+    dir.write("WADS/CUT.TXT", lines({labelled("Title", "Cut"), labelled("Description", "one"),
+                                     std::string(26, ' ') + "two, and then the file ends"}));
     dir.write("LIST.LST", c.list);
     dir.write("OUT.TXT", old);
-    const auto result = runIn(dir, c.words);
+    const auto result = runIn(dir, wordsOf(c.words));
     EXPECT_EQ(result.exitStatus, c.status);
     EXPECT_EQ(visible(result.output), visible(failureLine(c.message, c.location)));
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(c.output));

@@ -1,5 +1,6 @@
 #include "formats/html_escape.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -56,13 +57,13 @@ void appendEscaped(std::string& out, std::string_view text, const References& re
   std::size_t i = 0;
   while (i < size) {
     if constexpr (skipClean) {
+      // A last piece of fewer than eight bytes is looked at padded with zero bytes.
       std::uint64_t word = 0;
-      if (size - i >= sizeof word) {
-        std::memcpy(&word, data + i, sizeof word);
-        if (!mayHoldTextMarkup(word)) {
-          i += sizeof word;
-          continue;
-        }
+      const std::size_t piece = std::min(size - i, sizeof word);
+      std::memcpy(&word, data + i, piece);
+      if (!mayHoldTextMarkup(word)) {
+        i += piece;
+        continue;
       }
     }
     const std::size_t stop = skipClean ? std::min(size, i + sizeof(std::uint64_t)) : size;

@@ -32,7 +32,9 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   output.writeLine(line_);
 
   // The same cell break closes the Name cell and the Misc cell, in the row's colour.
-  const auto appendCellBreak = [&] { line_.append("</TD><TD bgcolor=").append(colour).append(">"); };
+  const auto appendCellBreak = [&] {
+    line_.append("</TD><TD bgcolor=").append(colour).append(">");
+  };
   line_.clear();
   appendCellBreak();
   appendEscapedText(line_, entry.episode);
@@ -43,6 +45,10 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
 
   // Every slot is a line, an empty one included.
   for (const std::string& slot : entry.description) {
+    if (slot.empty()) {
+      output.writeLine({});
+      continue;
+    }
     line_.clear();
     appendEscapedText(line_, slot);
     output.writeLine(line_);
@@ -53,6 +59,8 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   output.writeLine("</TD></TR>");
 }
 
-void HtmlListing::writeClosing(TextWriter& output) { output.writeLine("</TABLE></BODY></HTML>"); }
+void HtmlListing::writeClosing(TextWriter& output) {
+  output.writeLine("</TABLE></BODY></HTML>");
+}
 
 }  // namespace wadroll

@@ -41,7 +41,9 @@ std::string lines(const std::vector<std::string>& texts) {
   return bytes;
 }
 
-std::string emptyLines(int count) { return lines(std::vector<std::string>(count, "")); }
+std::string emptyLines(int count) {
+  return lines(std::vector<std::string>(count, ""));
+}
 
 const std::string kHeading = lines({
     "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>",
@@ -49,7 +51,7 @@ const std::string kHeading = lines({
 });
 const std::string kClosing = "</TABLE></BODY></HTML>\r\n";
 
-TEST(HtmlListing, WritesTheWorkedExample) {
+TEST(HtmlListing, WritesTwoRows) {
   const std::vector<Entry> entries = {
       {{.title = "Castle Keep",
         .fileName = "KEEP.WAD",
@@ -94,21 +96,23 @@ TEST(HtmlListing, DashFollowsTheSlotsWhenSlotOneIsEmpty) {
     WadEntry entry;
     std::string descCell;  // the lines after the Misc line, up to the row's end
   } cases[] = {
-      {"slot 1 empty, slot 2 filled", {.description = {"", "two"}},
+      {"slot 1 empty, slot 2 filled",
+       {.description = {"", "two"}},
        lines({"", "two"}) + emptyLines(18) + lines({"-"})},
       {"slot 1 of blanks is not empty", {.description = {"  "}}, lines({"  "}) + emptyLines(19)},
-      {"all slots filled", {.description = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
-                                            "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
-       lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
-              "17", "18", "19", "20"})},
+      {"all slots filled",
+       {.description = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                        "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
+       lines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+              "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string expected =
-        kHeading +
-        lines({" (, <a Href=file://P>P</a>)", "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>"})
-            .insert(0, "<TR><TD bgcolor=#FFFFFF>") +
-        c.descCell + lines({"</TD></TR>"}) + kClosing;
+    const std::string expected = kHeading +
+                                 lines({" (, <a Href=file://P>P</a>)",
+                                        "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>"})
+                                     .insert(0, "<TR><TD bgcolor=#FFFFFF>") +
+                                 c.descCell + lines({"</TD></TR>"}) + kClosing;
     EXPECT_EQ(visible(htmlListing({{c.entry, "P"}})), visible(expected));
   }
 }

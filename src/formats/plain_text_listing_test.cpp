@@ -57,7 +57,7 @@ TEST(PlainTextListing, WritesTheBlocks) {
     std::vector<Entry> entries;
     std::string expected;
   } cases[] = {
-      {"the worked example",
+      {"two add-ons, one without episode and description",
        {{{.title = "Castle Keep",
           .fileName = "KEEP.WAD",
           .episode = "E1M1",
@@ -67,21 +67,29 @@ TEST(PlainTextListing, WritesTheBlocks) {
          "C:\\WADS\\KEEP.TXT"},
         {{.title = "Old Mines", .fileName = "MINES.WAD", .playModes = "S C D "},
          "C:\\WADS\\MINES.TXT"}},
-       kHeading + "Castle Keep (KEEP.WAD)\r\nC:\\WADS\\KEEP.TXT\r\nE1M1 S C NS \r\n"
-                  "A small castle level with\r\na hidden crypt.\r\n" +
+       kHeading +
+           "Castle Keep (KEEP.WAD)\r\nC:\\WADS\\KEEP.TXT\r\nE1M1 S C NS \r\n"
+           "A small castle level with\r\na hidden crypt.\r\n" +
            kSeparator + "\r\nOld Mines (MINES.WAD)\r\nC:\\WADS\\MINES.TXT\r\n- S C D \r\n" +
            kSeparator + "\r\n"},
       {"no entries: the heading alone", {}, kHeading},
-      {"an entry of defaults has four lines", {{WadEntry{}, "X.TXT"}},
+      {"an entry of defaults has four lines",
+       {{WadEntry{}, "X.TXT"}},
        kHeading + " ()\r\nX.TXT\r\n- \r\n" + kSeparator + "\r\n"},
       {"empty slots leave no gap, wherever they stand",
        {{withSlots({"", "two", "", "four"}), "P"}},
        kHeading + " ()\r\nP\r\n- \r\ntwo\r\nfour\r\n" + kSeparator + "\r\n"},
-      {"a slot of blanks is written", {{withSlots({"   "}), "P"}},
+      {"a slot of blanks is written",
+       {{withSlots({"   "}), "P"}},
        kHeading + " ()\r\nP\r\n- \r\n   \r\n" + kSeparator + "\r\n"},
-      {"all 20 slots give a block of 24 lines", {{all, "P"}}, kHeading + allBlock + kSeparator + "\r\n"},
+      {"all 20 slots give a block of 24 lines",
+       {{all, "P"}},
+       kHeading + allBlock + kSeparator + "\r\n"},
       {"values are written unchanged: blanks, markup, bytes above 127",
-       {{{.title = "Keep  ", .fileName = "<B>&amp;", .episode = "", .description = {"\x94\x99 <i>"}},
+       {{{.title = "Keep  ",
+          .fileName = "<B>&amp;",
+          .episode = "",
+          .description = {"\x94\x99 <i>"}},
          " path with blanks "}},
        kHeading + "Keep   (<B>&amp;)\r\n path with blanks \r\n \r\n\x94\x99 <i>\r\n" + kSeparator +
            "\r\n"},

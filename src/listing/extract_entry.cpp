@@ -9,8 +9,8 @@
 namespace wadroll {
 namespace {
 
-// The keys in the order a search from the top would take them. Their order decides nothing
-// about the result except the order of the flags, which is that of this table.
+// The ten keys. Where the key lines stand in a file does not matter; the flags of playModes and
+// newContent come out in the order of this table.
 enum Key : unsigned {
   kDescription,
   kSinglePlayer,
@@ -64,7 +64,7 @@ constexpr std::array<std::uint16_t, 256> kKeysByFirstByte = [] {
 }();
 
 // The key among `wanted` that a line begins with, or kNoKey. Keys differ in their first five
-// bytes, so a line begins with one key at most. Most lines are settled by their first byte.
+// bytes, so a line begins with one key at most. Most lines are ruled out by their first byte.
 Key keyOf(std::string_view line, unsigned wanted) {
   if (line.size() < KeyLength) {
     return kNoKey;

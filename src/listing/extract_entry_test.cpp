@@ -29,7 +29,9 @@ std::string labelled(std::string_view label, std::string_view value) {
 }
 
 // A continuation line: 26 blanks and the text from column 27.
-std::string continued(std::string_view text) { return std::string(26, ' ').append(text); }
+std::string continued(std::string_view text) {
+  return std::string(26, ' ').append(text);
+}
 
 std::string crlfLines(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -42,8 +44,8 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 std::string describe(const WadEntry& entry) {
   std::string text = "title \"" + visible(entry.title) + "\" fileName \"" +
                      visible(entry.fileName) + "\" episode \"" + visible(entry.episode) +
-                     "\" playModes \"" + entry.playModes + "\" newContent \"" +
-                     entry.newContent + "\"";
+                     "\" playModes \"" + entry.playModes + "\" newContent \"" + entry.newContent +
+                     "\"";
   for (std::size_t slot = 0; slot < entry.description.size(); ++slot) {
     if (!entry.description[slot].empty()) {
       text += " slot " + std::to_string(slot + 1) + " \"" + visible(entry.description[slot]) + "\"";
@@ -64,13 +66,15 @@ std::string outcomeOf(FileSystem& files, WadEntry (*extract)(FileTable&, std::st
   }
 }
 
-WadEntry onePass(FileTable& files, std::string_view path) { return extractEntry(files, path); }
+WadEntry onePass(FileTable& files, std::string_view path) {
+  return extractEntry(files, path);
+}
 
 std::string failureOf(int number) {
   return "RunError " + std::to_string(number) + " at " + std::to_string(0x0302);
 }
 
-// The worked example of the template: a value in column 27 of every labelled line.
+// A description file to the template: a value in column 27 of every labelled line.
 const std::string kCastleKeep = crlfLines({
     labelled("Title", "Castle Keep"),
     labelled("Filename", "KEEP.WAD"),
@@ -112,7 +116,7 @@ std::vector<std::string> manyContinuations(int count) {
 
 std::vector<Case> keyMatchingCases() {
   return {
-      {"the worked example", kCastleKeep,
+      {"a file to the template", kCastleKeep,
        WadEntry{.title = "Castle Keep",
                 .fileName = "KEEP.WAD",
                 .episode = "E1M1",
@@ -155,8 +159,7 @@ std::vector<Case> keyMatchingCases() {
        crlfLines({labelled("Episode", "1"), labelled("Single", "y")}),
        WadEntry{.episode = "1", .playModes = "S "}},
       {"lines shorter than 26 bytes have the empty value",
-       crlfLines({"Title: Short", "Episode", "Single player: Yes"}),
-       WadEntry{.episode = ""}},
+       crlfLines({"Title: Short", "Episode", "Single player: Yes"}), WadEntry{.episode = ""}},
       {"yes answers in any case; flags in table order whatever the file's order",
        crlfLines({labelled("Deathmatch", "YES"), labelled("New music", "yes"),
                   labelled("Cooperative", "no"), labelled("Single player", "Yes"),
@@ -192,8 +195,8 @@ std::vector<Case> descriptionBlockCases() {
   fullWithKeys.newContent = "NS NG NM ";
   return {
       {"a short line ends the block and is kept uncut",
-       crlfLines({labelled("Description", "one"), continued("two"), continued("three"),
-                  "twelve bytes"}),
+       crlfLines(
+           {labelled("Description", "one"), continued("two"), continued("three"), "twelve bytes"}),
        WadEntry{.description = {"one", "two", "three", "twelve bytes"}}},
       {"a line of 26 blanks ends the block as it stands",
        crlfLines({labelled("Description", "one"), std::string(26, ' '), continued("not read")}),
@@ -218,8 +221,7 @@ std::vector<Case> descriptionBlockCases() {
        crlfLines({labelled("Description", "one"), continued(k30Bytes), continued(k30Bytes),
                   continued(k30Bytes)}),
        62},
-      {"18 continuations and then the end of the file",
-       crlfLines([] {
+      {"18 continuations and then the end of the file", crlfLines([] {
          std::vector<std::string> lines = manyContinuations(18);
          lines.insert(lines.begin(), labelled("Description", "first"));
          return lines;
@@ -228,8 +230,7 @@ std::vector<Case> descriptionBlockCases() {
       {"an empty file", "", 62},
       {"a file that begins with its end mark", "\x1A" + kCastleKeep, 62},
       {"Ctrl-Z inside a block ends the data before the block ends",
-       crlfLines({labelled("Description", "one"), continued(k30Bytes)}) + "\x1A" + kCastleKeep,
-       62},
+       crlfLines({labelled("Description", "one"), continued(k30Bytes)}) + "\x1A" + kCastleKeep, 62},
       {"Ctrl-Z right after a key line makes it the last line",
        crlfLines({labelled("Title", "T"), labelled("Description", "one")}) + "\x1A" + kCastleKeep,
        WadEntry{.title = "T", .description = {"one"}}},
@@ -360,10 +361,9 @@ class FileGenerator {
   }
 
   std::string line() {
-    static const char* const kLabels[] = {"description", "single player", "cooperative",
-                                          "deathmatch",  "new sounds",    "new graphics",
-                                          "new music",   "title",         "filename",
-                                          "episode",     "author",        "build time"};
+    static const char* const kLabels[] = {
+        "description", "single player", "cooperative", "deathmatch", "new sounds", "new graphics",
+        "new music",   "title",         "filename",    "episode",    "author",     "build time"};
     switch (pick(0, 9)) {
       case 0:
       case 1:
@@ -381,7 +381,7 @@ class FileGenerator {
       case 6:
         return std::string(static_cast<std::size_t>(pick(25, 28)), ' ');
       case 7:
-        return chance(20) ? std::string(32767, 'L') : text(pick(200, 3000));  // long lines
+        return chance(50) ? std::string(32767, 'L') : text(pick(200, 3000));  // long lines
       case 8:
         return " " + randomCase(kLabels[pick(0, 11)]) + std::string(20, ' ') + ": Yes";
       default:
@@ -417,14 +417,15 @@ std::vector<std::size_t> lineStarts(const std::string& file) {
 }
 
 struct ReadPattern {
-  std::size_t pieceSize = 0;                // 0: as much as asked for
+  std::size_t pieceSize = 0;                  // 0: as much as asked for
   std::optional<std::size_t> failingAfter{};  // bytes read before a read fails
+  FileKind kind = FileKind::Disk;             // a device is read a byte at a time
 };
 
 // One extraction each way under one way of handing out the file's bytes.
 void expectSameOutcome(const std::string& file, const ReadPattern& pattern, int& mismatches) {
   MemoryFileSystem files;
-  files.add("WAD.TXT", file);
+  files.add("WAD.TXT", file, pattern.kind);
   files.setReadPieceSize(pattern.pieceSize);
   if (pattern.failingAfter) {
     files.failReading("WAD.TXT", *pattern.failingAfter, IoFault::Failed);
@@ -432,7 +433,8 @@ void expectSameOutcome(const std::string& file, const ReadPattern& pattern, int&
   const std::string model = outcomeOf(files, testing::extractEntryByTenSearches);
   const std::string pass = outcomeOf(files, onePass);
   if (pass != model && ++mismatches <= 5) {
-    ADD_FAILURE() << "pieces of " << pattern.pieceSize << ", failing after "
+    ADD_FAILURE() << (pattern.kind == FileKind::Disk ? "disk file" : "device") << ", pieces of "
+                  << pattern.pieceSize << ", failing after "
                   << (pattern.failingAfter ? std::to_string(*pattern.failingAfter) : "none")
                   << "\n one pass:     " << pass << "\n ten searches: " << model
                   << "\n file: " << visible(file.substr(0, 2000));
@@ -449,6 +451,7 @@ TEST(ExtractEntry, OnePassAgreesWithTenSearches) {
       SCOPED_TRACE(c.what);
       expectSameOutcome(c.file, {}, mismatches);
       expectSameOutcome(c.file, {.pieceSize = 3}, mismatches);
+      expectSameOutcome(c.file, {.kind = FileKind::Stream}, mismatches);
       for (std::size_t start : lineStarts(c.file)) {
         expectSameOutcome(c.file, {.failingAfter = start}, mismatches);
         expectSameOutcome(c.file, {.failingAfter = start + 1}, mismatches);
@@ -460,7 +463,7 @@ TEST(ExtractEntry, OnePassAgreesWithTenSearches) {
   const auto pick = [&random](std::size_t low, std::size_t high) {
     return std::uniform_int_distribution<std::size_t>(low, high)(random);
   };
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     SCOPED_TRACE("generated file " + std::to_string(round));
     const std::string file = generator.file();
     const std::vector<std::size_t> starts = lineStarts(file);
@@ -468,6 +471,8 @@ TEST(ExtractEntry, OnePassAgreesWithTenSearches) {
     expectSameOutcome(file, {.pieceSize = pick(1, 64)}, mismatches);
     expectSameOutcome(file, {.failingAfter = starts[pick(0, starts.size() - 1)]}, mismatches);
     expectSameOutcome(file, {.pieceSize = pick(1, 64), .failingAfter = pick(0, file.size())},
+                      mismatches);
+    expectSameOutcome(file, {.failingAfter = pick(0, file.size()), .kind = FileKind::Stream},
                       mismatches);
   }
   EXPECT_EQ(mismatches, 0);

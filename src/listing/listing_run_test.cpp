@@ -79,7 +79,9 @@ TEST(ListingRun, EveryListLineIsOneEntry) {
        "heading\r\nentry Alpha from A.TXT\r\nentry Beta from B.TXT\r\nclosing\r\n", 0},
       {"one path twice gives two entries", "A.TXT\r\nA.TXT\r\n",
        "heading\r\nentry Alpha from A.TXT\r\nentry Alpha from A.TXT\r\nclosing\r\n", 0},
-      {"the end mark ends the list", "A.TXT\r\n\x1A" "B.TXT\r\n",
+      {"the end mark ends the list",
+       "A.TXT\r\n\x1A"
+       "B.TXT\r\n",
        "heading\r\nentry Alpha from A.TXT\r\nclosing\r\n", 0},
       {"an empty line after the last path is an entry with an empty name", "A.TXT\r\n\r\n",
        "heading\r\nentry Alpha from A.TXT\r\n", 52},
@@ -87,7 +89,10 @@ TEST(ListingRun, EveryListLineIsOneEntry) {
        "heading\r\nentry Alpha from A.TXT\r\n", 53},
       {"the path is not trimmed", "A.TXT \r\n", "heading\r\n", 53},
       {"an empty list fails on its first read", "", "heading\r\n", 62},
-      {"a list that begins with its end mark", "\x1A" "A.TXT\r\n", "heading\r\n", 62},
+      {"a list that begins with its end mark",
+       "\x1A"
+       "A.TXT\r\n",
+       "heading\r\n", 62},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

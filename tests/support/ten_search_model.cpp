@@ -12,8 +12,8 @@ namespace {
 constexpr int kChannel = 2;
 
 // In the order they are searched.
-constexpr std::array<std::string_view, 10> kKeys = {
-    "descr", "singl", "coope", "death", "new s", "new g", "new m", "title", "filen", "episo"};
+constexpr std::array<std::string_view, 10> kKeys = {"descr", "singl", "coope", "death", "new s",
+                                                    "new g", "new m", "title", "filen", "episo"};
 
 std::string lowerCaseOfAToZ(std::string_view text) {
   std::string lowered(text);
@@ -34,7 +34,9 @@ bool isKeyLine(const std::string& line, std::string_view key) {
   return line.size() >= 5 && lowerCaseOfAToZ(line.substr(0, 5)) == key;
 }
 
-std::string valueOf(const std::string& line) { return fromColumn(line, 27); }
+std::string valueOf(const std::string& line) {
+  return fromColumn(line, 27);
+}
 
 bool isYesAnswer(const std::string& line) {
   return lowerCaseOfAToZ(valueOf(line).substr(0, 1)) == "y";
