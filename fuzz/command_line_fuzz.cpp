@@ -43,9 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = OutputMode::Html;
   }
   for (int i = 3; i <= line.wordCount; ++i) {
-    if (line.words[i] == "/ASC") expected = OutputMode::Ascii;
-    if (line.words[i] == "/HTM") expected = OutputMode::Html;
-    if (line.words[i] == "/C98") expected = OutputMode::Heckle;
+    if (line.words[i] == "/ASC") {
+      expected = OutputMode::Ascii;
+    } else if (line.words[i] == "/HTM") {
+      expected = OutputMode::Html;
+    } else if (line.words[i] == "/C98") {
+      expected = OutputMode::Heckle;
+    }
   }
   if (line.mode != expected) {
     std::abort();

@@ -8,6 +8,7 @@
 #include "textio/stop_signals.h"
 
 int main(int argc, char** argv) {
+  wadroll::reserveStandardDescriptors();
   wadroll::installStopHandlers();
   wadroll::RealFileSystem files;
   wadroll::RealStandardOutput output;

@@ -5,6 +5,7 @@
 #include "banner/banner_screen.h"
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
+#include "listing/extract_entry.h"
 #include "listing/listing_run.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
@@ -13,7 +14,13 @@
 namespace wadroll {
 namespace {
 
+// The most one extraction takes from a description file that is a pipe or a character device
+// (not a terminal). Such a file may give data for ever, /dev/urandom for one: its lines end,
+// but no key ever settles. Real description files hold a few kilobytes.
+constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
+
 void writeListing(FileTable& files, const CommandLine& line) {
+  files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
   if (line.mode == OutputMode::Html) {
     HtmlListing listing;
     runListing(files, line.typedWords[1], line.typedWords[2], listing);

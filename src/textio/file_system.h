@@ -22,6 +22,7 @@ enum class IoFault : std::uint8_t {
   NoHandles,      // the process or the system has no free file handle
   NoMemory,       // the system has no memory left to open the file
   DiskFull,       // no room for the data
+  NotReady,       // a device or a named pipe with nobody at its other end
   Interrupted,    // a signal arrived while the call waited
   Failed,         // anything else
 };

@@ -32,6 +32,8 @@ class ScreenDevice : public OpenFile {
 
 ErrorNumber readingFailure(IoFault fault) {
   switch (fault) {
+    case IoFault::NotReady:
+      return ErrorNumber::DeviceUnavailable;
     case IoFault::NoMemory:
       return ErrorNumber::OutOfMemory;
     case IoFault::PathNotFound:
@@ -47,6 +49,8 @@ ErrorNumber readingFailure(IoFault fault) {
 
 ErrorNumber writingFailure(IoFault fault) {
   switch (fault) {
+    case IoFault::NotReady:
+      return ErrorNumber::DeviceUnavailable;
     case IoFault::NoMemory:
       return ErrorNumber::OutOfMemory;
     case IoFault::PathNotFound:
@@ -127,8 +131,14 @@ TextReader& FileTable::openForReading(std::string_view name, int channel) {
   if (!slot.reader) {
     slot.reader = std::make_unique<TextReader>(channel);
   }
-  slot.reader->attach(std::move(opened.file));
+  slot.reader->attach(std::move(opened.file), slot.deviceDataLimit);
   return *slot.reader;
+}
+
+void FileTable::limitDeviceData(int channel, std::size_t bytes) {
+  if (channel >= 1 && channel <= 255) {
+    channels_[static_cast<std::size_t>(channel)].deviceDataLimit = bytes;
+  }
 }
 
 TextWriter& FileTable::openForWriting(std::string_view name, int channel) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -24,6 +25,10 @@ class FileTable {
   ~FileTable();
 
   TextReader& openForReading(std::string_view name, int channel);
+  // Every later opening for reading on `channel` of a pipe or a character device other than a
+  // terminal may hand out at most `bytes` bytes (0: no limit); the read that would take more
+  // raises "Device I/O error". Such a file may never end, and never end a line either.
+  void limitDeviceData(int channel, std::size_t bytes);
   TextWriter& openForWriting(std::string_view name, int channel);
   // Closing a channel that holds no file does nothing.
   void close(int channel);
@@ -35,6 +40,7 @@ class FileTable {
   struct Channel {
     std::unique_ptr<TextReader> reader;
     std::unique_ptr<TextWriter> writer;
+    std::size_t deviceDataLimit = 0;
     bool inUse() const { return (reader && reader->isOpen()) || (writer && writer->isOpen()); }
   };
 

@@ -113,6 +113,7 @@ TEST(FileTable, TellsWhyAFileCouldNotBeOpened) {
       {IoFault::DirectoryFull, ErrorNumber::FileNotFound, ErrorNumber::TooManyFiles},
       {IoFault::NoHandles, ErrorNumber::FileNotFound, ErrorNumber::TooManyFiles},
       {IoFault::NoMemory, ErrorNumber::OutOfMemory, ErrorNumber::OutOfMemory},
+      {IoFault::NotReady, ErrorNumber::DeviceUnavailable, ErrorNumber::DeviceUnavailable},
       {IoFault::Failed, ErrorNumber::FileNotFound, ErrorNumber::TooManyFiles},
   };
   for (const OpenFaultCase& c : cases) {

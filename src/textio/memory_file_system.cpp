@@ -42,6 +42,10 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
 
   IoResult write(const char* data, std::size_t size) override {
     ++data_->writeCalls;
+    if (data_->interruptedWrites > 0) {
+      --data_->interruptedWrites;
+      return {0, IoFault::Interrupted};
+    }
     if (writeFault_ && written_ + size > writeFault_->first) {
       return {0, writeFault_->second};
     }
@@ -111,6 +115,13 @@ void MemoryFileSystem::failReading(std::string_view name, std::size_t afterBytes
 
 void MemoryFileSystem::failWriting(std::string_view name, std::size_t afterBytes, IoFault fault) {
   entries_[std::string(name)].writeFault = std::make_pair(afterBytes, fault);
+}
+
+void MemoryFileSystem::interruptWriting(std::string_view name, int calls) {
+  if (!contents(name)) {
+    add(name, "");
+  }
+  entries_.find(name)->second.data->interruptedWrites = calls;
 }
 
 int MemoryFileSystem::openings(std::string_view name) const {

@@ -1,6 +1,7 @@
 // MemoryFileSystem: files held in memory, for tests. Besides plain files it can stand in for
 // devices, make an open, a read or a write fail, hand out data in small pieces, run out of disk
-// room, and tell how much of a file was read and in how many writes it was written.
+// room, be interrupted by a signal, and tell how much of a file was read and in how many writes
+// it was written.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ class MemoryFileSystem : public FileSystem {
   // Makes a write to `name` fail with `fault`, writing nothing, when it would take the bytes
   // written through one opening beyond `afterBytes`.
   void failWriting(std::string_view name, std::size_t afterBytes, IoFault fault);
+  // Makes the next `calls` write calls to `name` return Interrupted without writing, as when a
+  // signal arrives while a write waits. Creates `name` empty when it is missing.
+  void interruptWriting(std::string_view name, int calls);
   // Hands out at most `bytes` bytes per read call, to move block boundaries around.
   void setReadPieceSize(std::size_t bytes) { readPiece_ = bytes; }
   // Lets all files together grow by at most `bytes` more bytes; further writes come up short.
@@ -57,6 +61,7 @@ class MemoryFileSystem : public FileSystem {
     std::string bytes;
     std::size_t bytesRead = 0;
     int writeCalls = 0;
+    int interruptedWrites = 0;
   };
   struct Entry {
     std::shared_ptr<Data> data;  // null for a name that only has a fault set so far

@@ -88,6 +88,10 @@ IoFault openFault(int error, const std::string& path, bool creating) {
     case ENOSPC:
     case EDQUOT:
       return creating ? IoFault::DirectoryFull : IoFault::Failed;
+    case ENXIO:
+    case ENODEV:
+      // Writing a named pipe that nobody reads, or a device file with no device behind it.
+      return IoFault::NotReady;
     case ENOMEM:
       return IoFault::NoMemory;
     case EINTR:
@@ -241,6 +245,18 @@ std::string matchLetterCase(const std::string& path) {
     start = end + 1;
   }
   return result;
+}
+
+void reserveStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free number is taken, and every lower one is open by now, so this is fd.
+      const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) {
+        ::close(opened);
+      }
+    }
+  }
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {

@@ -29,4 +29,9 @@ std::string platformPath(std::string_view name);
 // in byte order). Parts from the first one without any match on are kept as given.
 std::string matchLetterCase(const std::string& path);
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. Without it the first
+// files the tool opens would take those numbers, and a failure message meant for standard
+// output would be written into the listing. Call it before anything else is opened.
+void reserveStandardDescriptors();
+
 }  // namespace wadroll

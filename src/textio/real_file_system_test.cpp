@@ -475,6 +475,16 @@ TEST_F(RealDevice, ReadsANamedPipeLineByLineAsItComes) {
   EXPECT_TRUE(reader.atEnd());
 }
 
+// Opening never waits for the other end of a named pipe. Nobody reading it is an unavailable
+// device; for reading, a pipe without a writer has simply ended.
+TEST_F(RealDevice, ANamedPipeWithNobodyAtTheOtherEndNeverWaits) {
+  const std::optional<RunError> writing = failureOf([&] { table.openForWriting("FIFO", 3); });
+  EXPECT_EQ(failureAt(writing),
+            failureAt(ErrorNumber::DeviceUnavailable, FailingOperation::OpenForWriting, 3));
+  TextReader& reader = table.openForReading("FIFO", 1);
+  EXPECT_TRUE(reader.atEnd());
+}
+
 TEST_F(RealDevice, WritesEachLineToANamedPipeAtOnceWithoutCtrlZ) {
   const int other = open("FIFO", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(other, 0);

@@ -63,6 +63,11 @@ int endRun(const RunSurroundings& run) {
     return failureEnd(run, closing);
   }
   run.console.giveBack();
+  // A stop signal that came too late to stop anything, while the last block was written out
+  // for one, still tells whoever started the run that it was asked to stop.
+  if (const int signal = pendingStopSignal(); signal != 0) {
+    return 128 + signal;
+  }
   return 0;
 }
 

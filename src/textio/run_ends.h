@@ -21,7 +21,9 @@ struct RunSurroundings {
   Clock& clock;
 };
 
-// Each returns the process's exit status: 0, the error number, or 128 + the signal number.
+// Each returns the process's exit status: 0, the error number, or 128 + the signal number. A
+// normal end with a stop signal pending (it came during the last close) gives 128 + the signal;
+// a failure end gives its error number whatever the signal.
 int endRun(const RunSurroundings& run);
 int failureEnd(const RunSurroundings& run, const RunError& failure);
 int stopEnd(const RunSurroundings& run, int signal);

@@ -13,8 +13,9 @@ namespace {
 volatile sig_atomic_t pendingSignal = 0;
 std::atomic<void (*)()> emergencyRestore{nullptr};
 
+// A broken pipe that asked for a stop first does not make a signal from the user the second.
 extern "C" void onStopSignal(int signal) {
-  if (pendingSignal != 0) {
+  if (pendingSignal != 0 && pendingSignal != SIGPIPE) {
     if (auto restore = emergencyRestore.load()) {
       restore();
     }
@@ -23,23 +24,34 @@ extern "C" void onStopSignal(int signal) {
   pendingSignal = signal;
 }
 
+// Every write to a closed pipe raises SIGPIPE again, the failure end's own message included, so
+// this one only asks for a stop and never ends the process at once.
+extern "C" void onBrokenPipe(int signal) {
+  if (pendingSignal == 0) {
+    pendingSignal = signal;
+  }
+}
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void installStopHandlers() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    sigaction(signal, &action, nullptr);
+    handle(signal, onStopSignal);
   }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  handle(SIGPIPE, onBrokenPipe);
 }
 
-int pendingStopSignal() { return pendingSignal; }
+int pendingStopSignal() {
+  return pendingSignal;
+}
 
 void throwIfStopRequested() {
   if (pendingSignal != 0) {
@@ -47,8 +59,12 @@ void throwIfStopRequested() {
   }
 }
 
-void setEmergencyTerminalRestore(void (*restore)()) { emergencyRestore.store(restore); }
+void setEmergencyTerminalRestore(void (*restore)()) {
+  emergencyRestore.store(restore);
+}
 
-void clearPendingStopSignal() { pendingSignal = 0; }
+void clearPendingStopSignal() {
+  pendingSignal = 0;
+}
 
 }  // namespace wadroll

@@ -2,13 +2,16 @@
 // notices it at safe points (between entries, in every wait, when a blocking call is
 // interrupted), ends as at a failure, with every accepted line written out and the terminal
 // given back, and exits with 128 + the signal number. A second signal while the first is being
-// handled ends the process at once, after giving back the terminal.
+// handled ends the process at once, after giving back the terminal. A write to a closed pipe
+// (SIGPIPE) fails as an error of that write and asks for a stop as well, so that a screen that
+// writes to standard output for ever ends once nobody reads it; it never ends the process at
+// once.
 #pragma once
 
 namespace wadroll {
 
-// Installs the handlers (without SA_RESTART, so blocking calls return EINTR) and ignores
-// SIGPIPE, so that writing to a closed pipe fails as an error instead of killing the process.
+// Installs the handlers, without SA_RESTART, so that blocking calls return EINTR; SIGPIPE is
+// caught too, so that writing to a closed pipe fails as an error instead of killing the process.
 void installStopHandlers();
 
 // The signal that asked the run to stop, or 0.

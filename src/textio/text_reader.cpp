@@ -26,7 +26,7 @@ bool isSpecial(char c) {
 
 TextReader::TextReader(int channel) : channel_(channel) {}
 
-void TextReader::attach(std::unique_ptr<OpenFile> file) {
+void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLimit) {
   const std::size_t wanted = file->kind() == FileKind::Disk ? kDiskBlock : 1;
   if (capacity_ != wanted) {
     try {
@@ -41,6 +41,8 @@ void TextReader::attach(std::unique_ptr<OpenFile> file) {
   next_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
+  deviceDataLimit_ = file_->kind() == FileKind::Stream ? deviceDataLimit : 0;
+  deviceDataRead_ = 0;
 }
 
 FileId TextReader::id() const {
@@ -62,6 +64,11 @@ bool TextReader::fill(FailingOperation operation) {
     return false;
   }
   for (;;) {
+    if (file_->kind() != FileKind::Disk) {
+      // A device's read may wait for ever: a stop that came since the last read must not wait
+      // for it (a signal that comes during the read interrupts it).
+      throwIfStopRequested();
+    }
     const IoResult result = file_->read(buffer_.get(), capacity_);
     if (result.fault == IoFault::Interrupted) {
       throwIfStopRequested();
@@ -78,6 +85,13 @@ bool TextReader::fill(FailingOperation operation) {
     if (result.bytes == 0) {
       moreData_ = false;
       return false;
+    }
+    if (deviceDataLimit_ != 0) {
+      deviceDataRead_ += result.bytes;
+      if (deviceDataRead_ > deviceDataLimit_) {
+        close();
+        fail(ErrorNumber::DeviceIoError, operation);
+      }
     }
     filled_ = result.bytes;
     next_ = 0;

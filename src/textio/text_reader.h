@@ -20,8 +20,10 @@ class TextReader {
  public:
   explicit TextReader(int channel);
 
-  // Starts reading `file` from its first byte.
-  void attach(std::unique_ptr<OpenFile> file);
+  // Starts reading `file` from its first byte. A device other than a terminal may then hand out
+  // at most `deviceDataLimit` bytes (0: no limit); the read that takes more closes the file and
+  // raises "Device I/O error".
+  void attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLimit = 0);
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
 
@@ -44,6 +46,8 @@ class TextReader {
   std::size_t filled_ = 0;
   std::size_t next_ = 0;
   bool moreData_ = false;
+  std::size_t deviceDataLimit_ = 0;
+  std::size_t deviceDataRead_ = 0;
   // On a device the line feed after a carriage return is dropped when it comes, not waited for.
   bool dropLineFeed_ = false;
   std::string line_;

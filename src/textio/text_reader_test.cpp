@@ -1,6 +1,7 @@
 #include "textio/text_reader.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
 #include "textio/memory_file_system.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -199,13 +201,106 @@ TEST(TextReader, ReadsADeviceWithoutEndMarkOrReadAhead) {
   EXPECT_TRUE(reader.atEnd());
 }
 
+// A device's line may take at most 32766 bytes, the zero bytes it drops counted, so that a
+// device sending zero bytes cannot keep the reader busy for ever; a disk file's zero bytes do
+// not count.
 TEST(TextReader, BoundsADeviceLineOfZeroBytes) {
-  MemoryFileSystem files;
-  files.add("ZERO", std::string(40000, '\0'), FileKind::Stream);
-  FileTable table(files);
-  TextReader& reader = table.openForReading("ZERO", 1);
-  const std::optional<RunError> failure = failureOf([&] { reader.readLine(); });
-  EXPECT_EQ(numberOf(failure), numberOf(ErrorNumber::IllegalFunctionCall));
+  std::string mixed;
+  std::string kept;
+  while (mixed.size() < kLongestLine) {
+    mixed += kZero + "I ";
+    kept += "I ";
+  }
+  ASSERT_EQ(mixed.size(), kLongestLine);
+  const struct {
+    const char* what;
+    std::string bytes;
+    FileKind kind;
+    std::optional<std::string> line;  // none: raises 5
+  } cases[] = {
+      {"zero bytes only", std::string(40000, '\0'), FileKind::Stream, std::nullopt},
+      {"32766 bytes, a third of them zero", mixed + "\r", FileKind::Stream, kept},
+      {"one byte more", mixed + "I\r", FileKind::Stream, std::nullopt},
+      {"one zero byte more", mixed + kZero + "\r", FileKind::Stream, std::nullopt},
+      {"the same on disk", mixed + "I" + std::string(40000, '\0') + "\r", FileKind::Disk,
+       kept + "I"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.add("DEV", c.bytes, c.kind);
+    FileTable table(files);
+    TextReader& reader = table.openForReading("DEV", 1);
+    std::string line;
+    const std::optional<RunError> failure = failureOf([&] { line = reader.readLine(); });
+    if (c.line) {
+      EXPECT_EQ(numberOf(failure), "none");
+      EXPECT_EQ(line, *c.line);
+    } else {
+      EXPECT_EQ(numberOf(failure), numberOf(ErrorNumber::IllegalFunctionCall));
+    }
+  }
+}
+
+// A device may give endless lines, none of them over-long: a channel can bound what one
+// opening takes from a device, but not from a disk file or a terminal.
+TEST(TextReader, BoundsTheDataADeviceGivesOnALimitedChannel) {
+  const std::string threeLines = "AB\r\nCD\r\nEF\r\n";
+  for (FileKind kind : {FileKind::Stream, FileKind::Disk, FileKind::Terminal}) {
+    MemoryFileSystem files;
+    files.add("DEV", threeLines + "GH\r\n", kind);
+    FileTable table(files);
+    table.limitDeviceData(2, threeLines.size() + 1);
+    for (int opening = 1; opening <= 2; ++opening) {
+      SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + ", opening " +
+                   std::to_string(opening));
+      table.close(2);
+      TextReader& reader = table.openForReading("DEV", 2);
+      std::vector<std::string> lines;
+      const std::optional<RunError> failure = failureOf([&] {
+        while (!reader.atEnd()) {
+          lines.emplace_back(reader.readLine());
+        }
+      });
+      if (kind == FileKind::Stream) {
+        // The G is the last byte the bound lets through; the H is one too many.
+        EXPECT_EQ(failureAt(failure),
+                  failureAt(ErrorNumber::DeviceIoError, FailingOperation::ReadLine, 2));
+        EXPECT_EQ(lines, (std::vector<std::string>{"AB", "CD", "EF"}));
+        EXPECT_FALSE(reader.isOpen());
+      } else {
+        EXPECT_EQ(failureAt(failure), "none");
+        EXPECT_EQ(lines, (std::vector<std::string>{"AB", "CD", "EF", "GH"}));
+      }
+    }
+    // Other channels are not bound.
+    TextReader& other = table.openForReading("DEV", 1);
+    for (int line = 0; line < 4; ++line) {
+      EXPECT_NO_THROW(other.readLine());
+    }
+  }
+}
+
+// A stop that arrived between two reads of a device is noticed before the next read, which
+// could wait for ever; a disk file is read on, and the stop is noticed between entries.
+TEST(TextReader, AStopIsNoticedBeforeADeviceIsReadAgain) {
+  installStopHandlers();
+  for (FileKind kind : {FileKind::Stream, FileKind::Disk}) {
+    MemoryFileSystem files;
+    files.add("IN", "A\rB\r", kind);
+    FileTable table(files);
+    TextReader& reader = table.openForReading("IN", 1);
+    EXPECT_EQ(reader.readLine(), "A");
+    ::raise(SIGTERM);
+    if (kind == FileKind::Stream) {
+      EXPECT_THROW(reader.readLine(), StopRequested);
+      EXPECT_EQ(files.bytesRead("IN"), 2u);
+    } else {
+      EXPECT_EQ(reader.readLine(), "B");
+    }
+    clearPendingStopSignal();
+  }
+  ::signal(SIGTERM, SIG_DFL);
 }
 
 struct ReadFaultCase {

@@ -43,9 +43,11 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
   while (size > 0) {
     const IoResult result = file_->write(data, size);
     if (result.fault == IoFault::Interrupted) {
-      // A close goes on whatever the signal: the ends of a run close every file to write out
-      // what the writers accepted, a stop included.
-      if (operation != FailingOperation::Close) {
+      // Only a device can keep a write waiting for ever, so only a device's line is given up
+      // for a stop (a device writes nothing on closing). A disk file's block goes out whole,
+      // whether a line or the close wrote it: the stop is noticed where the run looks for it,
+      // between entries, so the listing ends with a whole entry and every accepted line.
+      if (device_) {
         throwIfStopRequested();
       }
       continue;

@@ -1,6 +1,7 @@
 #include "textio/text_writer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
 #include "textio/memory_file_system.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -183,6 +185,49 @@ TEST(TextWriter, ClosesTheFileAndRaisesOnAWriteFailure) {
     EXPECT_EQ(contentsOf(files, "OUT"),
               c.kind == FileKind::Disk ? testLines(10).substr(0, 512) : testLines(5));
     EXPECT_EQ(accepted, c.kind == FileKind::Disk ? 10 : 5);
+  }
+}
+
+// A signal that interrupts a write and asks the run to stop: a device's line, which could wait
+// for ever, is given up; a disk file's block is written whole, whether a line or the close
+// writes it, so that the stop leaves every accepted line and the run ends between entries.
+TEST(TextWriter, AStopInterruptsOnlyADevicesWrite) {
+  installStopHandlers();
+  ::raise(SIGTERM);
+  ASSERT_EQ(pendingStopSignal(), SIGTERM);
+  {
+    MemoryFileSystem files;
+    files.interruptWriting("OUT.TXT", 2);
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+    for (int number = 1; number <= 6; ++number) {
+      EXPECT_NO_THROW(writer.writeLine(testLine(number)));
+    }
+    EXPECT_EQ(contentsOf(files, "OUT.TXT"), testLines(6).substr(0, 512));
+    files.interruptWriting("OUT.TXT", 2);
+    EXPECT_NO_THROW(table.closeAll());
+    EXPECT_EQ(contentsOf(files, "OUT.TXT"), testLines(6));
+  }
+  {
+    MemoryFileSystem files;
+    files.add("PRN", "", FileKind::Stream);
+    files.interruptWriting("PRN", 1);
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("PRN", 3);
+    EXPECT_THROW(writer.writeLine("given up"), StopRequested);
+    EXPECT_NO_THROW(table.closeAll());
+    EXPECT_EQ(contentsOf(files, "PRN"), "");
+  }
+  clearPendingStopSignal();
+  ::signal(SIGTERM, SIG_DFL);
+  {
+    // Without a stop, the device's write is tried again.
+    MemoryFileSystem files;
+    files.add("PRN", "", FileKind::Stream);
+    files.interruptWriting("PRN", 1);
+    FileTable table(files);
+    table.openForWriting("PRN", 3).writeLine("again");
+    EXPECT_EQ(contentsOf(files, "PRN"), "again\r\n");
   }
 }
 

@@ -1,0 +1,821 @@
+// Faults from outside, against the built program: the disk filling, files changing between list
+// lines, output paths that cannot be written, the list given again as the output, stop signals
+// in the middle of a long listing, and standard output closed or full. Each case checks the
+// message line, the exit status and the bytes the files hold afterwards.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace wadroll {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempDir;
+using testing::visible;
+using testing::wadrollBinary;
+
+constexpr uid_t kNobody = 65534;
+constexpr int kDevNull = -1;  // standard input or output from or to /dev/null
+constexpr int kClosed = -2;   // the descriptor closed before the program starts
+constexpr int kCollect = -3;  // standard output into a pipe that the test reads
+
+// How the program is started: its words, its directory, and the descriptors of this process
+// that become its standard input and output.
+struct Launch {
+  std::vector<std::string> words;
+  std::string directory;
+  int input = kDevNull;
+  int output = kCollect;
+  std::optional<long> fileSizeLimit{};  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool asNobody = false;
+};
+
+struct Ending {
+  int status = -1;  // the exit status, or -1 when a signal ended the process
+  int signal = 0;
+  bool timedOut = false;
+};
+
+// The program running in a child process, killed when the test is done with it.
+class Program {
+ public:
+  explicit Program(Launch launch) {
+    int collect[2] = {-1, -1};
+    if (launch.output == kCollect) {
+      if (pipe2(collect, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+      }
+      launch.output = collect[1];
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      becomeProgram(launch);
+    }
+    if (collect[1] >= 0) {
+      close(collect[1]);
+      collected_ = collect[0];
+      fcntl(collected_, F_SETFL, O_NONBLOCK);
+    }
+  }
+  ~Program() {
+    if (!ended_ && pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (collected_ >= 0) {
+      close(collected_);
+    }
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // What the program wrote to its standard output, when the test collects it.
+  const std::string& shown() {
+    collect();
+    return shown_;
+  }
+
+  Ending wait(std::chrono::seconds limit = 60s) {
+    Ending ending;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      collect();
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        ending.timedOut = true;
+        break;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    ended_ = true;
+    collect();
+    if (WIFEXITED(status)) {
+      ending.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      ending.signal = WTERMSIG(status);
+    }
+    return ending;
+  }
+
+ private:
+  [[noreturn]] static void becomeProgram(const Launch& launch) {
+    const auto place = [](int from, int to) {
+      if (from == kClosed) {
+        close(to);
+      } else if (from == kDevNull) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, to);
+        close(null);
+      } else {
+        dup2(from, to);
+      }
+    };
+    place(launch.input, STDIN_FILENO);
+    place(launch.output, STDOUT_FILENO);
+    if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) {
+      _exit(126);
+    }
+    if (launch.fileSizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(*launch.fileSizeLimit),
+                         static_cast<rlim_t>(*launch.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (launch.asNobody &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(126);
+    }
+    std::vector<std::string> argv = {wadrollBinary()};
+    argv.insert(argv.end(), launch.words.begin(), launch.words.end());
+    std::vector<char*> args;
+    for (std::string& arg : argv) {
+      args.push_back(arg.data());
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+
+  void collect() {
+    char buffer[4096];
+    ssize_t count = 0;
+    while (collected_ >= 0 && (count = read(collected_, buffer, sizeof buffer)) > 0) {
+      shown_.append(buffer, static_cast<std::size_t>(count));
+    }
+  }
+
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int collected_ = -1;
+  std::string shown_;
+};
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Waits until the program sleeps in the kernel in a function whose name holds `wait`
+// ("pipe_read", "pipe_write", "poll"), as /proc/<pid>/wchan tells; where the kernel hides that
+// name, until it has slept for half a second.
+bool waitUntilBlockedIn(pid_t pid, std::string_view wait) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  auto sleepingSince = std::chrono::steady_clock::time_point::max();
+  return waitUntil([&] {
+    std::ifstream wchan(proc + "/wchan");
+    std::string name;
+    wchan >> name;
+    if (name.find(wait) != std::string::npos) {
+      return true;
+    }
+    std::ifstream stat(proc + "/stat");
+    std::string pidField, command, state;
+    stat >> pidField >> command >> state;
+    const auto now = std::chrono::steady_clock::now();
+    if (name != "0" || state != "S") {
+      sleepingSince = std::chrono::steady_clock::time_point::max();
+      return false;
+    }
+    sleepingSince = std::min(sleepingSince, now);
+    return now - sleepingSince > 500ms;
+  });
+}
+
+std::string failureLine(std::string_view message, std::string_view location) {
+  return "\r\n" + std::string(message) +
+         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
+}
+
+std::string labelled(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line.resize(24, ' ');
+  return line.append(": ").append(value);
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+const std::string kKeep = crlfLines({
+    labelled("Title", "Castle Keep"),
+    labelled("Filename", "KEEP.WAD"),
+    labelled("Description", "A small castle level with"),
+    std::string(26, ' ') + "a hidden crypt.",
+    "",
+    labelled("Episode", "E1M1"),
+    labelled("Single player", "Yes"),
+    labelled("New sounds", "Yes"),
+});
+
+// A directory with the description file WADS/KEEP.TXT, in which the program runs.
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.write("WADS/KEEP.TXT", kKeep); }
+
+  Launch launch(std::vector<std::string> words) const {
+    Launch l;
+    l.words = std::move(words);
+    l.directory = dir.path();
+    return l;
+  }
+
+  // What the program writes for `list` when nothing goes wrong.
+  std::string listingOf(const std::string& list, const std::string& output) const {
+    dir.write("REFERENCE.LST", list);
+    Program program(launch({"REFERENCE.LST", output}));
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, 0) << "listing " << visible(list);
+    const std::string listing = dir.read(output);
+    std::filesystem::remove(dir.at(output));
+    return listing;
+  }
+
+  // Makes permission bits refuse the program what they refuse a user. Root passes them all, so
+  // there the program runs as the user nobody, who is given the directory and its files.
+  void dropRights(Launch& l) const {
+    if (!testing::canRunAsNobody()) {
+      return;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      chown(entry.path().c_str(), kNobody, kNobody);
+    }
+    chown(dir.path().c_str(), kNobody, kNobody);
+    l.asNobody = true;
+  }
+
+  TempDir dir;
+};
+
+// The disk fills at a chosen size: at the first block, in the middle of the run, in the middle
+// of a block, and with the last block, which only the close writes. Every byte before the limit
+// is kept; with the limit on a block boundary, exactly the whole blocks written before.
+TEST_F(Faults, DiskFullKeepsEveryBlockWrittenBeforeIt) {
+  std::string list;
+  for (int i = 0; i < 40; ++i) {
+    list += "WADS\\KEEP.TXT\r\n";
+  }
+  for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
+    const std::string full = listingOf(list, output);
+    ASSERT_GT(full.size(), 8u * 512u);
+    ASSERT_NE(full.size() % 512, 0u);
+    const std::size_t lastBlock = full.size() / 512 * 512;
+    const struct {
+      const char* what;
+      long limit;
+      std::string location;
+    } cases[] = {
+        {"the first block", 0, "0503"},
+        {"the second block", 512, "0503"},
+        {"mid-run", 4 * 512, "0503"},
+        {"inside a block", 3 * 512 + 100, "0503"},
+        {"the last block, written by the close", static_cast<long>(lastBlock), "0603"},
+        {"inside the last block", static_cast<long>(lastBlock) + 7, "0603"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(output) + ", " + c.what);
+      dir.write("LIST.LST", list);
+      dir.write(output, "an old, longer listing\r\n" + std::string(20000, 'x'));
+      Launch l = launch({"LIST.LST", output});
+      l.fileSizeLimit = c.limit;
+      Program program(l);
+      const Ending ending = program.wait();
+      EXPECT_EQ(ending.status, 61);
+      EXPECT_EQ(visible(program.shown()), visible(failureLine("Disk full", c.location)));
+      EXPECT_EQ(visible(dir.read(output)),
+                visible(full.substr(0, static_cast<std::size_t>(c.limit))));
+    }
+  }
+}
+
+// The list file as a named pipe that the test feeds: after line 1 and its line end the program
+// waits in the end test of the list, with entry 1 written, so that the description file can be
+// changed before line 2 names it again.
+class ListPipe {
+ public:
+  explicit ListPipe(const std::string& path) {
+    std::filesystem::remove(path);
+    if (mkfifo(path.c_str(), 0666) != 0) {
+      ADD_FAILURE() << "cannot make the named pipe " << path;
+    }
+    chmod(path.c_str(), 0666);
+    // Opened both ways, so that the program's opening finds a writer and never waits.
+    feed_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(feed_, 0);
+  }
+  ~ListPipe() { close(feed_); }
+  ListPipe(const ListPipe&) = delete;
+  ListPipe& operator=(const ListPipe&) = delete;
+
+  void send(std::string_view bytes) const {
+    ASSERT_EQ(write(feed_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Waits until the program has taken every byte sent.
+  bool allTaken() const {
+    return waitUntil([this] {
+      int waiting = -1;
+      return ioctl(feed_, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
+  }
+
+ private:
+  int feed_ = -1;
+};
+
+using ChangingFiles = Faults;
+
+TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfterTheEntryBefore) {
+  const std::string firstEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> change;
+    bool asNobody;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"vanishes", [](const TempDir& d) { std::filesystem::remove(d.at("WADS/KEEP.TXT")); }, false,
+       53, "File not found"},
+      {"its directory vanishes",
+       [](const TempDir& d) { std::filesystem::remove_all(d.at("WADS")); }, false, 76,
+       "Path not found"},
+      {"turns into a directory",
+       [](const TempDir& d) {
+         std::filesystem::remove(d.at("WADS/KEEP.TXT"));
+         std::filesystem::create_directory(d.at("WADS/KEEP.TXT"));
+       },
+       false, 75, "Path/File access error"},
+      {"loses read permission", [](const TempDir& d) { chmod(d.at("WADS/KEEP.TXT").c_str(), 0); },
+       true, 75, "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("WADS/KEEP.TXT", kKeep);
+    Launch l = launch({"LIST.LST", "OUT.TXT"});
+    if (c.asNobody) {
+      dropRights(l);
+    }
+    const ListPipe list(dir.at("LIST.LST"));
+    Program program(l);
+    list.send("WADS/KEEP.TXT\r\n");
+    ASSERT_TRUE(list.allTaken()) << "the program did not read line 1";
+    c.change(dir);
+    list.send("WADS/KEEP.TXT\r\n");
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, c.status);
+    EXPECT_EQ(visible(program.shown()), visible(failureLine(c.message, "0102")));
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(firstEntry));
+    std::filesystem::remove_all(dir.at("WADS"));
+  }
+}
+
+// A stop signal while the program waits for the next list line: the read is given up, and the
+// entries written so far stay.
+TEST_F(ChangingFiles, AStopSignalWhileWaitingForAListLineEndsAtOnce) {
+  const std::string firstEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(stop));
+    const ListPipe list(dir.at("LIST.LST"));
+    Program program(launch({"LIST.LST", "OUT.TXT"}));
+    list.send("WADS/KEEP.TXT\r\n");
+    ASSERT_TRUE(list.allTaken());
+    // Waiting in the read itself, not only between entries.
+    ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_read"));
+    kill(program.pid(), stop);
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 128 + stop);
+    EXPECT_EQ(visible(program.shown()), "");
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(firstEntry));
+  }
+}
+
+TEST_F(Faults, OutputPathsThatCannotBeWrittenLeaveEverythingAsItWas) {
+  const struct {
+    const char* what;
+    std::string output;
+    bool asNobody;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"a missing directory", "NODIR/OUT.TXT", false, 76, "Path not found"},
+      {"a file where a directory should be", "PLAIN.TXT/OUT.TXT", false, 76, "Path not found"},
+      {"a directory", "WADS", false, 75, "Path/File access error"},
+      {"a read-only directory", "READONLY/OUT.TXT", true, 75, "Path/File access error"},
+      {"a read-only file", "RO.TXT", true, 75, "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("LIST.LST", "WADS\\KEEP.TXT\r\n");
+    dir.write("PLAIN.TXT", "plain\r\n");
+    dir.write("RO.TXT", "read only\r\n");
+    std::filesystem::create_directories(dir.at("READONLY"));
+    Launch l = launch({"LIST.LST", c.output});
+    if (c.asNobody) {
+      dropRights(l);
+      chmod(dir.at("READONLY").c_str(), 0555);
+      chmod(dir.at("RO.TXT").c_str(), 0444);
+    }
+    Program program(l);
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, c.status);
+    EXPECT_EQ(visible(program.shown()), visible(failureLine(c.message, "0203")));
+    EXPECT_EQ(dir.read("LIST.LST"), "WADS\\KEEP.TXT\r\n");
+    EXPECT_EQ(dir.read("PLAIN.TXT"), "plain\r\n");
+    EXPECT_EQ(dir.read("RO.TXT"), "read only\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.at("READONLY")));
+    chmod(dir.at("READONLY").c_str(), 0755);
+    chmod(dir.at("RO.TXT").c_str(), 0644);
+  }
+}
+
+TEST_F(Faults, TheListFileUnderAnyOtherNameIsNotWritten) {
+  const std::string list = "WADS\\KEEP.TXT\r\n";
+  dir.write("LIST.LST", list);
+  std::filesystem::create_symlink("LIST.LST", dir.at("LINK.LST"));
+  std::filesystem::create_hard_link(dir.at("LIST.LST"), dir.at("HARD.LST"));
+  std::filesystem::create_directory_symlink(dir.path(), dir.at("HERE"));
+  std::string dosPath = "C:" + dir.path() + "\\LIST.LST";
+  for (char& c : dosPath) {
+    c = c == '/' ? '\\' : c;
+  }
+  for (const std::string& output :
+       {std::string("list.lst"), std::string("./LIST.LST"), std::string(".\\List.Lst"),
+        std::string("WADS/../LIST.LST"), std::string("C:LIST.LST"), dir.at("LIST.LST"), dosPath,
+        std::string("LINK.LST"), std::string("HARD.LST"), std::string("HERE/LIST.LST")}) {
+    SCOPED_TRACE(output);
+    Program program(launch({"LIST.LST", output}));
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, 55);
+    EXPECT_EQ(visible(program.shown()), visible(failureLine("File already open", "0203")));
+    EXPECT_EQ(dir.read("LIST.LST"), list);
+  }
+  // Nothing was created beside the list under the other spellings.
+  EXPECT_FALSE(dir.exists("list.lst"));
+  EXPECT_FALSE(dir.exists(".\\List.Lst"));
+}
+
+// The heading, and the entries of a listing that names the same file on every line: one block
+// for plain text, rows in two alternating colours for HTML.
+struct ListingParts {
+  std::string heading;
+  std::string entries[2];
+  std::string closing;
+};
+
+// How many whole entries `listing` holds after its heading, or -1 when it is anything else than
+// the heading and whole entries. With `cutAllowed`, the last entry may also be cut anywhere.
+long wholeEntries(const std::string& listing, const ListingParts& parts, bool cutAllowed = false) {
+  if (!listing.starts_with(parts.heading)) {
+    return -1;
+  }
+  std::size_t at = parts.heading.size();
+  long count = 0;
+  while (at < listing.size()) {
+    const std::string& entry = parts.entries[count % 2];
+    const std::size_t left = listing.size() - at;
+    if (cutAllowed && left < entry.size()) {
+      return listing.compare(at, left, entry, 0, left) == 0 ? count : -1;
+    }
+    if (listing.compare(at, entry.size(), entry) != 0) {
+      return -1;
+    }
+    at += entry.size();
+    ++count;
+  }
+  return count;
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a listing of 200,000 entries: the program stops
+// before the next entry, writes out every line it accepted, so that the listing ends with a
+// whole entry and without a closing line, shows nothing, and exits with 128 + the signal.
+// SIGKILL cannot be handled: the file then holds the whole 512-byte blocks written so far, and
+// only the lines waiting for the next block are lost.
+TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
+  constexpr long kEntries = 200000;
+  const struct {
+    int stop;
+    const char* output;
+  } cases[] = {
+      {SIGINT, "OUT.TXT"}, {SIGTERM, "OUT.HTM"}, {SIGHUP, "OUT.TXT"}, {SIGKILL, "OUT.HTM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.stop)) + ", " + c.output);
+    dir.write("EMPTY.LST", "");
+    Program heading(launch({"EMPTY.LST", c.output}));
+    ASSERT_EQ(heading.wait().status, 62);
+    ListingParts parts;
+    parts.heading = dir.read(c.output);
+    const std::string one = listingOf("WADS\\KEEP.TXT\r\n", c.output);
+    const std::string two = listingOf("WADS\\KEEP.TXT\r\nWADS\\KEEP.TXT\r\n", c.output);
+    const std::size_t rowEnd = one.rfind("\r\n", one.size() - 3);
+    parts.closing = std::string(c.output).ends_with(".HTM") ? one.substr(rowEnd + 2) : "";
+    parts.entries[0] =
+        one.substr(parts.heading.size(), one.size() - parts.heading.size() - parts.closing.size());
+    parts.entries[1] = two.substr(one.size() - parts.closing.size(), two.size() - one.size());
+    ASSERT_EQ(wholeEntries(two.substr(0, two.size() - parts.closing.size()), parts), 2);
+
+    std::string list;
+    for (long i = 0; i < kEntries; ++i) {
+      list += "WADS\\KEEP.TXT\r\n";
+    }
+    dir.write("LONG.LST", list);
+    Program program(launch({"LONG.LST", c.output}));
+    ASSERT_TRUE(waitUntil([&] {
+      std::error_code ignored;
+      return std::filesystem::file_size(dir.at(c.output), ignored) >= 64 * 1024 && !ignored;
+    }));
+    kill(program.pid(), c.stop);
+    const Ending ending = program.wait();
+    EXPECT_EQ(visible(program.shown()), "");
+    const std::string listing = dir.read(c.output);
+    if (c.stop == SIGKILL) {
+      EXPECT_EQ(ending.signal, SIGKILL);
+      EXPECT_EQ(listing.size() % 512, 0u);
+      EXPECT_GT(wholeEntries(listing, parts, /*cutAllowed=*/true), 0);
+      continue;
+    }
+    EXPECT_EQ(ending.status, 128 + c.stop);
+    const long entries = wholeEntries(listing, parts);
+    EXPECT_GT(entries, 0) << "the listing does not end with a whole entry: ..."
+                          << visible(listing.substr(listing.size() - 200));
+    EXPECT_LT(entries, kEntries);
+  }
+}
+
+// The terminal the program was started from, as a pseudo-terminal that the test holds.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    // The bytes shown as the program wrote them, CR LF not made into CR CR LF.
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(slave_, TCSANOW, &settings);
+  }
+  ~Terminal() {
+    close(slave_);
+    close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int slave() const { return slave_; }
+
+  // Types `keys` on the terminal's keyboard.
+  void type(std::string_view keys) const {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Everything the program has shown so far.
+  const std::string& shown() {
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(master_, buffer, sizeof buffer)) > 0) {
+      shown_.append(buffer, static_cast<std::size_t>(count));
+    }
+    return shown_;
+  }
+
+  // The settings that matter to a user: modes and control characters.
+  std::string settings() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return std::to_string(now.c_iflag) + " " + std::to_string(now.c_oflag) + " " +
+           std::to_string(now.c_cflag) + " " + std::to_string(now.c_lflag) + " " +
+           std::string(reinterpret_cast<const char*>(now.c_cc), NCCS);
+  }
+
+  bool echoes() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return (now.c_lflag & ECHO) != 0;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string shown_;
+};
+
+// At a terminal a failure waits for a key in raw mode. A stop signal in that wait counts as the
+// key; either way the terminal is given back as it was found.
+TEST_F(Faults, AtATerminalTheKeyWaitEndsOnAKeyOrAStopSignalAndGivesTheTerminalBack) {
+  for (int stop : {0, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(stop == 0 ? "a key" : strsignal(stop));
+    Terminal terminal;
+    const std::string before = terminal.settings();
+    Launch l = launch({"MISSING.LST", "OUT.TXT"});
+    l.input = terminal.slave();
+    l.output = terminal.slave();
+    Program program(l);
+    ASSERT_TRUE(waitUntil([&] {
+      return terminal.shown().find("Hit any key to return to system") != std::string::npos &&
+             !terminal.echoes();
+    })) << visible(terminal.shown());
+    // Past the pause, in which keys typed ahead are thrown away, waiting for the key.
+    ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "poll"));
+    if (stop == 0) {
+      terminal.type("x");
+    } else {
+      kill(program.pid(), stop);
+    }
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 53);
+    EXPECT_EQ(visible(terminal.shown()), visible(failureLine("File not found", "0101") +
+                                                 "\r\nHit any key to return to system\r\n"));
+    EXPECT_EQ(terminal.settings(), before);
+    EXPECT_FALSE(dir.exists("OUT.TXT"));
+  }
+}
+
+// A stop signal in a listing run at a terminal: no key is awaited, and the terminal is as found.
+TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
+  std::string list;
+  for (int i = 0; i < 200000; ++i) {
+    list += "WADS\\KEEP.TXT\r\n";
+  }
+  dir.write("LONG.LST", list);
+  Terminal terminal;
+  const std::string before = terminal.settings();
+  Launch l = launch({"LONG.LST", "OUT.TXT"});
+  l.input = terminal.slave();
+  l.output = terminal.slave();
+  Program program(l);
+  ASSERT_TRUE(waitUntil([&] {
+    std::error_code ignored;
+    return std::filesystem::file_size(dir.at("OUT.TXT"), ignored) >= 4096 && !ignored;
+  }));
+  kill(program.pid(), SIGINT);
+  const Ending ending = program.wait(10s);
+  EXPECT_FALSE(ending.timedOut);
+  EXPECT_EQ(ending.status, 128 + SIGINT);
+  EXPECT_EQ(visible(terminal.shown()), "");
+  EXPECT_EQ(terminal.settings(), before);
+}
+
+// A pipe whose ends the test holds, for the program's standard input or output.
+class Pipe {
+ public:
+  Pipe() {
+    if (pipe2(ends_, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "no pipe";
+    }
+  }
+  ~Pipe() {
+    closeReadEnd();
+    closeWriteEnd();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  int readEnd() const { return ends_[0]; }
+  int writeEnd() const { return ends_[1]; }
+  void closeReadEnd() { closeEnd(0); }
+  void closeWriteEnd() { closeEnd(1); }
+
+  // Fills the pipe until a write would wait.
+  void fill() const {
+    fcntl(ends_[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (write(ends_[1], block.data(), block.size()) > 0) {
+    }
+    fcntl(ends_[1], F_SETFL, 0);
+  }
+
+  bool holdsData() const {
+    int waiting = 0;
+    return ioctl(ends_[0], FIONREAD, &waiting) == 0 && waiting > 0;
+  }
+
+ private:
+  void closeEnd(int end) {
+    if (ends_[end] >= 0) {
+      close(ends_[end]);
+      ends_[end] = -1;
+    }
+  }
+  int ends_[2] = {-1, -1};
+};
+
+// A failure message that cannot be shown, because standard output is closed, leads nowhere
+// (the broken pipe of `wadroll ... | head -c1`) or is full and never read, ends the run all the
+// same: with its number, the files closed and every accepted line in the listing. With standard
+// output closed, no file the program opens takes its number.
+TEST_F(Faults, AFailureEndsTheSameWhenItsMessageCannotBeShown) {
+  const std::string firstEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  enum class Output { Closed, ClosedWithInput, Broken, Full };
+  for (Output output : {Output::Closed, Output::ClosedWithInput, Output::Broken, Output::Full}) {
+    SCOPED_TRACE(static_cast<int>(output));
+    dir.write("LIST.LST", "WADS/KEEP.TXT\r\nWADS/GONE.TXT\r\n");
+    Pipe pipe;
+    Launch l = launch({"LIST.LST", "OUT.TXT"});
+    l.output =
+        output == Output::Closed || output == Output::ClosedWithInput ? kClosed : pipe.writeEnd();
+    if (output == Output::ClosedWithInput) {
+      l.input = kClosed;
+    }
+    if (output == Output::Broken) {
+      pipe.closeReadEnd();
+    }
+    if (output == Output::Full) {
+      pipe.fill();
+    }
+    Program program(l);
+    pipe.closeWriteEnd();
+    if (output == Output::Full) {
+      // The message waits for room in the pipe; a stop signal gives it up.
+      ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_write"));
+      kill(program.pid(), SIGTERM);
+    }
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 53);
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(firstEntry));
+    EXPECT_EQ(dir.read("LIST.LST"), "WADS/KEEP.TXT\r\nWADS/GONE.TXT\r\n");
+  }
+}
+
+// The banner screen writes to standard output until a key comes. When nobody reads standard
+// output any more it ends, with the status of the broken pipe, 128 + SIGPIPE, and gives a
+// terminal keyboard back as found; when standard output is full it waits, and a stop signal
+// ends it.
+TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneAndStopsWhenItIsFull) {
+  for (bool fromTerminal : {false, true}) {
+    SCOPED_TRACE(fromTerminal ? "keys from a terminal" : "keys from a silent pipe");
+    Terminal terminal;
+    const std::string before = terminal.settings();
+    Pipe keys;
+    Pipe screen;
+    Launch l = launch({"X", "Y", "/C98"});
+    l.input = fromTerminal ? terminal.slave() : keys.readEnd();
+    l.output = screen.writeEnd();
+    Program program(l);
+    screen.closeWriteEnd();
+    ASSERT_TRUE(waitUntil([&] { return screen.holdsData(); }));
+    char first[6] = {};
+    ASSERT_EQ(read(screen.readEnd(), first, sizeof first), 6);
+    EXPECT_EQ(visible(std::string(first, sizeof first)), "C'98\\r\\n");
+    screen.closeReadEnd();
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 128 + SIGPIPE);
+    EXPECT_EQ(terminal.settings(), before);
+  }
+  Pipe keys;
+  Pipe screen;
+  screen.fill();
+  Launch l = launch({"X", "Y", "/C98"});
+  l.input = keys.readEnd();
+  l.output = screen.writeEnd();
+  Program program(l);
+  ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_write"));
+  kill(program.pid(), SIGINT);
+  const Ending ending = program.wait(10s);
+  EXPECT_FALSE(ending.timedOut);
+  EXPECT_EQ(ending.status, 128 + SIGINT);
+}
+
+}  // namespace
+}  // namespace wadroll
