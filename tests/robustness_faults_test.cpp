@@ -25,6 +25,7 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "textio/text_writer.h"
 
 namespace wadroll {
 namespace {
@@ -285,24 +286,25 @@ class Faults : public ::testing::Test {
 // of a block, and with the last block, which only the close writes. Every byte before the limit
 // is kept; with the limit on a block boundary, exactly the whole blocks written before.
 TEST_F(Faults, DiskFullKeepsEveryBlockWrittenBeforeIt) {
+  constexpr long kBlock = static_cast<long>(kWriteBlock);
   std::string list;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     list += "WADS\\KEEP.TXT\r\n";
   }
   for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
     const std::string full = listingOf(list, output);
-    ASSERT_GT(full.size(), 8u * 512u);
-    ASSERT_NE(full.size() % 512, 0u);
-    const std::size_t lastBlock = full.size() / 512 * 512;
+    ASSERT_GT(full.size(), 8u * kWriteBlock);
+    ASSERT_NE(full.size() % kWriteBlock, 0u);
+    const std::size_t lastBlock = full.size() / kWriteBlock * kWriteBlock;
     const struct {
       const char* what;
       long limit;
       std::string location;
     } cases[] = {
         {"the first block", 0, "0503"},
-        {"the second block", 512, "0503"},
-        {"mid-run", 4 * 512, "0503"},
-        {"inside a block", 3 * 512 + 100, "0503"},
+        {"the second block", kBlock, "0503"},
+        {"mid-run", 4 * kBlock, "0503"},
+        {"inside a block", 3 * kBlock + 100, "0503"},
         {"the last block, written by the close", static_cast<long>(lastBlock), "0603"},
         {"inside the last block", static_cast<long>(lastBlock) + 7, "0603"},
     };
@@ -316,8 +318,7 @@ TEST_F(Faults, DiskFullKeepsEveryBlockWrittenBeforeIt) {
       const Ending ending = program.wait();
       EXPECT_EQ(ending.status, 61);
       EXPECT_EQ(visible(program.shown()), visible(failureLine("Disk full", c.location)));
-      EXPECT_EQ(visible(dir.read(output)),
-                visible(full.substr(0, static_cast<std::size_t>(c.limit))));
+      EXPECT_TRUE(dir.read(output) == full.substr(0, static_cast<std::size_t>(c.limit)));
     }
   }
 }
@@ -523,8 +524,8 @@ long wholeEntries(const std::string& listing, const ListingParts& parts, bool cu
 // SIGINT, SIGTERM or SIGHUP in the middle of a listing of 200,000 entries: the program stops
 // before the next entry, writes out every line it accepted, so that the listing ends with a
 // whole entry and without a closing line, shows nothing, and exits with 128 + the signal.
-// SIGKILL cannot be handled: the file then holds the whole 512-byte blocks written so far, and
-// only the lines waiting for the next block are lost.
+// SIGKILL cannot be handled: the file then holds the whole blocks written so far, and only the
+// lines waiting for the next block are lost.
 TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
   constexpr long kEntries = 200000;
   const struct {
@@ -564,7 +565,7 @@ TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
     const std::string listing = dir.read(c.output);
     if (c.stop == SIGKILL) {
       EXPECT_EQ(ending.signal, SIGKILL);
-      EXPECT_EQ(listing.size() % 512, 0u);
+      EXPECT_EQ(listing.size() % kWriteBlock, 0u);
       EXPECT_GT(wholeEntries(listing, parts, /*cutAllowed=*/true), 0);
       continue;
     }

@@ -47,36 +47,38 @@ constexpr bool mayHoldTextMarkup(std::uint64_t word) {
          hasZeroByte((word | (kEveryByte * 0x02)) ^ (kEveryByte * '>'));
 }
 
-// Copies the runs between bytes that need a reference in one piece each. With `skipClean`, text
-// is first looked at eight bytes at a time, and words free of markup are passed over whole.
+// Copies the runs between bytes that need a reference in one piece each. With `skipClean`, whole
+// words of eight bytes free of markup are passed over first.
 template <bool skipClean>
 void appendEscaped(std::string& out, std::string_view text, const References& references) {
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  std::size_t runStart = 0;
-  std::size_t i = 0;
-  while (i < size) {
-    if constexpr (skipClean) {
-      // A last piece of fewer than eight bytes is looked at padded with zero bytes.
-      std::uint64_t word = 0;
-      const std::size_t piece = std::min(size - i, sizeof word);
-      std::memcpy(&word, data + i, piece);
-      if (!mayHoldTextMarkup(word)) {
-        i += piece;
-        continue;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const char* run = at;
+  const auto escapeUpTo = [&](const char* stop) {
+    for (; at < stop; ++at) {
+      const std::string_view reference = references[static_cast<unsigned char>(*at)];
+      if (!reference.empty()) {
+        out.append(run, static_cast<std::size_t>(at - run));
+        out.append(reference);
+        run = at + 1;
       }
     }
-    const std::size_t stop = skipClean ? std::min(size, i + sizeof(std::uint64_t)) : size;
-    for (; i < stop; ++i) {
-      const std::string_view reference = references[static_cast<unsigned char>(data[i])];
-      if (!reference.empty()) {
-        out.append(data + runStart, i - runStart);
-        out.append(reference);
-        runStart = i + 1;
+  };
+  if constexpr (skipClean) {
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if (mayHoldTextMarkup(word)) {
+        escapeUpTo(at + 8);
+      } else {
+        at += 8;
       }
     }
   }
-  out.append(data + runStart, size - runStart);
+  escapeUpTo(end);
+  if (run < end) {
+    out.append(run, static_cast<std::size_t>(end - run));
+  }
 }
 
 }  // namespace

@@ -40,13 +40,20 @@ ReservedDevice reservedDevice(std::string_view name) {
 }
 
 bool isAcceptableFileName(std::string_view name) {
-  constexpr std::string_view kForbidden = "*?\"+,;<=>[]|";
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte < 32 || kForbidden.find(name[i]) != std::string_view::npos) {
-      return false;
+  // Every list line is a name to check, so this is a table rather than a search.
+  static constexpr std::array<bool, 256> kRefused = [] {
+    std::array<bool, 256> refused{};
+    for (int byte = 0; byte < 32; ++byte) {
+      refused[static_cast<std::size_t>(byte)] = true;
     }
-    if (name[i] == ':' && !(i == 1 && isLetter(name[0]))) {
+    for (char c : std::string_view("*?\"+,;<=>[]|:")) {
+      refused[static_cast<unsigned char>(c)] = true;
+    }
+    return refused;
+  }();
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (kRefused[static_cast<unsigned char>(name[i])] &&
+        !(name[i] == ':' && i == 1 && isLetter(name[0]))) {
       return false;
     }
   }

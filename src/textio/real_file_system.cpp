@@ -107,13 +107,15 @@ bool lockedByOthers(int fd, bool writing) {
   struct flock probe {};
   probe.l_type = writing ? F_WRLCK : F_RDLCK;
   probe.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+  if (writing && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
     return true;
   }
   if (::flock(fd, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK;
   }
-  ::flock(fd, LOCK_UN);
+  if (writing) {
+    ::flock(fd, LOCK_UN);
+  }
   return false;
 }
 
@@ -140,7 +142,9 @@ OpenResult openPath(const std::string& path, bool writing) {
     fault = IoFault::AccessDenied;
   } else if (S_ISREG(status.st_mode) && lockedByOthers(fd, writing)) {
     fault = IoFault::Locked;
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  } else if (!S_ISREG(status.st_mode) &&
+             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    // O_NONBLOCK means nothing for a regular file; only a device or a pipe must block again.
     fault = IoFault::Failed;
   }
   if (fault != IoFault::None) {
@@ -260,7 +264,16 @@ void reserveStandardDescriptors() {
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
-  return openPath(resolvedPath(name), false);
+  // A name that exists as given needs no letter-case matching, which costs a lookup per open.
+  const std::string path = platformPath(name);
+  OpenResult opened = openPath(path, false);
+  if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
+    const std::string matched = matchLetterCase(path);
+    if (matched != path) {
+      opened = openPath(matched, false);
+    }
+  }
+  return opened;
 }
 
 OpenResult RealFileSystem::openForWriting(std::string_view name) {

@@ -275,12 +275,13 @@ struct DiskFullCase {
 };
 
 TEST_F(RealFiles, RaisesDiskFullWhenTheFileMayGrowNoFurther) {
-  // Lines of 101 bytes with their line ends; the file may hold 1124 bytes, so the third block
-  // (bytes 1024 to 1535) fits only in part, whether it goes out for line 16 or on closing.
-  constexpr rlim_t kLimit = 1124;
+  // Lines of 101 bytes with their line ends; the file may hold a block and 100 bytes, so the
+  // second block fits only in part, whether it goes out for a line of the third or on closing.
+  constexpr rlim_t kLimit = kWriteBlock + 100;
+  constexpr int kBeforeThirdBlock = static_cast<int>(2 * kWriteBlock / 101);
   const DiskFullCase cases[] = {
-      {30, 15, FailingOperation::WriteLine},
-      {12, 12, FailingOperation::Close},
+      {kBeforeThirdBlock + 10, kBeforeThirdBlock, FailingOperation::WriteLine},
+      {kBeforeThirdBlock - 10, kBeforeThirdBlock - 10, FailingOperation::Close},
   };
   for (const DiskFullCase& c : cases) {
     std::string stream;
@@ -404,7 +405,8 @@ TEST_F(RealFiles, RaisesPermissionDeniedForAFileLockedByAnotherOpening) {
   const LockCase cases[] = {
       {"flock exclusive", kDenied, kDenied},
       {"flock shared", std::nullopt, kDenied},
-      {"fcntl write lock", kDenied, kDenied},
+      // Reading looks only for whole-file locks: a record lock does not keep it out.
+      {"fcntl write lock", std::nullopt, kDenied},
       {"fcntl read lock", std::nullopt, kDenied},
   };
   for (const LockCase& c : cases) {

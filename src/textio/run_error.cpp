@@ -40,6 +40,8 @@ std::string_view errorMessage(ErrorNumber number) {
   return "Unprintable error";
 }
 
-const char* RunError::what() const noexcept { return errorMessage(number_).data(); }
+const char* RunError::what() const noexcept {
+  return errorMessage(number_).data();
+}
 
 }  // namespace wadroll

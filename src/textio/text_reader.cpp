@@ -1,6 +1,9 @@
 #include "textio/text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "textio/run_error.h"
@@ -12,6 +15,8 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z
+// Bytes after the buffer that a search eight bytes at a time may look at.
+constexpr std::size_t kPadding = 8;
 
 // Disk files are read in large blocks, since nothing else can see how far ahead they were read.
 // Terminals and pipes are read a byte at a time, so that nothing meant for a later reader is
@@ -22,7 +27,74 @@ bool isSpecial(char c) {
   return c == kCarriageReturn || c == kLineFeed || c == 0 || c == kEndOfFileMark;
 }
 
+// The first byte in [from, to) that is a line end, a zero byte or the end mark, or `to`. Eight
+// bytes are looked at together: every special byte is below 27. In a word, the lowest byte that
+// the test flags really is below 27 (a false flag can only follow a true one), so it is the
+// candidate to look at; a tab, say, is passed over and the search goes on after it.
+const char* findSpecial(const char* from, const char* to) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  while (to - from >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t below27 = (word - kEveryByte * 27) & ~word & kHighBits;
+    if (below27 == 0) {
+      from += 8;
+      continue;
+    }
+    const char* candidate = from + std::countr_zero(below27) / 8;
+    if (isSpecial(*candidate)) {
+      return candidate;
+    }
+    from = candidate + 1;
+  }
+  return std::find_if(from, to, isSpecial);
+}
+
 }  // namespace
+
+// Eight bytes at a time, the buffer being padded so that a word may run past clean_. A byte below
+// 14 is flagged; the lowest flagged byte of a word always is one (a false flag can only follow a
+// true one), and when it is no line end (a tab, say) the search goes on after it.
+std::size_t TextReader::lineEnd() const {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const char* from = buffer_.get() + next_;
+  const char* const to = buffer_.get() + clean_;
+  while (from < to) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t below14 = (word - kEveryByte * 14) & ~word & kHighBits;
+    if (below14 == 0) {
+      from += 8;
+      continue;
+    }
+    const char* candidate = from + std::countr_zero(below14) / 8;
+    if (candidate >= to) {
+      break;
+    }
+    if (*candidate == kLineFeed || *candidate == kCarriageReturn) {
+      return static_cast<std::size_t>(candidate - buffer_.get());
+    }
+    from = candidate + 1;
+  }
+  return clean_;
+}
+
+// Where the next zero byte or end mark lies, from next_ on.
+void TextReader::findClean() {
+  clean_ = next_;
+  if (!disk_ || !moreData_) {
+    return;
+  }
+  const char* start = buffer_.get() + next_;
+  const std::size_t size = filled_ - next_;
+  const void* zero = std::memchr(start, 0, size);
+  const void* mark =
+      std::memchr(start, kEndOfFileMark, zero ? static_cast<const char*>(zero) - start : size);
+  const char* stop = static_cast<const char*>(mark ? mark : zero ? zero : start + size);
+  clean_ = static_cast<std::size_t>(stop - buffer_.get());
+}
 
 TextReader::TextReader(int channel) : channel_(channel) {}
 
@@ -30,15 +102,17 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
   const std::size_t wanted = file->kind() == FileKind::Disk ? kDiskBlock : 1;
   if (capacity_ != wanted) {
     try {
-      buffer_ = std::make_unique<char[]>(wanted);
+      buffer_ = std::make_unique<char[]>(wanted + kPadding);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfMemory, FailingOperation::OpenForReading, channel_);
     }
     capacity_ = wanted;
   }
+  disk_ = file->kind() == FileKind::Disk;
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
+  clean_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
   deviceDataLimit_ = file_->kind() == FileKind::Stream ? deviceDataLimit : 0;
@@ -52,6 +126,7 @@ FileId TextReader::id() const {
 void TextReader::close() {
   file_.reset();
   moreData_ = false;
+  filled_ = next_ = clean_ = 0;
 }
 
 void TextReader::fail(ErrorNumber number, FailingOperation operation) {
@@ -95,6 +170,7 @@ bool TextReader::fill(FailingOperation operation) {
     }
     filled_ = result.bytes;
     next_ = 0;
+    clean_ = 0;
     return true;
   }
 }
@@ -117,7 +193,7 @@ bool TextReader::peek(char& byte, FailingOperation operation) {
         continue;
       }
     }
-    if (byte == kEndOfFileMark && file_->kind() == FileKind::Disk) {
+    if (byte == kEndOfFileMark && disk_) {
       moreData_ = false;
       return false;
     }
@@ -125,7 +201,7 @@ bool TextReader::peek(char& byte, FailingOperation operation) {
   }
 }
 
-std::string_view TextReader::readLine() {
+std::string_view TextReader::readLineSlowly() {
   constexpr auto kOperation = FailingOperation::ReadLine;
   if (!file_) {
     fail(ErrorNumber::InputPastEndOfFile, kOperation);
@@ -134,7 +210,7 @@ std::string_view TextReader::readLine() {
   if (!peek(byte, kOperation)) {
     fail(ErrorNumber::InputPastEndOfFile, kOperation);
   }
-  const bool disk = file_->kind() == FileKind::Disk;
+  const bool disk = disk_;
   line_.clear();
   // Zero bytes dropped from this line of a device: they count towards the longest line, so that
   // a device sending nothing but zero bytes cannot keep the reader busy for ever.
@@ -163,8 +239,7 @@ std::string_view TextReader::readLine() {
         break;
       }
       const char* start = buffer_.get() + next_;
-      const char* stop =
-          std::find_if(start + 1, static_cast<const char*>(buffer_.get() + filled_), isSpecial);
+      const char* stop = findSpecial(start + 1, buffer_.get() + filled_);
       const auto run = static_cast<std::size_t>(stop - start);
       if (line_.size() + dropped + run > kLongestLine) {
         fail(ErrorNumber::IllegalFunctionCall, kOperation);
@@ -175,15 +250,18 @@ std::string_view TextReader::readLine() {
   } catch (const std::bad_alloc&) {
     fail(ErrorNumber::OutOfStringSpace, kOperation);
   }
+  findClean();
   return line_;
 }
 
-bool TextReader::atEnd() {
+bool TextReader::atEndSlowly() {
   if (!file_) {
     return true;
   }
   char byte = 0;
-  return !peek(byte, FailingOperation::TestForEnd);
+  const bool ended = !peek(byte, FailingOperation::TestForEnd);
+  findClean();
+  return ended;
 }
 
 }  // namespace wadroll

@@ -29,12 +29,32 @@ class TextReader {
 
   // The next line, without its line end; the view holds until the next call. Raises "Input past
   // end of file" when no byte is left.
-  std::string_view readLine();
+  std::string_view readLine() {
+    if (next_ < clean_) {
+      const std::size_t end = lineEnd();
+      const std::size_t length = end - next_;
+      // A CR as the last byte of the buffer needs the next block to settle its LF.
+      if (end < clean_ && length <= kLongestLine && end + 1 < filled_) {
+        const char* start = buffer_.get() + next_;
+        next_ = end + 1;
+        if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
+          ++next_;
+        }
+        return {start, length};
+      }
+    }
+    return readLineSlowly();
+  }
   // True when no further line can be read. Consumes nothing.
-  bool atEnd();
+  bool atEnd() { return next_ < clean_ ? false : atEndSlowly(); }
   void close();
 
  private:
+  // Where the first CR or LF from next_ on lies in the clean part of the buffer, or clean_.
+  std::size_t lineEnd() const;
+  std::string_view readLineSlowly();
+  bool atEndSlowly();
+  void findClean();
   bool fill(FailingOperation operation);
   bool peek(char& byte, FailingOperation operation);
   [[noreturn]] void fail(ErrorNumber number, FailingOperation operation);
@@ -46,6 +66,10 @@ class TextReader {
   std::size_t filled_ = 0;
   std::size_t next_ = 0;
   bool moreData_ = false;
+  // On a disk file, the bytes from next_ up to clean_ hold no zero byte and no end mark, so a
+  // line there can be handed out where it lies.
+  std::size_t clean_ = 0;
+  bool disk_ = false;  // a disk file: read in large blocks, with Ctrl-Z as its end mark
   std::size_t deviceDataLimit_ = 0;
   std::size_t deviceDataRead_ = 0;
   // On a device the line feed after a carriage return is dropped when it comes, not waited for.

@@ -1,6 +1,7 @@
 #include "textio/text_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -9,7 +10,6 @@
 namespace wadroll {
 namespace {
 
-constexpr std::size_t kBlock = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z, never written to a device
 
@@ -19,12 +19,14 @@ TextWriter::TextWriter(int channel) : channel_(channel) {}
 
 void TextWriter::attach(std::unique_ptr<OpenFile> file) {
   device_ = file->kind() != FileKind::Disk;
-  try {
-    pending_.reserve(kBlock);
-  } catch (const std::bad_alloc&) {
-    throw RunError(ErrorNumber::OutOfMemory, FailingOperation::OpenForWriting, channel_);
+  if (!device_ && !block_) {
+    try {
+      block_ = std::make_unique<char[]>(kWriteBlock);
+    } catch (const std::bad_alloc&) {
+      throw RunError(ErrorNumber::OutOfMemory, FailingOperation::OpenForWriting, channel_);
+    }
   }
-  pending_.clear();
+  used_ = device_ ? kWriteBlock : 0;
   file_ = std::move(file);
   notYetCut_ = !device_;
 }
@@ -35,7 +37,7 @@ FileId TextWriter::id() const {
 
 void TextWriter::failAndClose(ErrorNumber number, FailingOperation operation) {
   file_.reset();
-  pending_.clear();
+  used_ = kWriteBlock;
   throw RunError(number, operation, channel_);
 }
 
@@ -75,13 +77,13 @@ void TextWriter::flush(FailingOperation operation) {
     }
     notYetCut_ = false;
   }
-  if (!pending_.empty()) {
-    writeOut(pending_.data(), pending_.size(), operation);
-    pending_.clear();
+  if (used_ > 0) {
+    writeOut(block_.get(), used_, operation);
+    used_ = 0;
   }
 }
 
-void TextWriter::writeLine(std::string_view text) {
+void TextWriter::writeLineSlowly(std::string_view text) {
   constexpr auto kOperation = FailingOperation::WriteLine;
   if (!file_) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, kOperation, channel_);
@@ -90,26 +92,26 @@ void TextWriter::writeLine(std::string_view text) {
     throw RunError(ErrorNumber::IllegalFunctionCall, kOperation, channel_);
   }
   if (device_) {
-    pending_.clear();
+    std::string line;
     try {
-      std::remove_copy(text.begin(), text.end(), std::back_inserter(pending_), kEndOfFileMark);
-      pending_.append(kLineEnd);
+      std::remove_copy(text.begin(), text.end(), std::back_inserter(line), kEndOfFileMark);
+      line.append(kLineEnd);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, kOperation, channel_);
     }
-    writeOut(pending_.data(), pending_.size(), kOperation);
-    pending_.clear();
+    writeOut(line.data(), line.size(), kOperation);
     return;
   }
   // The block goes out when a byte arrives for a full buffer, so the last block of a run waits
   // for close.
   for (std::string_view piece : {text, kLineEnd}) {
     while (!piece.empty()) {
-      if (pending_.size() == kBlock) {
+      if (used_ == kWriteBlock) {
         flush(kOperation);
       }
-      const std::size_t room = std::min(kBlock - pending_.size(), piece.size());
-      pending_.append(piece.data(), room);
+      const std::size_t room = std::min(kWriteBlock - used_, piece.size());
+      std::memcpy(block_.get() + used_, piece.data(), room);
+      used_ += room;
       piece.remove_prefix(room);
     }
   }
@@ -123,7 +125,7 @@ void TextWriter::close() {
     flush(FailingOperation::Close);
   }
   file_.reset();
-  pending_.clear();
+  used_ = kWriteBlock;
 }
 
 }  // namespace wadroll

@@ -1,9 +1,10 @@
 // TextWriter: writes a text file line by line, every line ended by CR LF. A disk file is written
-// in blocks of 512 bytes and keeps its old contents until the first block goes out or the writer
-// is closed; then it is cut to length zero first. A device gets each line at once. Writers are
-// opened through the FileTable, under a channel number.
+// in large blocks (kWriteBlock) and keeps its old contents until the first block goes out or the
+// writer is closed; then it is cut to length zero first. A device gets each line at once. Writers
+// are opened through the FileTable, under a channel number.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ namespace wadroll {
 
 // The longest line a writer takes; a longer one raises "Illegal function call".
 inline constexpr std::size_t kLongestWrittenLine = 32767;
+// A disk file is written in blocks of this size; the last one waits for close. Blocks this large
+// make a listing markedly faster than small ones (see docs/performance.md).
+inline constexpr std::size_t kWriteBlock = 64 * 1024;
 
 class TextWriter {
  public:
@@ -25,11 +29,22 @@ class TextWriter {
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
 
-  void writeLine(std::string_view text);
+  void writeLine(std::string_view text) {
+    // The usual case: a line that fits in the waiting block.
+    if (text.size() <= kLongestWrittenLine && used_ + text.size() + 2 <= kWriteBlock) {
+      std::copy(text.begin(), text.end(), block_.get() + used_);
+      used_ += text.size();
+      block_[used_++] = '\r';
+      block_[used_++] = '\n';
+      return;
+    }
+    writeLineSlowly(text);
+  }
   // Writes what waits in the buffer and releases the file. A failure closes the file first.
   void close();
 
  private:
+  void writeLineSlowly(std::string_view text);
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);
@@ -38,7 +53,10 @@ class TextWriter {
   std::unique_ptr<OpenFile> file_;
   bool device_ = false;
   bool notYetCut_ = false;
-  std::string pending_;  // a disk file's waiting block, or a device's line
+  std::unique_ptr<char[]> block_;  // a disk file's waiting block
+  // Bytes waiting in block_. A device or a closed writer keeps it at kWriteBlock, so that every
+  // line takes the slow way.
+  std::size_t used_ = kWriteBlock;
 };
 
 }  // namespace wadroll

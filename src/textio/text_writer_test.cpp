@@ -57,6 +57,13 @@ std::string testLine(int number) {
   return line;
 }
 
+// How many whole test lines fit in one block, and how many lines a writer takes before the byte
+// at `offset` of the file is to go into its buffer.
+constexpr int kLinesInABlock = static_cast<int>(kWriteBlock / 101);
+constexpr int linesBefore(std::size_t offset) {
+  return static_cast<int>(offset / 101);
+}
+
 // The bytes the first `count` test lines make in a file.
 std::string testLines(int count) {
   std::string bytes;
@@ -95,16 +102,17 @@ TEST(TextWriter, KeepsOldContentsUntilTheFirstBlockGoesOutAndCutsThemThen) {
   files.add("OUT.TXT", old);
   FileTable table(files);
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
-  for (int number = 1; number <= 5; ++number) {
+  for (int number = 1; number <= kLinesInABlock; ++number) {
     writer.writeLine(testLine(number));
   }
-  // 505 bytes wait; the old file is untouched.
+  // Almost a block waits; the old file is untouched.
   EXPECT_EQ(contentsOf(files, "OUT.TXT"), old);
-  writer.writeLine(testLine(6));
+  writer.writeLine(testLine(kLinesInABlock + 1));
   // The first byte that found the buffer full sent it out: exactly one block, the old file cut.
-  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(6).substr(0, 512)));
+  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")),
+            visible(testLines(kLinesInABlock + 1).substr(0, kWriteBlock)));
   table.close(3);
-  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(6)));
+  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(kLinesInABlock + 1)));
 }
 
 TEST(TextWriter, LeavesExactlyItsLinesInAnExistingLongerFile) {
@@ -123,7 +131,7 @@ TEST(TextWriter, LeavesExactlyItsLinesInAnExistingLongerFile) {
 
 TEST(TextWriter, RaisesDiskFullKeepingWhatFitAndFreesTheChannel) {
   MemoryFileSystem files;
-  files.setFreeSpace(1000);
+  files.setFreeSpace(kWriteBlock + 1000);
   FileTable table(files);
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
   int accepted = 0;
@@ -134,12 +142,14 @@ TEST(TextWriter, RaisesDiskFullKeepingWhatFitAndFreesTheChannel) {
     }
   });
   EXPECT_EQ(failureAt(failure), failureAt(ErrorNumber::DiskFull, FailingOperation::WriteLine, 3));
-  // The second block did not fit whole: it went out when line 11 began to fill the third.
-  EXPECT_EQ(accepted, 10);
-  EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), visible(testLines(10).substr(0, 1000)));
+  // The second block did not fit whole: it went out when a line began to fill the third.
+  EXPECT_EQ(accepted, linesBefore(2 * kWriteBlock));
+  const std::string written = contentsOf(files, "OUT.TXT");
+  EXPECT_EQ(written.size(), kWriteBlock + 1000);
+  EXPECT_TRUE(written == testLines(accepted).substr(0, kWriteBlock + 1000));
   EXPECT_FALSE(writer.isOpen());
   EXPECT_NO_THROW(table.closeAll());
-  EXPECT_EQ(contentsOf(files, "OUT.TXT").size(), 1000u);
+  EXPECT_EQ(contentsOf(files, "OUT.TXT").size(), kWriteBlock + 1000);
 }
 
 TEST(TextWriter, RaisesDiskFullWhenTheLastBlockDoesNotFitOnClosing) {
@@ -169,12 +179,13 @@ TEST(TextWriter, ClosesTheFileAndRaisesOnAWriteFailure) {
   for (const WriteFaultCase& c : cases) {
     MemoryFileSystem files;
     files.add("OUT", "", c.kind);
-    files.failWriting("OUT", 512, c.fault);
+    const bool disk = c.kind == FileKind::Disk;
+    files.failWriting("OUT", disk ? kWriteBlock : 512, c.fault);
     FileTable table(files);
     TextWriter& writer = table.openForWriting("OUT", 2);
     int accepted = 0;
     const std::optional<RunError> failure = failureOf([&] {
-      for (; accepted < 20; ++accepted) {
+      for (; accepted < 3 * kLinesInABlock; ++accepted) {
         writer.writeLine(testLine(accepted + 1));
       }
     });
@@ -182,9 +193,9 @@ TEST(TextWriter, ClosesTheFileAndRaisesOnAWriteFailure) {
         << static_cast<int>(c.fault);
     EXPECT_FALSE(writer.isOpen());
     // A disk file got its first block; a device got every line before the failing one.
-    EXPECT_EQ(contentsOf(files, "OUT"),
-              c.kind == FileKind::Disk ? testLines(10).substr(0, 512) : testLines(5));
-    EXPECT_EQ(accepted, c.kind == FileKind::Disk ? 10 : 5);
+    EXPECT_TRUE(contentsOf(files, "OUT") ==
+                (disk ? testLines(accepted).substr(0, kWriteBlock) : testLines(5)));
+    EXPECT_EQ(accepted, disk ? linesBefore(2 * kWriteBlock) : 5);
   }
 }
 
@@ -200,13 +211,14 @@ TEST(TextWriter, AStopInterruptsOnlyADevicesWrite) {
     files.interruptWriting("OUT.TXT", 2);
     FileTable table(files);
     TextWriter& writer = table.openForWriting("OUT.TXT", 3);
-    for (int number = 1; number <= 6; ++number) {
+    for (int number = 1; number <= kLinesInABlock + 1; ++number) {
       EXPECT_NO_THROW(writer.writeLine(testLine(number)));
     }
-    EXPECT_EQ(contentsOf(files, "OUT.TXT"), testLines(6).substr(0, 512));
+    EXPECT_TRUE(contentsOf(files, "OUT.TXT") ==
+                testLines(kLinesInABlock + 1).substr(0, kWriteBlock));
     files.interruptWriting("OUT.TXT", 2);
     EXPECT_NO_THROW(table.closeAll());
-    EXPECT_EQ(contentsOf(files, "OUT.TXT"), testLines(6));
+    EXPECT_TRUE(contentsOf(files, "OUT.TXT") == testLines(kLinesInABlock + 1));
   }
   {
     MemoryFileSystem files;
