@@ -53,24 +53,25 @@ const char* findSpecial(const char* from, const char* to) {
 
 }  // namespace
 
-// Eight bytes at a time, the buffer being padded so that a word may run past clean_. A byte below
-// 14 is flagged; the lowest flagged byte of a word always is one (a false flag can only follow a
-// true one), and when it is no line end (a tab, say) the search goes on after it.
+// Eight bytes at a time, the buffer being padded so that a word may run past fastEnd_. A byte
+// below 27 is flagged: every line end, zero byte and end mark is. The lowest flagged byte of a
+// word always is one (a false flag can only follow a true one); when it is another control byte
+// (a tab, say) the search goes on after it.
 std::size_t TextReader::lineEnd() const {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   const char* from = buffer_.get() + next_;
-  const char* const to = buffer_.get() + clean_;
+  const char* const to = buffer_.get() + fastEnd_;
   while (from < to) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
-    const std::uint64_t below14 = (word - kEveryByte * 14) & ~word & kHighBits;
-    if (below14 == 0) {
+    const std::uint64_t below27 = (word - kEveryByte * 27) & ~word & kHighBits;
+    if (below27 == 0) {
       from += 8;
       continue;
     }
-    const char* candidate = from + std::countr_zero(below14) / 8;
-    if (candidate >= to) {
+    const char* candidate = from + std::countr_zero(below27) / 8;
+    if (candidate >= to || *candidate == 0 || *candidate == kEndOfFileMark) {
       break;
     }
     if (*candidate == kLineFeed || *candidate == kCarriageReturn) {
@@ -78,22 +79,7 @@ std::size_t TextReader::lineEnd() const {
     }
     from = candidate + 1;
   }
-  return clean_;
-}
-
-// Where the next zero byte or end mark lies, from next_ on.
-void TextReader::findClean() {
-  clean_ = next_;
-  if (!disk_ || !moreData_) {
-    return;
-  }
-  const char* start = buffer_.get() + next_;
-  const std::size_t size = filled_ - next_;
-  const void* zero = std::memchr(start, 0, size);
-  const void* mark =
-      std::memchr(start, kEndOfFileMark, zero ? static_cast<const char*>(zero) - start : size);
-  const char* stop = static_cast<const char*>(mark ? mark : zero ? zero : start + size);
-  clean_ = static_cast<std::size_t>(stop - buffer_.get());
+  return fastEnd_;
 }
 
 TextReader::TextReader(int channel) : channel_(channel) {}
@@ -112,7 +98,7 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
-  clean_ = 0;
+  fastEnd_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
   deviceDataLimit_ = file_->kind() == FileKind::Stream ? deviceDataLimit : 0;
@@ -126,7 +112,7 @@ FileId TextReader::id() const {
 void TextReader::close() {
   file_.reset();
   moreData_ = false;
-  filled_ = next_ = clean_ = 0;
+  filled_ = next_ = fastEnd_ = 0;
 }
 
 void TextReader::fail(ErrorNumber number, FailingOperation operation) {
@@ -159,6 +145,7 @@ bool TextReader::fill(FailingOperation operation) {
     }
     if (result.bytes == 0) {
       moreData_ = false;
+      fastEnd_ = 0;
       return false;
     }
     if (deviceDataLimit_ != 0) {
@@ -170,7 +157,7 @@ bool TextReader::fill(FailingOperation operation) {
     }
     filled_ = result.bytes;
     next_ = 0;
-    clean_ = 0;
+    fastEnd_ = disk_ ? filled_ : 0;
     return true;
   }
 }
@@ -195,6 +182,7 @@ bool TextReader::peek(char& byte, FailingOperation operation) {
     }
     if (byte == kEndOfFileMark && disk_) {
       moreData_ = false;
+      fastEnd_ = 0;
       return false;
     }
     return true;
@@ -250,7 +238,6 @@ std::string_view TextReader::readLineSlowly() {
   } catch (const std::bad_alloc&) {
     fail(ErrorNumber::OutOfStringSpace, kOperation);
   }
-  findClean();
   return line_;
 }
 
@@ -260,7 +247,6 @@ bool TextReader::atEndSlowly() {
   }
   char byte = 0;
   const bool ended = !peek(byte, FailingOperation::TestForEnd);
-  findClean();
   return ended;
 }
 

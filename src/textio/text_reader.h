@@ -30,11 +30,11 @@ class TextReader {
   // The next line, without its line end; the view holds until the next call. Raises "Input past
   // end of file" when no byte is left.
   std::string_view readLine() {
-    if (next_ < clean_) {
+    if (next_ < fastEnd_) {
       const std::size_t end = lineEnd();
       const std::size_t length = end - next_;
       // A CR as the last byte of the buffer needs the next block to settle its LF.
-      if (end < clean_ && length <= kLongestLine && end + 1 < filled_) {
+      if (end < fastEnd_ && length <= kLongestLine && end + 1 < filled_) {
         const char* start = buffer_.get() + next_;
         next_ = end + 1;
         if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
@@ -46,15 +46,18 @@ class TextReader {
     return readLineSlowly();
   }
   // True when no further line can be read. Consumes nothing.
-  bool atEnd() { return next_ < clean_ ? false : atEndSlowly(); }
+  bool atEnd() {
+    // A byte waits in the buffer, and it is not Ctrl-Z, the end mark.
+    return next_ < fastEnd_ && buffer_[next_] != '\x1a' ? false : atEndSlowly();
+  }
   void close();
 
  private:
-  // Where the first CR or LF from next_ on lies in the clean part of the buffer, or clean_.
+  // Where the first CR or LF from next_ on lies in the buffer, or fastEnd_ when a zero byte or
+  // an end mark comes first or the buffer holds no line end.
   std::size_t lineEnd() const;
   std::string_view readLineSlowly();
   bool atEndSlowly();
-  void findClean();
   bool fill(FailingOperation operation);
   bool peek(char& byte, FailingOperation operation);
   [[noreturn]] void fail(ErrorNumber number, FailingOperation operation);
@@ -66,9 +69,9 @@ class TextReader {
   std::size_t filled_ = 0;
   std::size_t next_ = 0;
   bool moreData_ = false;
-  // On a disk file, the bytes from next_ up to clean_ hold no zero byte and no end mark, so a
-  // line there can be handed out where it lies.
-  std::size_t clean_ = 0;
+  // filled_ while a disk file has data left, else 0: a line that ends before it, with no zero
+  // byte or end mark on the way, is handed out where it lies in the buffer.
+  std::size_t fastEnd_ = 0;
   bool disk_ = false;  // a disk file: read in large blocks, with Ctrl-Z as its end mark
   std::size_t deviceDataLimit_ = 0;
   std::size_t deviceDataRead_ = 0;
