@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failures.h"
 #include "support/temp_dir.h"
 #include "textio/memory_file_system.h"
 
@@ -15,41 +16,9 @@ namespace {
 
 using testing::visible;
 
-template <typename Action>
-std::optional<RunError> failureOf(Action action) {
-  try {
-    action();
-  } catch (const RunError& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
-
-// A failure as a test compares it: "53 File not found", or "none".
-std::string numberOf(const std::optional<RunError>& failure) {
-  return failure ? std::to_string(static_cast<int>(failure->number())) + " " +
-                       std::string(failure->message())
-                 : "none";
-}
-
-std::string numberOf(ErrorNumber number) {
-  return numberOf(RunError(number, {}));
-}
-
-// The same with the place that failed: "53 File not found at 0102", the operation's number and
-// the channel.
-std::string failureAt(const std::optional<RunError>& failure) {
-  if (!failure) {
-    return "none";
-  }
-  char place[8];
-  std::snprintf(place, sizeof place, "%04X", static_cast<unsigned>(failure->location()));
-  return numberOf(failure) + " at " + place;
-}
-
-std::string failureAt(ErrorNumber number, FailingOperation operation, int channel) {
-  return failureAt(RunError(number, operation, channel));
-}
+using testing::failureAt;
+using testing::failureOf;
+using testing::numberOf;
 
 struct ChannelCase {
   std::string name;

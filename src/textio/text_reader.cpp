@@ -28,40 +28,13 @@ bool isSpecial(char c) {
 }
 
 // The first byte in [from, to) that is a line end, a zero byte or the end mark, or `to`. Eight
-// bytes are looked at together: every special byte is below 27. In a word, the lowest byte that
-// the test flags really is below 27 (a false flag can only follow a true one), so it is the
-// candidate to look at; a tab, say, is passed over and the search goes on after it.
+// bytes are looked at together, the buffer being padded so that a word may run past `to`: every
+// such byte is below 27. The lowest byte of a word that the test flags really is below 27 (a
+// false flag can only follow a true one), so it is the candidate to look at; another control
+// byte (a tab, say) is passed over and the search goes on after it.
 const char* findSpecial(const char* from, const char* to) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  while (to - from >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t below27 = (word - kEveryByte * 27) & ~word & kHighBits;
-    if (below27 == 0) {
-      from += 8;
-      continue;
-    }
-    const char* candidate = from + std::countr_zero(below27) / 8;
-    if (isSpecial(*candidate)) {
-      return candidate;
-    }
-    from = candidate + 1;
-  }
-  return std::find_if(from, to, isSpecial);
-}
-
-}  // namespace
-
-// Eight bytes at a time, the buffer being padded so that a word may run past fastEnd_. A byte
-// below 27 is flagged: every line end, zero byte and end mark is. The lowest flagged byte of a
-// word always is one (a false flag can only follow a true one); when it is another control byte
-// (a tab, say) the search goes on after it.
-std::size_t TextReader::lineEnd() const {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  const char* from = buffer_.get() + next_;
-  const char* const to = buffer_.get() + fastEnd_;
   while (from < to) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
@@ -71,15 +44,22 @@ std::size_t TextReader::lineEnd() const {
       continue;
     }
     const char* candidate = from + std::countr_zero(below27) / 8;
-    if (candidate >= to || *candidate == 0 || *candidate == kEndOfFileMark) {
-      break;
-    }
-    if (*candidate == kLineFeed || *candidate == kCarriageReturn) {
-      return static_cast<std::size_t>(candidate - buffer_.get());
+    if (candidate >= to || isSpecial(*candidate)) {
+      return std::min(candidate, to);
     }
     from = candidate + 1;
   }
-  return fastEnd_;
+  return to;
+}
+
+}  // namespace
+
+std::size_t TextReader::lineEnd() const {
+  const char* const to = buffer_.get() + fastEnd_;
+  const char* end = findSpecial(buffer_.get() + next_, to);
+  return end < to && (*end == kLineFeed || *end == kCarriageReturn)
+             ? static_cast<std::size_t>(end - buffer_.get())
+             : fastEnd_;
 }
 
 TextReader::TextReader(int channel) : channel_(channel) {}
