@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
 namespace {
+
+using testing::failureLine;
+using testing::labelled;
 
 using testing::runProcess;
 using testing::TempDir;
@@ -24,12 +28,6 @@ std::string lines(const std::vector<std::string>& texts) {
     bytes += text + "\r\n";
   }
   return bytes;
-}
-
-std::string labelled(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(24, ' ');
-  return line.append(": ").append(value);
 }
 
 const std::string kKeep = lines({
@@ -131,11 +129,6 @@ TEST(Listing, WritesBothForms) {
     EXPECT_EQ(visible(result.output), "");
     EXPECT_EQ(visible(dir.read(c.output)), visible(c.expected));
   }
-}
-
-std::string failureLine(std::string_view message, std::string_view location) {
-  return "\r\n" + std::string(message) +
-         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
 }
 
 TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {

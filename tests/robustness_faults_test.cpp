@@ -23,12 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "textio/text_writer.h"
 
 namespace wadroll {
 namespace {
+
+using testing::crlfLines;
+using testing::failureLine;
+using testing::labelled;
 
 using namespace std::chrono_literals;
 using testing::TempDir;
@@ -211,25 +216,6 @@ bool waitUntilBlockedIn(pid_t pid, std::string_view wait) {
     sleepingSince = std::min(sleepingSince, now);
     return now - sleepingSince > 500ms;
   });
-}
-
-std::string failureLine(std::string_view message, std::string_view location) {
-  return "\r\n" + std::string(message) +
-         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
-}
-
-std::string labelled(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(24, ' ');
-  return line.append(": ").append(value);
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line + "\r\n";
-  }
-  return bytes;
 }
 
 const std::string kKeep = crlfLines({

@@ -22,11 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
 namespace {
+
+using testing::failureLine;
+using testing::labelled;
 
 using namespace std::chrono_literals;
 using testing::TempDir;
@@ -130,17 +134,6 @@ Measured runMeasured(const std::vector<std::string>& words, const std::string& d
   measured.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return measured;
-}
-
-std::string failureLine(std::string_view message, std::string_view location) {
-  return "\r\n" + std::string(message) +
-         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
-}
-
-std::string labelled(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(24, ' ');
-  return line.append(": ").append(value);
 }
 
 const std::string kKeep = labelled("Title", "Castle Keep") + "\r\n" +

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/ten_search_model.h"
@@ -18,28 +19,12 @@
 namespace wadroll {
 namespace {
 
+using testing::continued;
+using testing::crlfLines;
+using testing::kCastleKeep;
+using testing::labelled;
+
 using testing::visible;
-
-// A template line: the label padded to column 24, a colon and a blank, so that the value
-// starts in column 27.
-std::string labelled(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(24, ' ');
-  return line.append(": ").append(value);
-}
-
-// A continuation line: 26 blanks and the text from column 27.
-std::string continued(std::string_view text) {
-  return std::string(26, ' ').append(text);
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes.append(line).append("\r\n");
-  }
-  return bytes;
-}
 
 std::string describe(const WadEntry& entry) {
   std::string text = "title \"" + visible(entry.title) + "\" fileName \"" +
@@ -73,22 +58,6 @@ WadEntry onePass(FileTable& files, std::string_view path) {
 std::string failureOf(int number) {
   return "RunError " + std::to_string(number) + " at " + std::to_string(0x0302);
 }
-
-// A description file to the template: a value in column 27 of every labelled line.
-const std::string kCastleKeep = crlfLines({
-    labelled("Title", "Castle Keep"),
-    labelled("Filename", "KEEP.WAD"),
-    labelled("Description", "A small castle level with"),
-    continued("a hidden crypt."),
-    "",
-    labelled("Episode", "E1M1"),
-    labelled("Single player", "Yes"),
-    labelled("Cooperative", "Yes"),
-    labelled("Deathmatch", "No"),
-    labelled("New sounds", "Yes"),
-    labelled("New graphics", "No"),
-    labelled("New music", "No"),
-});
 
 struct Case {
   const char* what;

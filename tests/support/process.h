@@ -10,19 +10,19 @@
 namespace wadroll::testing {
 
 struct ProcessOptions {
-  std::string workingDirectory;           // empty: the test's own
-  std::optional<std::string> input;       // bytes on standard input; none: /dev/null
-  std::optional<long> fileSizeLimit;      // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool asNobody = false;                  // drop to the unprivileged user first (needs root)
-  int timeoutSeconds = 30;                // killed with SIGKILL after this
+  std::string workingDirectory;       // empty: the test's own
+  std::optional<std::string> input;   // bytes on standard input; none: /dev/null
+  std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool asNobody = false;              // drop to the unprivileged user first (needs root)
+  int timeoutSeconds = 30;            // killed with SIGKILL after this
 };
 
 struct ProcessResult {
   int exitStatus = -1;  // -1 when it ended by a signal
   int signal = 0;       // the signal that ended it, or 0
   bool timedOut = false;
-  std::string output;   // standard output
-  std::string errors;   // standard error
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});

@@ -1,0 +1,56 @@
+// Helpers that write description files to the template for tests, and the failure line the
+// program shows, as the tests expect them byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wadroll::testing {
+
+// A template line: the label padded to column 24, a colon and a blank, so that the value
+// starts in column 27.
+inline std::string labelled(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line.resize(24, ' ');
+  return line.append(": ").append(value);
+}
+
+// A continuation line: 26 blanks and the text from column 27.
+inline std::string continued(std::string_view text) {
+  return std::string(26, ' ').append(text);
+}
+
+// The lines, each ended by CR LF.
+inline std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes.append(line).append("\r\n");
+  }
+  return bytes;
+}
+
+// The description file of the Castle Keep example.
+inline const std::string kCastleKeep = crlfLines({
+    labelled("Title", "Castle Keep"),
+    labelled("Filename", "KEEP.WAD"),
+    labelled("Description", "A small castle level with"),
+    continued("a hidden crypt."),
+    "",
+    labelled("Episode", "E1M1"),
+    labelled("Single player", "Yes"),
+    labelled("Cooperative", "Yes"),
+    labelled("Deathmatch", "No"),
+    labelled("New sounds", "Yes"),
+    labelled("New graphics", "No"),
+    labelled("New music", "No"),
+});
+
+// The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
+// address 0000:0101\r\n" for message "File not found" and location "0101".
+inline std::string failureLine(std::string_view message, std::string_view location) {
+  return "\r\n" + std::string(message) +
+         " in module WADROLL  at address 0000:" + std::string(location) + "\r\n";
+}
+
+}  // namespace wadroll::testing
