@@ -15,6 +15,7 @@ namespace wadroll {
 namespace {
 
 using testing::failureLine;
+using testing::kCastleKeep;
 using testing::labelled;
 
 using testing::runProcess;
@@ -30,20 +31,7 @@ std::string lines(const std::vector<std::string>& texts) {
   return bytes;
 }
 
-const std::string kKeep = lines({
-    labelled("Title", "Castle Keep"),
-    labelled("Filename", "KEEP.WAD"),
-    labelled("Description", "A small castle level with"),
-    std::string(26, ' ') + "a hidden crypt.",
-    "",
-    labelled("Episode", "E1M1"),
-    labelled("Single player", "Yes"),
-    labelled("Cooperative", "Yes"),
-    labelled("Deathmatch", "No"),
-    labelled("New sounds", "Yes"),
-    labelled("New graphics", "No"),
-    labelled("New music", "No"),
-});
+const std::string& kKeep = kCastleKeep;
 
 // No episode line, no description, every play mode.
 const std::string kMines = lines({
