@@ -101,14 +101,18 @@ IoFault openFault(int error, const std::string& path, bool creating) {
   }
 }
 
-// True when another program holds a lock that forbids this access: a POSIX record lock or a
-// whole-file lock. The test takes no lock of its own.
+// True when another program holds a lock that forbids this access. Writing is refused by a
+// record lock or a whole-file lock, and the test takes no lock of its own. Reading is refused
+// only by an exclusive whole-file lock: its one probe takes a shared lock, which the close
+// releases, because every description file is opened this way.
 bool lockedByOthers(int fd, bool writing) {
-  struct flock probe {};
-  probe.l_type = writing ? F_WRLCK : F_RDLCK;
-  probe.l_whence = SEEK_SET;
-  if (writing && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
-    return true;
+  if (writing) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+      return true;
+    }
   }
   if (::flock(fd, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK;

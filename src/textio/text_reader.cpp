@@ -226,8 +226,7 @@ bool TextReader::atEndSlowly() {
     return true;
   }
   char byte = 0;
-  const bool ended = !peek(byte, FailingOperation::TestForEnd);
-  return ended;
+  return !peek(byte, FailingOperation::TestForEnd);
 }
 
 }  // namespace wadroll
