@@ -1,9 +1,8 @@
 #include "formats/html_escape.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
+
+#include "textio/byte_search.h"
 
 namespace wadroll {
 namespace {
@@ -32,63 +31,40 @@ constexpr References kAttributeReferences = [] {
   return references;
 }();
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-// True when one of the eight bytes of `word` is zero.
-constexpr bool hasZeroByte(std::uint64_t word) {
-  return ((word - kEveryByte) & ~word & kHighBits) != 0;
-}
-
-// True when one of the eight bytes of `word` is &, < or >. Setting bit 1 of every byte turns
-// both < (3C) and > (3E) into 3E and no other byte.
-constexpr bool mayHoldTextMarkup(std::uint64_t word) {
-  return hasZeroByte(word ^ (kEveryByte * '&')) ||
-         hasZeroByte((word | (kEveryByte * 0x02)) ^ (kEveryByte * '>'));
-}
-
-// Copies the runs between bytes that need a reference in one piece each. With `skipClean`, whole
-// words of eight bytes free of markup are passed over first.
-template <bool skipClean>
+// Copies the runs between bytes that need a reference in one piece each.
 void appendEscaped(std::string& out, std::string_view text, const References& references) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const char* run = at;
-  const auto escapeUpTo = [&](const char* stop) {
-    for (; at < stop; ++at) {
-      const std::string_view reference = references[static_cast<unsigned char>(*at)];
-      if (!reference.empty()) {
-        out.append(run, static_cast<std::size_t>(at - run));
-        out.append(reference);
-        run = at + 1;
-      }
-    }
-  };
-  if constexpr (skipClean) {
-    while (end - at >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, sizeof word);
-      if (mayHoldTextMarkup(word)) {
-        escapeUpTo(at + 8);
-      } else {
-        at += 8;
-      }
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (const char* at = run; at < end; ++at) {
+    const std::string_view reference = references[static_cast<unsigned char>(*at)];
+    if (!reference.empty()) {
+      out.append(run, static_cast<std::size_t>(at - run));
+      out.append(reference);
+      run = at + 1;
     }
   }
-  escapeUpTo(end);
-  if (run < end) {
-    out.append(run, static_cast<std::size_t>(end - run));
-  }
+  out.append(run, static_cast<std::size_t>(end - run));
 }
 
 }  // namespace
 
 void appendEscapedText(std::string& out, std::string_view text) {
-  appendEscaped<true>(out, text, kTextReferences);
+  // Most text holds no markup at all: it is searched a group of bytes at a time.
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (;;) {
+    const char* const markup = findAnyOfThree(run, end, '&', '<', '>');
+    out.append(run, static_cast<std::size_t>(markup - run));
+    if (markup == end) {
+      return;
+    }
+    out.append(kTextReferences[static_cast<unsigned char>(*markup)]);
+    run = markup + 1;
+  }
 }
 
 void appendEscapedAttribute(std::string& out, std::string_view text) {
-  appendEscaped<false>(out, text, kAttributeReferences);
+  appendEscaped(out, text, kAttributeReferences);
 }
 
 }  // namespace wadroll

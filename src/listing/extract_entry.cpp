@@ -35,13 +35,21 @@ constexpr char lowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The first KeyLength bytes of a text, A-Z folded to a-z, packed into one number.
+// The first KeyLength bytes of a text, A-Z folded to a-z, packed into one number, the first byte
+// lowest. All five are folded together: a byte is one of A-Z when its high bit is clear and its
+// low seven bits are at least 'A' and at most 'Z', and none of the sums below carries into the
+// next byte.
 constexpr std::uint64_t packedPrefix(std::string_view text) {
   std::uint64_t packed = 0;
   for (std::size_t i = 0; i < KeyLength; ++i) {
-    packed = packed << 8 | static_cast<unsigned char>(lowerCase(text[i]));
+    packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   }
-  return packed;
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  const std::uint64_t low = packed & (kEveryByte * 0x7f);
+  const std::uint64_t atLeastA = low + kEveryByte * (0x80 - 'A');
+  const std::uint64_t aboveZ = low + kEveryByte * (0x80 - 'Z' - 1);
+  const std::uint64_t upperCase = atLeastA & ~aboveZ & ~packed & (kEveryByte * 0x80);
+  return packed | upperCase >> 2;  // 0x80 >> 2 is the bit that makes a letter lower case
 }
 
 constexpr std::array<std::uint64_t, kKeyCount> kPackedKeys = [] {
@@ -64,13 +72,12 @@ constexpr std::array<std::uint16_t, 256> kKeysByFirstByte = [] {
 }();
 
 // The key among `wanted` that a line begins with, or kNoKey. Keys differ in their first five
-// bytes, so a line begins with one key at most. Most lines are ruled out by their first byte.
+// bytes, so a line begins with one key at most. Most lines are ruled out by their first byte,
+// which the reader lets us read even from an empty line: a line end or zero byte there matches
+// no key.
 Key keyOf(std::string_view line, unsigned wanted) {
-  if (line.size() < KeyLength) {
-    return kNoKey;
-  }
-  unsigned candidates = kKeysByFirstByte[static_cast<unsigned char>(line[0])] & wanted;
-  if (candidates == 0) {
+  unsigned candidates = kKeysByFirstByte[static_cast<unsigned char>(*line.data())] & wanted;
+  if (candidates == 0 || line.size() < KeyLength) {
     return kNoKey;
   }
   const std::uint64_t prefix = packedPrefix(line);

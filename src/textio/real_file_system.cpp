@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -207,7 +208,6 @@ std::string findEntry(const std::string& directory, const std::string& part) {
 }  // namespace
 
 std::string platformPath(std::string_view name) {
-  std::string path;
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     name.remove_prefix(2);
@@ -215,10 +215,8 @@ std::string platformPath(std::string_view name) {
   if (name.empty()) {
     return ".";  // "C:" alone: the current directory
   }
-  path.reserve(name.size());
-  for (char c : name) {
-    path.push_back(c == '\\' ? '/' : c);
-  }
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "textio/run_error.h"
+#include "textio/byte_search.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -15,52 +16,12 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z
-// Bytes after the buffer that a search eight bytes at a time may look at.
-constexpr std::size_t kPadding = 8;
-
 // Disk files are read in large blocks, since nothing else can see how far ahead they were read.
 // Terminals and pipes are read a byte at a time, so that nothing meant for a later reader is
 // taken.
 constexpr std::size_t kDiskBlock = 64 * 1024;
 
-bool isSpecial(char c) {
-  return c == kCarriageReturn || c == kLineFeed || c == 0 || c == kEndOfFileMark;
-}
-
-// The first byte in [from, to) that is a line end, a zero byte or the end mark, or `to`. Eight
-// bytes are looked at together, the buffer being padded so that a word may run past `to`: every
-// such byte is below 27. The lowest byte of a word that the test flags really is below 27 (a
-// false flag can only follow a true one), so it is the candidate to look at; another control
-// byte (a tab, say) is passed over and the search goes on after it.
-const char* findSpecial(const char* from, const char* to) {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  while (from < to) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t below27 = (word - kEveryByte * 27) & ~word & kHighBits;
-    if (below27 == 0) {
-      from += 8;
-      continue;
-    }
-    const char* candidate = from + std::countr_zero(below27) / 8;
-    if (candidate >= to || isSpecial(*candidate)) {
-      return std::min(candidate, to);
-    }
-    from = candidate + 1;
-  }
-  return to;
-}
-
 }  // namespace
-
-std::size_t TextReader::lineEnd() const {
-  const char* const to = buffer_.get() + fastEnd_;
-  const char* end = findSpecial(buffer_.get() + next_, to);
-  return end < to && (*end == kLineFeed || *end == kCarriageReturn)
-             ? static_cast<std::size_t>(end - buffer_.get())
-             : fastEnd_;
-}
 
 TextReader::TextReader(int channel) : channel_(channel) {}
 
@@ -68,7 +29,7 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
   const std::size_t wanted = file->kind() == FileKind::Disk ? kDiskBlock : 1;
   if (capacity_ != wanted) {
     try {
-      buffer_ = std::make_unique<char[]>(wanted + kPadding);
+      buffer_ = std::make_unique<char[]>(wanted + kSpecialSearchPadding);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfMemory, FailingOperation::OpenForReading, channel_);
     }
@@ -173,6 +134,13 @@ std::string_view TextReader::readLineSlowly() {
   constexpr auto kOperation = FailingOperation::ReadLine;
   if (!file_) {
     fail(ErrorNumber::InputPastEndOfFile, kOperation);
+  }
+  // The first line of a disk file's block is mostly handed out in place too.
+  if (disk_ && next_ == filled_ && fill(kOperation)) {
+    std::string_view line;
+    if (takeLineInPlace(line)) {
+      return line;
+    }
   }
   char byte = 0;
   if (!peek(byte, kOperation)) {

@@ -10,6 +10,7 @@
 
 #include "textio/file_system.h"
 #include "textio/run_error.h"
+#include "textio/byte_search.h"
 
 namespace wadroll {
 
@@ -27,23 +28,12 @@ class TextReader {
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
 
-  // The next line, without its line end; the view holds until the next call. Raises "Input past
-  // end of file" when no byte is left.
+  // The next line, without its line end; the view holds until the next call. The byte after the
+  // view's last one may be read too: it is the line end, or a zero byte. Raises "Input past end
+  // of file" when no byte is left.
   std::string_view readLine() {
-    if (next_ < fastEnd_) {
-      const std::size_t end = lineEnd();
-      const std::size_t length = end - next_;
-      // A CR as the last byte of the buffer needs the next block to settle its LF.
-      if (end < fastEnd_ && length <= kLongestLine && end + 1 < filled_) {
-        const char* start = buffer_.get() + next_;
-        next_ = end + 1;
-        if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
-          ++next_;
-        }
-        return {start, length};
-      }
-    }
-    return readLineSlowly();
+    std::string_view line;
+    return takeLineInPlace(line) ? line : readLineSlowly();
   }
   // True when no further line can be read. Consumes nothing.
   bool atEnd() {
@@ -53,9 +43,33 @@ class TextReader {
   void close();
 
  private:
+  // Hands out the next line as a view into the buffer when it lies there whole, with nothing to
+  // drop on the way; false otherwise, having taken nothing.
+  bool takeLineInPlace(std::string_view& line) {
+    if (next_ >= fastEnd_) {
+      return false;
+    }
+    const std::size_t end = lineEnd();
+    const std::size_t length = end - next_;
+    // A CR as the last byte of the buffer needs the next block to settle its LF.
+    if (end >= fastEnd_ || length > kLongestLine || end + 1 >= filled_) {
+      return false;
+    }
+    line = {buffer_.get() + next_, length};
+    next_ = end + 1;
+    if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
+      ++next_;
+    }
+    return true;
+  }
   // Where the first CR or LF from next_ on lies in the buffer, or fastEnd_ when a zero byte or
   // an end mark comes first or the buffer holds no line end.
-  std::size_t lineEnd() const;
+  std::size_t lineEnd() const {
+    const char* const to = buffer_.get() + fastEnd_;
+    const char* end = findSpecial(buffer_.get() + next_, to);
+    return end < to && (*end == '\n' || *end == '\r') ? static_cast<std::size_t>(end - buffer_.get())
+                                                      : fastEnd_;
+  }
   std::string_view readLineSlowly();
   bool atEndSlowly();
   bool fill(FailingOperation operation);
