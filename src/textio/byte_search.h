@@ -96,8 +96,7 @@ inline const char* findSpecial(const char* from, const char* to) {
 // The first of the bytes a, b and c in [from, to), or `to`; nothing past `to` is read. Eight
 // bytes at a time in plain C++: a byte of x is zero exactly when the high bit of
 // ~(((x & 7F..) + 7F..) | x) is set in it, since the sum cannot carry into the next byte.
-inline const char* findAnyOfThreeByWords(const char* from, const char* to, char a, char b,
-                                         char c) {
+inline const char* findAnyOfThreeByWords(const char* from, const char* to, char a, char b, char c) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kLowBits = kEveryByte * 0x7f;
   const auto zeroBytes = [&](std::uint64_t x) { return ~(((x & kLowBits) + kLowBits) | x); };
@@ -134,8 +133,9 @@ inline const char* findAnyOfThreeBySixteens(const char* from, const char* to, ch
   const __m128i cc = _mm_set1_epi8(c);
   const auto flagsAt = [&](const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, aa), _mm_cmpeq_epi8(bytes, bb)), _mm_cmpeq_epi8(bytes, cc));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, aa), _mm_cmpeq_epi8(bytes, bb)),
+                     _mm_cmpeq_epi8(bytes, cc));
     return static_cast<unsigned>(_mm_movemask_epi8(found));
   };
   for (; to - from > 16; from += 16) {

@@ -28,9 +28,8 @@ std::string mixedText(std::size_t length, std::uint32_t seed, std::string_view s
 
 // The first start and end in `text` at which `search` finds another byte than a byte-by-byte
 // search does, as a message; empty when there is none. Every start and end is tried, so that the
-// end cuts the groups of bytes a search reads at every place. `text` lies in `buffer`, which may
-// go on after it: the bytes past an end are the rest of the text, so a search that took a byte
-// from there would be seen.
+// end cuts the groups of bytes a search reads at every place. The bytes past an end are the rest
+// of the text, so a search that took a byte from there would be seen.
 std::string firstDifference(const Search& search, const Search& oneByOne, const char* text,
                             std::size_t length) {
   for (std::size_t from = 0; from <= length; ++from) {

@@ -1,13 +1,9 @@
 #include "textio/text_reader.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <new>
 
-#include "textio/run_error.h"
 #include "textio/byte_search.h"
+#include "textio/run_error.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {

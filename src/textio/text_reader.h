@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "textio/byte_search.h"
 #include "textio/file_system.h"
 #include "textio/run_error.h"
-#include "textio/byte_search.h"
 
 namespace wadroll {
 
@@ -67,8 +67,9 @@ class TextReader {
   std::size_t lineEnd() const {
     const char* const to = buffer_.get() + fastEnd_;
     const char* end = findSpecial(buffer_.get() + next_, to);
-    return end < to && (*end == '\n' || *end == '\r') ? static_cast<std::size_t>(end - buffer_.get())
-                                                      : fastEnd_;
+    return end < to && (*end == '\n' || *end == '\r')
+               ? static_cast<std::size_t>(end - buffer_.get())
+               : fastEnd_;
   }
   std::string_view readLineSlowly();
   bool atEndSlowly();

@@ -78,7 +78,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   }
   ProcessResult result;
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
   while (waitpid(child, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
@@ -119,6 +120,8 @@ std::string sourceDirectory() {
 #endif
 }
 
-bool canRunAsNobody() { return geteuid() == 0; }
+bool canRunAsNobody() {
+  return geteuid() == 0;
+}
 
 }  // namespace wadroll::testing

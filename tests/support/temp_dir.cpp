@@ -31,7 +31,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::at(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempDir::at(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
   const std::filesystem::path file = at(name);
