@@ -5,47 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "support/description_files.h"
+#include "support/listing_bytes.h"
 #include "support/temp_dir.h"
-#include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 
 namespace wadroll {
 namespace {
 
+using testing::crlfLines;
 using testing::visible;
 
-struct Entry {
-  WadEntry entry;
-  std::string path;
-};
+using Entry = testing::ListedEntry;
 
 std::string htmlListing(const std::vector<Entry>& entries) {
-  MemoryFileSystem files;
-  FileTable table(files);
-  TextWriter& output = table.openForWriting("OUT.HTM", 3);
   HtmlListing listing;
-  listing.writeHeading(output);
-  for (const Entry& e : entries) {
-    listing.writeEntry(output, e.entry, e.path);
-  }
-  listing.writeClosing(output);
-  table.closeAll();
-  return files.contents("OUT.HTM").value_or("");
-}
-
-std::string lines(const std::vector<std::string>& texts) {
-  std::string bytes;
-  for (const std::string& text : texts) {
-    bytes += text + "\r\n";
-  }
-  return bytes;
+  return testing::listingBytes(listing, entries);
 }
 
 std::string emptyLines(int count) {
-  return lines(std::vector<std::string>(count, ""));
+  return crlfLines(std::vector<std::string>(count, ""));
 }
 
-const std::string kHeading = lines({
+const std::string kHeading = crlfLines({
     "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>",
     "<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>",
 });
@@ -65,15 +46,15 @@ TEST(HtmlListing, WritesTwoRows) {
   };
   const std::string expected =
       kHeading +
-      lines({"<TR><TD bgcolor=#FFFFFF>Castle Keep (KEEP.WAD, <a "
-             "Href=file://C:\\WADS\\KEEP.TXT>C:\\WADS\\KEEP.TXT</a>)",
-             "</TD><TD bgcolor=#FFFFFF>E1M1 S C NS </TD><TD bgcolor=#FFFFFF>",
-             "A small castle level with", "a hidden crypt."}) +
-      emptyLines(18) + lines({"</TD></TR>"}) +
-      lines({"<TR><TD bgcolor=#B8C880>Old Mines (MINES.WAD, <a "
-             "Href=file://C:\\WADS\\MINES.TXT>C:\\WADS\\MINES.TXT</a>)",
-             "</TD><TD bgcolor=#B8C880>- S C D </TD><TD bgcolor=#B8C880>"}) +
-      emptyLines(20) + lines({"-", "</TD></TR>"}) + kClosing;
+      crlfLines({"<TR><TD bgcolor=#FFFFFF>Castle Keep (KEEP.WAD, <a "
+                 "Href=file://C:\\WADS\\KEEP.TXT>C:\\WADS\\KEEP.TXT</a>)",
+                 "</TD><TD bgcolor=#FFFFFF>E1M1 S C NS </TD><TD bgcolor=#FFFFFF>",
+                 "A small castle level with", "a hidden crypt."}) +
+      emptyLines(18) + crlfLines({"</TD></TR>"}) +
+      crlfLines({"<TR><TD bgcolor=#B8C880>Old Mines (MINES.WAD, <a "
+                 "Href=file://C:\\WADS\\MINES.TXT>C:\\WADS\\MINES.TXT</a>)",
+                 "</TD><TD bgcolor=#B8C880>- S C D </TD><TD bgcolor=#B8C880>"}) +
+      emptyLines(20) + crlfLines({"-", "</TD></TR>"}) + kClosing;
   EXPECT_EQ(visible(htmlListing(entries)), visible(expected));
 }
 
@@ -83,9 +64,9 @@ TEST(HtmlListing, RowsAlternateTheirColourOverTheListing) {
   std::string expected = kHeading;
   for (const char* colour : {"#FFFFFF", "#B8C880", "#FFFFFF"}) {
     const std::string c = colour;
-    expected += lines({"<TR><TD bgcolor=" + c + ">T (, <a Href=file://A>A</a>)",
-                       "</TD><TD bgcolor=" + c + ">- </TD><TD bgcolor=" + c + ">", "d"}) +
-                emptyLines(19) + lines({"</TD></TR>"});
+    expected += crlfLines({"<TR><TD bgcolor=" + c + ">T (, <a Href=file://A>A</a>)",
+                           "</TD><TD bgcolor=" + c + ">- </TD><TD bgcolor=" + c + ">", "d"}) +
+                emptyLines(19) + crlfLines({"</TD></TR>"});
   }
   EXPECT_EQ(visible(page), visible(expected + kClosing));
 }
@@ -98,21 +79,23 @@ TEST(HtmlListing, DashFollowsTheSlotsWhenSlotOneIsEmpty) {
   } cases[] = {
       {"slot 1 empty, slot 2 filled",
        {.description = {"", "two"}},
-       lines({"", "two"}) + emptyLines(18) + lines({"-"})},
-      {"slot 1 of blanks is not empty", {.description = {"  "}}, lines({"  "}) + emptyLines(19)},
+       crlfLines({"", "two"}) + emptyLines(18) + crlfLines({"-"})},
+      {"slot 1 of blanks is not empty",
+       {.description = {"  "}},
+       crlfLines({"  "}) + emptyLines(19)},
       {"all slots filled",
        {.description = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                         "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
-       lines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
-              "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"})},
+       crlfLines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                  "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string expected = kHeading +
-                                 lines({" (, <a Href=file://P>P</a>)",
-                                        "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>"})
+                                 crlfLines({" (, <a Href=file://P>P</a>)",
+                                            "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>"})
                                      .insert(0, "<TR><TD bgcolor=#FFFFFF>") +
-                                 c.descCell + lines({"</TD></TR>"}) + kClosing;
+                                 c.descCell + crlfLines({"</TD></TR>"}) + kClosing;
     EXPECT_EQ(visible(htmlListing({{c.entry, "P"}})), visible(expected));
   }
 }
@@ -126,11 +109,11 @@ TEST(HtmlListing, EscapesTextFromTheInput) {
   const std::string page = htmlListing({{entry, "my wads\\a>b.txt"}});
   const std::string expected =
       kHeading +
-      lines({"<TR><TD bgcolor=#FFFFFF>&lt;script&gt;alert(1)&lt;/script&gt; (A&amp;B.WAD, <a "
-             "Href=file://my&#32;wads\\a&gt;b.txt>my wads\\a&gt;b.txt</a>)",
-             "</TD><TD bgcolor=#FFFFFF>E&lt;1&gt; S </TD><TD bgcolor=#FFFFFF>",
-             "Tom &amp; Jerry &lt;3", "\x94\x99 \"quoted\" 'single'"}) +
-      emptyLines(18) + lines({"</TD></TR>"}) + kClosing;
+      crlfLines({"<TR><TD bgcolor=#FFFFFF>&lt;script&gt;alert(1)&lt;/script&gt; (A&amp;B.WAD, <a "
+                 "Href=file://my&#32;wads\\a&gt;b.txt>my wads\\a&gt;b.txt</a>)",
+                 "</TD><TD bgcolor=#FFFFFF>E&lt;1&gt; S </TD><TD bgcolor=#FFFFFF>",
+                 "Tom &amp; Jerry &lt;3", "\x94\x99 \"quoted\" 'single'"}) +
+      emptyLines(18) + crlfLines({"</TD></TR>"}) + kClosing;
   EXPECT_EQ(visible(page), visible(expected));
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/listing_bytes.h"
 #include "support/temp_dir.h"
-#include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 
 namespace wadroll {
 namespace {
@@ -16,24 +15,11 @@ using testing::visible;
 
 const std::string kSeparator(25, '\xC4');
 
-struct Entry {
-  WadEntry entry;
-  std::string path;
-};
+using Entry = testing::ListedEntry;
 
-// The bytes a listing of `entries` consists of.
 std::string plainTextListing(const std::vector<Entry>& entries) {
-  MemoryFileSystem files;
-  FileTable table(files);
-  TextWriter& output = table.openForWriting("OUT.TXT", 3);
   PlainTextListing listing;
-  listing.writeHeading(output);
-  for (const Entry& e : entries) {
-    listing.writeEntry(output, e.entry, e.path);
-  }
-  listing.writeClosing(output);
-  table.closeAll();
-  return files.contents("OUT.TXT").value_or("");
+  return testing::listingBytes(listing, entries);
 }
 
 WadEntry withSlots(std::vector<std::string> slots) {

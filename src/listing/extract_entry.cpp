@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "textio/text_reader.h"
 
@@ -30,6 +32,19 @@ constexpr std::array<std::string_view, kKeyCount> kKeyTexts = {
     "descr", "singl", "coope", "death", "new s", "new g", "new m", "title", "filen", "episo"};
 
 constexpr unsigned kAllKeys = (1u << kKeyCount) - 1;
+
+// The flag that a yes answer of each yes/no key adds, and the field it goes to, in the order
+// in which the flags are joined.
+struct YesFlag {
+  Key key;
+  std::string_view text;
+  std::string WadEntry::*field;
+};
+constexpr YesFlag kYesFlags[] = {
+    {kSinglePlayer, "S ", &WadEntry::playModes},  {kCooperative, "C ", &WadEntry::playModes},
+    {kDeathmatch, "D ", &WadEntry::playModes},    {kNewSounds, "NS ", &WadEntry::newContent},
+    {kNewGraphics, "NG ", &WadEntry::newContent}, {kNewMusic, "NM ", &WadEntry::newContent},
+};
 
 constexpr char lowerCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -166,23 +181,10 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
     }
   }
 
-  if (yes[kSinglePlayer]) {
-    entry.playModes.append("S ");
-  }
-  if (yes[kCooperative]) {
-    entry.playModes.append("C ");
-  }
-  if (yes[kDeathmatch]) {
-    entry.playModes.append("D ");
-  }
-  if (yes[kNewSounds]) {
-    entry.newContent.append("NS ");
-  }
-  if (yes[kNewGraphics]) {
-    entry.newContent.append("NG ");
-  }
-  if (yes[kNewMusic]) {
-    entry.newContent.append("NM ");
+  for (const YesFlag& flag : kYesFlags) {
+    if (yes[flag.key]) {
+      (entry.*flag.field).append(flag.text);
+    }
   }
 }
 

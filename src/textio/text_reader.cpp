@@ -22,7 +22,8 @@ constexpr std::size_t kDiskBlock = 64 * 1024;
 TextReader::TextReader(int channel) : channel_(channel) {}
 
 void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLimit) {
-  const std::size_t wanted = file->kind() == FileKind::Disk ? kDiskBlock : 1;
+  const FileKind kind = file->kind();
+  const std::size_t wanted = kind == FileKind::Disk ? kDiskBlock : 1;
   if (capacity_ != wanted) {
     try {
       buffer_ = std::make_unique<char[]>(wanted + kSpecialSearchPadding);
@@ -31,14 +32,14 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
     }
     capacity_ = wanted;
   }
-  disk_ = file->kind() == FileKind::Disk;
+  disk_ = kind == FileKind::Disk;
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
   fastEnd_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
-  deviceDataLimit_ = file_->kind() == FileKind::Stream ? deviceDataLimit : 0;
+  deviceDataLimit_ = kind == FileKind::Stream ? deviceDataLimit : 0;
   deviceDataRead_ = 0;
 }
 
@@ -62,7 +63,7 @@ bool TextReader::fill(FailingOperation operation) {
     return false;
   }
   for (;;) {
-    if (file_->kind() != FileKind::Disk) {
+    if (!disk_) {
       // A device's read may wait for ever: a stop that came since the last read must not wait
       // for it (a signal that comes during the read interrupts it).
       throwIfStopRequested();
@@ -73,7 +74,7 @@ bool TextReader::fill(FailingOperation operation) {
       continue;
     }
     if (result.fault != IoFault::None) {
-      const bool device = file_->kind() != FileKind::Disk;
+      const bool device = !disk_;
       close();
       fail(device                            ? ErrorNumber::DeviceIoError
            : result.fault == IoFault::Locked ? ErrorNumber::PermissionDenied

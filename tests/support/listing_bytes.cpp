@@ -1,0 +1,22 @@
+#include "support/listing_bytes.h"
+
+#include "textio/file_table.h"
+#include "textio/memory_file_system.h"
+#include "textio/text_writer.h"
+
+namespace wadroll::testing {
+
+std::string listingBytes(ListingWriter& listing, const std::vector<ListedEntry>& entries) {
+  MemoryFileSystem files;
+  FileTable table(files);
+  TextWriter& output = table.openForWriting("OUT", 3);
+  listing.writeHeading(output);
+  for (const ListedEntry& e : entries) {
+    listing.writeEntry(output, e.entry, e.path);
+  }
+  listing.writeClosing(output);
+  table.closeAll();
+  return files.contents("OUT").value_or("");
+}
+
+}  // namespace wadroll::testing
