@@ -1,9 +1,14 @@
 // The program entry: builds the real platform, runs the tool once and returns its exit status.
+// WADROLL_READ_AHEAD=0 in the environment turns the read-ahead off, for the benchmark.
+#include <cstdlib>
+#include <string_view>
+
 #include "app/command_line.h"
 #include "app/run.h"
 #include "textio/real_clock.h"
 #include "textio/real_file_system.h"
 #include "textio/real_keyboard.h"
+#include "textio/real_read_ahead.h"
 #include "textio/real_standard_output.h"
 #include "textio/stop_signals.h"
 
@@ -14,5 +19,10 @@ int main(int argc, char** argv) {
   wadroll::RealStandardOutput output;
   wadroll::RealKeyboard keyboard;
   wadroll::RealClock clock;
-  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock});
+  wadroll::RealStandardOutput errors(2);
+  wadroll::RealReadAhead readAhead;
+  const char* const readAheadWanted = std::getenv("WADROLL_READ_AHEAD");
+  const bool readingAhead = readAheadWanted == nullptr || std::string_view(readAheadWanted) != "0";
+  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock, &errors,
+                                                         readingAhead ? &readAhead : nullptr});
 }

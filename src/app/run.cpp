@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <optional>
+
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
@@ -8,7 +10,9 @@
 #include "listing/extract_entry.h"
 #include "listing/listing_run.h"
 #include "textio/console.h"
+#include "textio/file_names.h"
 #include "textio/file_table.h"
+#include "textio/progress_line.h"
 #include "textio/run_ends.h"
 
 namespace wadroll {
@@ -19,14 +23,25 @@ namespace {
 // but no key ever settles. Real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
-void writeListing(FileTable& files, const CommandLine& line) {
+// A listing written to the screen would be written over by the progress line.
+bool listingOnScreen(std::string_view outputName) {
+  const ReservedDevice device = reservedDevice(outputName);
+  return device == ReservedDevice::Screen || device == ReservedDevice::StandardOutput;
+}
+
+void writeListing(FileTable& files, const CommandLine& line, const Platform& platform) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+  std::optional<ProgressLine> progress;
+  if (platform.errors != nullptr && !listingOnScreen(line.typedWords[2])) {
+    progress.emplace(*platform.errors);
+  }
+  const ListingAids aids{platform.readAhead, progress ? &*progress : nullptr};
   if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, aids);
   } else {
     PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, aids);
   }
 }
 
@@ -44,7 +59,7 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, line);
+      writeListing(files, line, platform);
     }
     return endRun(surroundings);
   } catch (const RunError& failure) {

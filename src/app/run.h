@@ -7,6 +7,7 @@
 #include "textio/clock.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
+#include "textio/read_ahead.h"
 #include "textio/standard_output.h"
 
 namespace wadroll {
@@ -17,6 +18,10 @@ struct Platform {
   StandardOutput& output;
   Keyboard& keyboard;
   Clock& clock;
+  // Standard error, where a long listing shows its progress when it is a terminal; none: no
+  // progress is shown.
+  StandardOutput* errors = nullptr;
+  ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
 };
 
 int run(std::string_view commandText, const Platform& platform);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "listing/listing_aids.h"
 #include "listing/listing_writer.h"
 #include "textio/file_table.h"
 
@@ -17,8 +18,9 @@ inline constexpr int kOutputChannel = 3;
 // list line and the closing, and closes channels 1 to 3. Every line is an entry: the list's end
 // is tested only after an entry, so an empty list file fails on its first read. A failure raises
 // the file layer's RunError and leaves the files open for the end of the run to close; a stop
-// signal is noticed before each entry.
+// signal is noticed before each entry. The aids run while the entries are listed and are ended
+// at every end of the listing.
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
-                ListingWriter& listing);
+                ListingWriter& listing, const ListingAids& aids = {});
 
 }  // namespace wadroll

@@ -1,4 +1,5 @@
-// RealStandardOutput: file descriptor 1. Every write goes out whole, in as few system calls as
+// RealStandardOutput: file descriptor 1, or another standard stream (2, standard error, for
+// the progress line). Every write goes out whole, in as few system calls as
 // the system takes; failures are dropped, since there is nowhere left to report them.
 #pragma once
 
@@ -8,11 +9,12 @@ namespace wadroll {
 
 class RealStandardOutput : public StandardOutput {
  public:
-  RealStandardOutput();
+  explicit RealStandardOutput(int descriptor = 1);
   bool isTerminal() const override { return terminal_; }
   void write(std::string_view bytes) override;
 
  private:
+  int descriptor_;
   bool terminal_;
 };
 
