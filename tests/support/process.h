@@ -3,6 +3,7 @@
 // exit status and standard output.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +11,12 @@
 namespace wadroll::testing {
 
 struct ProcessOptions {
-  std::string workingDirectory;       // empty: the test's own
-  std::optional<std::string> input;   // bytes on standard input; none: /dev/null
-  std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool asNobody = false;              // drop to the unprivileged user first (needs root)
-  int timeoutSeconds = 30;            // killed with SIGKILL after this
+  std::string workingDirectory;          // empty: the test's own
+  std::optional<std::string> input;      // bytes on standard input; none: /dev/null
+  std::optional<long> fileSizeLimit;     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool asNobody = false;                 // drop to the unprivileged user first (needs root)
+  std::vector<std::string> environment;  // NAME=value settings added to the program's
+  int timeoutSeconds = 30;               // killed with SIGKILL after this
 };
 
 struct ProcessResult {
@@ -30,6 +32,14 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
 // The built program, and the source tree it came from.
 std::string wadrollBinary();
 std::string sourceDirectory();
+
+// Makes this process the one that orphaned descendants are handed to, so that a test sees a
+// helper process that outlived the program which started it.
+void adoptOrphans();
+
+// How many child processes this process still has once they have had `within` to end; those
+// that end are reaped.
+int childrenLeft(std::chrono::milliseconds within = std::chrono::milliseconds(0));
 
 // True when this process may drop to the unprivileged user (it runs as root).
 bool canRunAsNobody();
