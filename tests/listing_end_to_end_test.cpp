@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/description_files.h"
 #include "support/process.h"
+#include "support/real_corpus.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
@@ -171,19 +171,10 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
 // Real description files, written by add-on authors over three decades, as the corpus next to
 // the project holds them.
 TEST(Listing, ListsRealDescriptionFilesInBothForms) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-  if (!std::filesystem::is_directory(corpus)) {
-    GTEST_SKIP() << "no corpus of real description files at " << corpus;
+  const std::vector<std::string> paths = testing::realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files at " << testing::realCorpusDirectory();
   }
-  std::vector<std::string> paths;
-  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
-    if (file.path().extension() == ".txt") {
-      paths.push_back(std::filesystem::canonical(file.path()).string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  ASSERT_FALSE(paths.empty());
   TempDir dir;
   std::string list;
   for (const std::string& path : paths) {

@@ -514,6 +514,7 @@ long wholeEntries(const std::string& listing, const ListingParts& parts, bool cu
 // lines waiting for the next block are lost.
 TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
   constexpr long kEntries = 200000;
+  testing::adoptOrphans();
   const struct {
     int stop;
     const char* output;
@@ -549,12 +550,17 @@ TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
     const Ending ending = program.wait();
     EXPECT_EQ(visible(program.shown()), "");
     const std::string listing = dir.read(c.output);
+    // The read-ahead's helper is ended and waited for by the program; only a program killed
+    // outright leaves it to end by itself, which it does at once.
+    const testing::Children left = testing::reapChildren(c.stop == SIGKILL ? 5s : 0s);
+    EXPECT_EQ(left.running, 0) << "a helper outlived the run";
     if (c.stop == SIGKILL) {
       EXPECT_EQ(ending.signal, SIGKILL);
       EXPECT_EQ(listing.size() % kWriteBlock, 0u);
       EXPECT_GT(wholeEntries(listing, parts, /*cutAllowed=*/true), 0);
       continue;
     }
+    EXPECT_EQ(left.ended, 0) << "the program did not wait for its helper";
     EXPECT_EQ(ending.status, 128 + c.stop);
     const long entries = wholeEntries(listing, parts);
     EXPECT_GT(entries, 0) << "the listing does not end with a whole entry: ..."

@@ -133,29 +133,30 @@ void adoptOrphans() {
 #endif
 }
 
-int childrenLeft(std::chrono::milliseconds within) {
+Children reapChildren(std::chrono::milliseconds within) {
+  Children children;
   const auto deadline = std::chrono::steady_clock::now() + within;
   for (;;) {
     const pid_t ended = waitpid(-1, nullptr, WNOHANG);
     if (ended < 0) {
-      return 0;  // no child at all
+      return children;  // no child left
     }
-    if (ended == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        break;
-      }
+    if (ended > 0) {
+      ++children.ended;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      break;
+    } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  int left = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string pid, command, state, parent;
     if (stat >> pid >> command >> state >> parent && parent == std::to_string(getpid())) {
-      ++left;
+      ++children.running;
     }
   }
-  return left;
+  return children;
 }
 
 bool canRunAsNobody() {

@@ -37,9 +37,13 @@ std::string sourceDirectory();
 // helper process that outlived the program which started it.
 void adoptOrphans();
 
-// How many child processes this process still has once they have had `within` to end; those
-// that end are reaped.
-int childrenLeft(std::chrono::milliseconds within = std::chrono::milliseconds(0));
+// The children of this process: those that had ended, which are reaped now, and those still
+// running once they have had `within` to end (which are reaped when they do).
+struct Children {
+  int ended = 0;
+  int running = 0;
+};
+Children reapChildren(std::chrono::milliseconds within = std::chrono::milliseconds(0));
 
 // True when this process may drop to the unprivileged user (it runs as root).
 bool canRunAsNobody();
