@@ -44,6 +44,7 @@ constexpr uid_t kNobody = 65534;
 constexpr int kDevNull = -1;  // standard input or output from or to /dev/null
 constexpr int kClosed = -2;   // the descriptor closed before the program starts
 constexpr int kCollect = -3;  // standard output into a pipe that the test reads
+constexpr int kInherit = -4;  // standard error as this process has it
 
 // How the program is started: its words, its directory, and the descriptors of this process
 // that become its standard input and output.
@@ -52,6 +53,7 @@ struct Launch {
   std::string directory;
   int input = kDevNull;
   int output = kCollect;
+  int errors = kInherit;
   std::optional<long> fileSizeLimit{};  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
   bool asNobody = false;
 };
@@ -143,6 +145,9 @@ class Program {
     };
     place(launch.input, STDIN_FILENO);
     place(launch.output, STDOUT_FILENO);
+    if (launch.errors != kInherit) {
+      place(launch.errors, STDERR_FILENO);
+    }
     if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) {
       _exit(126);
     }
@@ -686,6 +691,57 @@ TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
   EXPECT_EQ(ending.status, 128 + SIGINT);
   EXPECT_EQ(visible(terminal.shown()), "");
   EXPECT_EQ(terminal.settings(), before);
+}
+
+// A listing that lasts more than a second shows its progress on standard error when that is a
+// terminal, in one line drawn in place, and erases it before anything else is shown: the end
+// of the listing, or a failure's message on the same terminal. The first description file is a
+// named pipe that the test fills only after a second and a bit.
+TEST_F(Faults, AtATerminalALongListingShowsItsProgressAndErasesItFirst) {
+  const std::string erase = "\r\x1b[K";
+  std::string keeps;
+  for (int i = 0; i < 40; ++i) {
+    keeps += "WADS\\KEEP.TXT\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string list;
+    bool messagesOnTheTerminal;  // standard output is the terminal too
+    int status;
+    std::string after;  // what the terminal shows after the erasing
+  } cases[] = {
+      {"a whole listing", "SLOW.PIPE\r\n" + keeps, false, 0, ""},
+      {"a failure", "SLOW.PIPE\r\n" + keeps + "GONE.TXT\r\n", true, 53,
+       failureLine("File not found", "0102")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(mkfifo(dir.at("SLOW.PIPE").c_str(), 0600), 0);
+    // Held open for reading and writing, so that the listing's read waits for the data.
+    const int pipe = open(dir.at("SLOW.PIPE").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    dir.write("SLOW.LST", c.list);
+    Terminal terminal;
+    Launch l = launch({"SLOW.LST", "OUT.TXT"});
+    l.errors = terminal.slave();
+    if (c.messagesOnTheTerminal) {
+      l.output = terminal.slave();
+    }
+    Program program(l);
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(visible(terminal.shown()), "") << "shown before a listed entry";
+    ASSERT_EQ(write(pipe, kKeep.data(), kKeep.size()), static_cast<ssize_t>(kKeep.size()));
+    close(pipe);
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, c.status);
+    const std::string shown = terminal.shown();
+    const std::string progress = "\r32 entries listed, 0.0 of 0.0 MB of the list read (";
+    EXPECT_TRUE(shown.starts_with(progress)) << visible(shown);
+    const std::size_t drawn = shown.find("\x1b[K");
+    ASSERT_NE(drawn, std::string::npos) << visible(shown);
+    EXPECT_EQ(visible(shown.substr(drawn + 3)), visible(erase + c.after));
+    std::filesystem::remove(dir.at("SLOW.PIPE"));
+  }
 }
 
 // A pipe whose ends the test holds, for the program's standard input or output.
