@@ -26,6 +26,7 @@
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 #include "textio/text_writer.h"
 
 namespace wadroll {
@@ -39,6 +40,7 @@ using namespace std::chrono_literals;
 using testing::TempDir;
 using testing::visible;
 using testing::wadrollBinary;
+using testing::waitUntil;
 
 constexpr uid_t kNobody = 65534;
 constexpr int kDevNull = -1;  // standard input or output from or to /dev/null
@@ -185,17 +187,6 @@ class Program {
   int collected_ = -1;
   std::string shown_;
 };
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // Waits until the program sleeps in the kernel in a function whose name holds `wait`
 // ("pipe_read", "pipe_write", "poll"), as /proc/<pid>/wchan tells; where the kernel hides that

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/page_cache.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 
 namespace wadroll {
 namespace {
@@ -22,22 +22,12 @@ using namespace std::chrono_literals;
 using testing::evictFromPageCache;
 using testing::pagesInMemory;
 using testing::TempDir;
+using testing::waitUntil;
 
 FileId idOf(const std::string& path) {
   struct stat status {};
   ::stat(path.c_str(), &status);
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
 }
 
 // A directory of description files F000.TXT ... whose contents are not in memory, and the list
@@ -101,11 +91,11 @@ TEST_F(ColdFiles, TheComingFilesAreBroughtIntoMemoryAWindowAhead) {
   RealReadAhead readAhead({.window = 64, .helpers = 2});
   readAhead.start(dir.at("LIST.LST"), idOf(dir.at("LIST.LST")));
   ASSERT_GT(readAhead.helper(), 0);
-  EXPECT_TRUE(within(10s, [&] { return inMemoryFromStart(kFiles) >= 64; }));
+  EXPECT_TRUE(waitUntil([&] { return inMemoryFromStart(kFiles) >= 64; }));
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(inMemoryAfter(64, kFiles), 0) << "read beyond the window";
   readAhead.passed(128);
-  EXPECT_TRUE(within(10s, [&] { return inMemoryFromStart(kFiles) >= 192; }));
+  EXPECT_TRUE(waitUntil([&] { return inMemoryFromStart(kFiles) >= 192; }));
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(inMemoryAfter(192, kFiles), 0) << "read beyond the window";
   readAhead.stop();
@@ -132,7 +122,7 @@ TEST_F(ColdFiles, WhatIsNoRegularFileIsPassedByWithoutBeingOpened) {
   const pid_t helper = readAhead.helper();
   ASSERT_GT(helper, 0);
   bool pipeOpened = false;
-  EXPECT_TRUE(within(10s, [&] {
+  EXPECT_TRUE(waitUntil([&] {
     // A writer's open without blocking succeeds only while a reader holds the pipe.
     const int writer = ::open(dir.at("PIPE").c_str(), O_WRONLY | O_NONBLOCK);
     if (writer >= 0) {

@@ -40,44 +40,34 @@ long residentPages(int fd) {
   return resident;
 }
 
+// What `measure` tells of the file opened for reading, or -1 when it cannot be opened.
+template <typename Measure>
+long withFile(const std::string& path, Measure measure) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  const long measured = measure(fd);
+  ::close(fd);
+  return measured;
+}
+
 }  // namespace
 
 long evictFromPageCache(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return -1;
-  }
-  long resident = 0;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    resident = residentPages(fd);
-    if (resident == 0) {
-      break;
+  return withFile(path, [](int fd) {
+    long resident = 0;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || resident != 0); ++attempt) {
+      ::fdatasync(fd);
+      ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+      resident = residentPages(fd);
     }
-  }
-  ::close(fd);
-  return resident;
+    return resident;
+  });
 }
 
 long pagesInMemory(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return -1;
-  }
-  const long resident = residentPages(fd);
-  ::close(fd);
-  return resident;
-}
-
-long pagesOf(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return -1;
-  }
-  const auto pages = static_cast<long>((sizeOf(fd) + pageSize() - 1) / pageSize());
-  ::close(fd);
-  return pages;
+  return withFile(path, residentPages);
 }
 
 }  // namespace wadroll::testing

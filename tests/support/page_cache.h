@@ -14,7 +14,4 @@ long evictFromPageCache(const std::string& path);
 // How many of the file's pages are in memory; -1 when it cannot be opened or mapped.
 long pagesInMemory(const std::string& path);
 
-// How many pages the file has.
-long pagesOf(const std::string& path);
-
 }  // namespace wadroll::testing
