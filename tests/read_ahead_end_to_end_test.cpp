@@ -1,13 +1,17 @@
 // The read-ahead as the built program does it: the listing makes the same calls on the
 // description files with it and without it, writes the same bytes, ends the same way when the
 // list names a pipe or a device or a missing file, and leaves no helper process behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/generated_descriptions.h"
@@ -162,8 +166,9 @@ TEST(ReadAhead, ListingsAreTheSameBytesWithAndWithoutIt) {
 }
 
 // A named pipe without a writer and a character device late in the list, which the read-ahead
-// reaches long before the listing does, and a failure on the second of 10,000 lines: the run
-// ends as it does without the read-ahead, and no helper is left once it has ended.
+// reaches long before the listing does, a failure on the second of 10,000 lines, and an output
+// pipe whose reader goes away: the run ends as it does without the read-ahead, and no helper is
+// left once it has ended.
 TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
   testing::adoptOrphans();
   TempDir dir;
@@ -174,10 +179,12 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
   for (int round = 0; round < 4; ++round) {
     beforeDevices.insert(beforeDevices.end(), files.begin(), files.end());
   }
-  std::vector<std::string> missingSecond = {files[0], "MISSING.TXT"};
-  while (missingSecond.size() < 10000) {
-    missingSecond.push_back(files[missingSecond.size() % files.size()]);
+  std::vector<std::string> tenThousand;
+  while (tenThousand.size() < 10000) {
+    tenThousand.push_back(files[tenThousand.size() % files.size()]);
   }
+  std::vector<std::string> missingSecond = tenThousand;
+  missingSecond[1] = "MISSING.TXT";
   const struct {
     const char* what;
     std::vector<std::string> lines;
@@ -206,6 +213,37 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
     EXPECT_EQ(visible(with.output), visible(without.output));
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(expected));
   }
+
+  // The output a named pipe whose reader goes away after 64 KiB: the write fails with a broken
+  // pipe, and the helper is gone with the run.
+  ASSERT_EQ(::mkfifo(dir.at("OUT.PIPE").c_str(), 0600), 0);
+  dir.write("LIST.LST", listOf(tenThousand));
+  std::optional<int> status[2];
+  for (const bool readingAhead : {true, false}) {
+    SCOPED_TRACE(readingAhead ? "with read-ahead" : "without");
+    evictAll(dir, files);
+    const int reader = ::open(dir.at("OUT.PIPE").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::thread readAWhile([reader] {
+      ::fcntl(reader, F_SETFL, 0);
+      char block[4096];
+      std::size_t taken = 0;
+      for (ssize_t got; taken < 64 * 1024 && (got = ::read(reader, block, sizeof block)) > 0;) {
+        taken += static_cast<std::size_t>(got);
+      }
+      ::close(reader);
+    });
+    const ProcessResult run =
+        listIn(dir, {"LIST.LST", "OUT.PIPE"},
+               readingAhead ? std::vector<std::string>{} : std::vector<std::string>{kNoReadAhead});
+    readAWhile.join();
+    EXPECT_FALSE(run.timedOut);
+    const testing::Children left = testing::reapChildren();
+    EXPECT_EQ(left.ended + left.running, 0) << "a helper outlived the run";
+    status[readingAhead ? 0 : 1] = run.exitStatus;
+    EXPECT_NE(run.exitStatus, 0) << visible(run.output);
+  }
+  EXPECT_EQ(status[0], status[1]);
 }
 
 }  // namespace
