@@ -40,6 +40,7 @@ constexpr std::size_t kBatch = 64;          // list lines handed to the threads 
 constexpr off_t kMostAdvised = 128 * 1024;  // of a large file, only its start is wanted soon
 constexpr std::size_t kListBlock = 64 * 1024;
 constexpr auto kWindowPoll = std::chrono::milliseconds(1);
+constexpr auto kLongestWindowPoll = std::chrono::milliseconds(64);
 
 // The regular file a list line names, opened for reading without blocking, or -1. A name the
 // listing would refuse, a device, a pipe, a directory and an empty file are left alone: the
@@ -183,13 +184,20 @@ class Helper {
     count_ = 0;
   }
 
+  // Looks again every millisecond while the listing keeps moving, less and less often while it
+  // waits itself (for a pipe, say), so that a stalled listing costs next to nothing.
   void waitForListing(std::uint64_t end) const {
-    while (end > shared_.passed.load(std::memory_order_relaxed) + window_) {
+    auto pause = kWindowPoll;
+    std::uint64_t seen = shared_.passed.load(std::memory_order_relaxed);
+    while (end > seen + window_) {
       if (::getppid() != parent_) {
         ::_exit(0);
       }
-      const timespec pause{0, std::chrono::nanoseconds(kWindowPoll).count()};
-      ::nanosleep(&pause, nullptr);
+      const timespec interval{0, std::chrono::nanoseconds(pause).count()};
+      ::nanosleep(&interval, nullptr);
+      const std::uint64_t now = shared_.passed.load(std::memory_order_relaxed);
+      pause = now != seen ? kWindowPoll : std::min(pause * 2, kLongestWindowPoll);
+      seen = now;
     }
   }
 
