@@ -178,28 +178,43 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
   }
 }
 
-// Real description files, written by add-on authors over three decades, as the corpus next to
-// the project holds them.
-TEST(Listing, ListsRealDescriptionFilesInBothForms) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-  if (!std::filesystem::is_directory(corpus)) {
-    GTEST_SKIP() << "no corpus of real description files at " << corpus;
-  }
+// The corpus of real description files next to the project.
+const std::filesystem::path kCorpus =
+    std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
+
+// Its files, by their full paths in sorted order; none when the corpus is absent.
+std::vector<std::string> realDescriptionFiles() {
   std::vector<std::string> paths;
-  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
+  if (!std::filesystem::is_directory(kCorpus)) {
+    return paths;
+  }
+  for (const auto& file : std::filesystem::directory_iterator(kCorpus)) {
     if (file.path().extension() == ".txt") {
       paths.push_back(std::filesystem::canonical(file.path()).string());
     }
   }
   std::sort(paths.begin(), paths.end());
-  ASSERT_FALSE(paths.empty());
-  TempDir dir;
+  return paths;
+}
+
+// REAL.LST, naming `paths` one a line.
+void writeListOf(const TempDir& dir, const std::vector<std::string>& paths) {
   std::string list;
   for (const std::string& path : paths) {
     list += path + "\r\n";
   }
   dir.write("REAL.LST", list);
+}
+
+// Real description files, written by add-on authors over three decades, as the corpus next to
+// the project holds them.
+TEST(Listing, ListsRealDescriptionFilesInBothForms) {
+  const std::vector<std::string> paths = realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files at " << kCorpus;
+  }
+  TempDir dir;
+  writeListOf(dir, paths);
 
   for (const char* output : {"REAL.TXT", "REAL.HTM"}) {
     SCOPED_TRACE(output);
@@ -405,25 +420,12 @@ ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
 // Real description files: /TIDY gives every one its own title and file name, and starts every
 // description line at a word, in both forms. Some of them are pinned whole, as read by hand.
 TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-  if (!std::filesystem::is_directory(corpus)) {
-    GTEST_SKIP() << "no corpus of real description files at " << corpus;
+  const std::vector<std::string> paths = realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files at " << kCorpus;
   }
-  std::vector<std::string> paths;
-  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
-    if (file.path().extension() == ".txt") {
-      paths.push_back(std::filesystem::canonical(file.path()).string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  ASSERT_FALSE(paths.empty());
   TempDir dir;
-  std::string list;
-  for (const std::string& path : paths) {
-    list += path + "\r\n";
-  }
-  dir.write("REAL.LST", list);
+  writeListOf(dir, paths);
 
   // Episode and flags of a few files, read off the files by hand.
   const std::map<std::string, std::string> kFlagLines = {

@@ -1,5 +1,6 @@
 #include "listing/tidy_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -200,9 +201,8 @@ LabelLine labelLineOf(std::string_view line) {
   }
   std::string_view label = line.substr(0, colon);
   const bool padded = label.ends_with("  ");
-  label = trimmed(label.substr(label.find_first_not_of('*') == std::string_view::npos
-                                   ? label.size()
-                                   : label.find_first_not_of('*')));
+  label.remove_prefix(std::min(label.find_first_not_of('*'), label.size()));
+  label = trimmed(label);
   if (label.empty()) {
     return {};
   }
@@ -280,12 +280,6 @@ bool namesNewContent(std::string_view value) {
     }
   }
   return true;
-}
-
-WadEntry extractTidyEntry(FileTable& files, std::string_view entryPath) {
-  WadEntry entry;
-  extractTidyEntry(files, entryPath, entry);
-  return entry;
 }
 
 void extractTidyEntry(FileTable& files, std::string_view entryPath, WadEntry& entry) {

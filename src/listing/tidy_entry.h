@@ -15,8 +15,6 @@ namespace wadroll {
 // the template, an empty one included, gives the defaults.
 void extractTidyEntry(FileTable& files, std::string_view entryPath, WadEntry& entry);
 
-WadEntry extractTidyEntry(FileTable& files, std::string_view entryPath);
-
 // The answer rules, open to tests. A play mode is on for a value that begins with y or Y or
 // with "Designed for", the template's strongest yes; "Yes/No", the empty template's
 // placeholder, is no answer.

@@ -23,7 +23,9 @@ WadEntry tidyEntryOf(std::string_view bytes) {
   MemoryFileSystem files;
   files.add("WAD.TXT", bytes);
   FileTable table(files);
-  return extractTidyEntry(table, "WAD.TXT");
+  WadEntry entry;
+  extractTidyEntry(table, "WAD.TXT", entry);
+  return entry;
 }
 
 // The description slots 1, 2, ... filled with `lines`.
@@ -205,8 +207,10 @@ TEST(TidyEntry, FlagsComeOutInTheirOrder) {
 TEST(TidyEntry, AFileThatCannotBeOpenedFails) {
   MemoryFileSystem files;
   FileTable table(files);
-  EXPECT_EQ(testing::numberOf(testing::failureOf([&] { extractTidyEntry(table, "GONE.TXT"); })),
-            testing::numberOf(ErrorNumber::FileNotFound));
+  WadEntry entry;
+  EXPECT_EQ(
+      testing::numberOf(testing::failureOf([&] { extractTidyEntry(table, "GONE.TXT", entry); })),
+      testing::numberOf(ErrorNumber::FileNotFound));
 }
 
 TEST(TidyEntry, StopsReadingOnceEveryFieldIsSettled) {
@@ -218,7 +222,8 @@ TEST(TidyEntry, StopsReadingOnceEveryFieldIsSettled) {
                  labelled("Music", "No"), labelled("Description", "d"), ""});
   files.add("WAD.TXT", template_ + std::string(1 << 20, 'x') + "\r\n");
   FileTable table(files);
-  extractTidyEntry(table, "WAD.TXT");
+  WadEntry entry;
+  extractTidyEntry(table, "WAD.TXT", entry);
   EXPECT_LT(files.bytesRead("WAD.TXT"), std::size_t{1} << 20);
 }
 
