@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "listing/extract_entry.h"
@@ -112,6 +114,30 @@ constexpr Label kLabels[] = {
     {"where to get", kOtherLabel},
 };
 
+// The labels by a hash of their text, in open addressing: the index into kLabels, or -1.
+constexpr std::uint32_t kFnvPrime = 16777619u;
+constexpr std::uint32_t labelHash(std::string_view text) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  }
+  return hash;
+}
+constexpr std::size_t kLabelSlots = 256;
+static_assert(std::size(kLabels) < kLabelSlots / 2);
+constexpr auto kLabelsByHash = [] {
+  std::array<std::int16_t, kLabelSlots> slots{};
+  slots.fill(-1);
+  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
+    std::size_t slot = labelHash(kLabels[i].text) % kLabelSlots;
+    while (slots[slot] != -1) {
+      slot = (slot + 1) % kLabelSlots;
+    }
+    slots[slot] = static_cast<std::int16_t>(i);
+  }
+  return slots;
+}();
+
 // The flag that each play-mode and new-content field adds, in the order the flags are joined.
 struct Flag {
   Field field;
@@ -147,11 +173,15 @@ constexpr bool isLetterOrDigit(char c) {
 }
 
 std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') {
+    ++first;
   }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  while (end > first && text[end - 1] == ' ') {
+    --end;
+  }
+  return text.substr(first, end - first);
 }
 
 bool beginsWithFolded(std::string_view text, std::string_view lowerPrefix) {
@@ -183,9 +213,34 @@ std::string_view tabsExpanded(std::string_view line, std::string& expanded) {
   return expanded;
 }
 
+// The field of a known label, kOtherLabel for another of the template's labels, or kNoLabel.
+Field fieldOfLabel(std::string_view label) {
+  if (label.size() > kLongestLabel) {
+    return kNoLabel;
+  }
+  // Folded and hashed in one pass, as labelHash hashes.
+  std::array<char, kLongestLabel> folded;
+  std::uint32_t hash = labelHash({});
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    folded[i] = lowerCase(label[i]);
+    hash = (hash ^ static_cast<unsigned char>(folded[i])) * kFnvPrime;
+  }
+  const std::string_view key(folded.data(), label.size());
+  for (std::size_t slot = hash % kLabelSlots; kLabelsByHash[slot] != -1;
+       slot = (slot + 1) % kLabelSlots) {
+    const Label& known = kLabels[kLabelsByHash[slot]];
+    if (known.text == key) {
+      return known.field;
+    }
+  }
+  return kNoLabel;
+}
+
 struct LabelLine {
   Field field = kNoLabel;
-  std::string_view value;
+  std::size_t colon = 0;
+  // The text after the colon, blanks trimmed.
+  std::string_view valueIn(std::string_view line) const { return trimmed(line.substr(colon + 1)); }
 };
 
 // What a line is to the template. A label starts in the first column (an indented "Music:"
@@ -206,23 +261,8 @@ LabelLine labelLineOf(std::string_view line) {
   if (label.empty()) {
     return {};
   }
-  LabelLine result;
-  result.value = trimmed(line.substr(colon + 1));
-  if (label.size() <= kLongestLabel) {
-    std::array<char, kLongestLabel> folded{};
-    for (std::size_t i = 0; i < label.size(); ++i) {
-      folded[i] = lowerCase(label[i]);
-    }
-    const std::string_view key(folded.data(), label.size());
-    for (const Label& known : kLabels) {
-      if (known.text == key) {
-        result.field = known.field;
-        return result;
-      }
-    }
-  }
-  result.field = padded ? kOtherLabel : kNoLabel;
-  return result;
+  const Field field = fieldOfLabel(label);
+  return {field == kNoLabel && padded ? kOtherLabel : field, colon};
 }
 
 // A line drawn across the file to part its sections: "=====", "-----", or box drawing in a
@@ -320,26 +360,27 @@ void extractTidyEntry(FileTable& files, std::string_view entryPath, WadEntry& en
       continue;
     }
     unsettled &= ~(1u << labelled.field);
+    const std::string_view value = labelled.valueIn(line);
     switch (labelled.field) {
       case kTitle:
-        entry.title.assign(labelled.value);
+        entry.title.assign(value);
         break;
       case kFileName:
-        entry.fileName.assign(labelled.value);
+        entry.fileName.assign(value);
         break;
       case kEpisode:
         // An unanswered episode line says no more than a missing one.
-        if (!labelled.value.empty()) {
-          entry.episode.assign(labelled.value);
+        if (!value.empty()) {
+          entry.episode.assign(value);
         }
         break;
       case kDescription:
-        entry.description[0].assign(labelled.value);
+        entry.description[0].assign(value);
         nextSlot = 1;
-        awaitingText = labelled.value.empty();
+        awaitingText = value.empty();
         break;
       default:
-        on[labelled.field] = kFlags[labelled.field - kSinglePlayer].isOn(labelled.value);
+        on[labelled.field] = kFlags[labelled.field - kSinglePlayer].isOn(value);
         break;
     }
   }
