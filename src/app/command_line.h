@@ -20,6 +20,9 @@ struct CommandLine {
   // Words the cutting produced, empty ones included; 0 for an empty command text.
   int wordCount = 0;
   OutputMode mode = OutputMode::Ascii;
+  // /TIDY: read the description files as people fill in the template today. It leaves the mode
+  // alone, and the banner screen reads no file.
+  bool tidy = false;
 };
 
 // Rebuilds the command text from the program's arguments, joined with one blank each.

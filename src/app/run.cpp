@@ -7,6 +7,7 @@
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
 #include "listing/listing_run.h"
+#include "listing/tidy_entry.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/run_ends.h"
@@ -21,12 +22,14 @@ constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
 void writeListing(FileTable& files, const CommandLine& line) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+  const EntryReader readEntry =
+      line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
   } else {
     PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "listing/extract_entry.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 #include "textio/text_reader.h"
@@ -10,7 +9,7 @@
 namespace wadroll {
 
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
-                ListingWriter& listing) {
+                ListingWriter& listing, EntryReader readEntry) {
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& output = files.openForWriting(outputFileName, kOutputChannel);
   listing.writeHeading(output);
@@ -21,7 +20,7 @@ void runListing(FileTable& files, std::string_view listFileName, std::string_vie
     // The view holds until the list is read again; the entry uses another channel.
     const std::string_view entryPath = list.readLine();
     try {
-      extractEntry(files, entryPath, entry);
+      readEntry(files, entryPath, entry);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::ReadLine,
                      kDescriptionChannel);
