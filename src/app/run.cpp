@@ -38,8 +38,13 @@ int run(std::string_view commandText, const Platform& platform) {
   const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
                                      platform.clock};
   try {
+    const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
-    if (line.wordCount == 0) {
+    if (info == InfoRequest::Help) {
+      writeHelp(console);
+    } else if (info == InfoRequest::Version) {
+      writeVersion(console);
+    } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);

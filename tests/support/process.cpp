@@ -120,6 +120,15 @@ std::string sourceDirectory() {
 #endif
 }
 
+std::string projectVersion() {
+#ifdef WADROLL_VERSION
+  return WADROLL_VERSION;
+#else
+  const char* version = getenv("WADROLL_VERSION");
+  return version ? version : "";
+#endif
+}
+
 bool canRunAsNobody() {
   return geteuid() == 0;
 }

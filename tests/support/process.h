@@ -27,9 +27,10 @@ struct ProcessResult {
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
-// The built program, and the source tree it came from.
+// The built program, the source tree it came from and the version the build gave it.
 std::string wadrollBinary();
 std::string sourceDirectory();
+std::string projectVersion();
 
 // True when this process may drop to the unprivileged user (it runs as root).
 bool canRunAsNobody();
