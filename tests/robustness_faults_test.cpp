@@ -3,7 +3,6 @@
 // in the middle of a long listing, and standard output closed or full. Each case checks the
 // message line, the exit status and the bytes the files hold afterwards.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -54,6 +53,7 @@ struct Launch {
   int output = kCollect;
   std::optional<long> fileSizeLimit{};  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
   bool asNobody = false;
+  std::string binary = wadrollBinary();
 };
 
 struct Ending {
@@ -152,11 +152,10 @@ class Program {
                          static_cast<rlim_t>(*launch.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (launch.asNobody &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (launch.asNobody && !testing::becomeNobody()) {
       _exit(126);
     }
-    std::vector<std::string> argv = {wadrollBinary()};
+    std::vector<std::string> argv = {launch.binary};
     argv.insert(argv.end(), launch.words.begin(), launch.words.end());
     std::vector<char*> args;
     for (std::string& arg : argv) {
@@ -253,16 +252,23 @@ class Faults : public ::testing::Test {
   }
 
   // Makes permission bits refuse the program what they refuse a user. Root passes them all, so
-  // there the program runs as the user nobody, who is given the directory and its files.
-  void dropRights(Launch& l) const {
+  // there the program runs as the user nobody, who is given the directory and its files, from a
+  // copy of the program that nobody can reach. Returns why that cannot be done, or "".
+  std::string dropRights(Launch& l) const {
     if (!testing::canRunAsNobody()) {
-      return;
+      return "";
+    }
+    std::string whyNot;
+    l.binary = testing::wadrollBinaryForNobody(&whyNot);
+    if (l.binary.empty()) {
+      return "running as root, and " + whyNot;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
       chown(entry.path().c_str(), kNobody, kNobody);
     }
     chown(dir.path().c_str(), kNobody, kNobody);
     l.asNobody = true;
+    return "";
   }
 
   TempDir dir;
@@ -373,8 +379,8 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
     SCOPED_TRACE(c.what);
     dir.write("WADS/KEEP.TXT", kKeep);
     Launch l = launch({"LIST.LST", "OUT.TXT"});
-    if (c.asNobody) {
-      dropRights(l);
+    if (const std::string whyNot = c.asNobody ? dropRights(l) : ""; !whyNot.empty()) {
+      GTEST_SKIP() << "cannot take the program's rights away: " << whyNot;
     }
     const ListPipe list(dir.at("LIST.LST"));
     Program program(l);
@@ -433,7 +439,9 @@ TEST_F(Faults, OutputPathsThatCannotBeWrittenLeaveEverythingAsItWas) {
     std::filesystem::create_directories(dir.at("READONLY"));
     Launch l = launch({"LIST.LST", c.output});
     if (c.asNobody) {
-      dropRights(l);
+      if (const std::string whyNot = dropRights(l); !whyNot.empty()) {
+        GTEST_SKIP() << "cannot take the program's rights away: " << whyNot;
+      }
       chmod(dir.at("READONLY").c_str(), 0555);
       chmod(dir.at("RO.TXT").c_str(), 0444);
     }

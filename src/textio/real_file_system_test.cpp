@@ -1,7 +1,6 @@
 #include "textio/real_file_system.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -17,6 +16,7 @@
 #include <variant>
 
 #include "support/failures.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
 
@@ -85,7 +85,7 @@ std::string inChild(std::function<std::string()> body, bool asNobody = false,
       const rlimit limit{*fileSizeLimit, *fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (asNobody && !testing::becomeNobody()) {
       report = "cannot become nobody";
     } else {
       try {
