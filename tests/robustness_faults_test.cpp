@@ -812,5 +812,37 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneAndStopsWhenItIsFull) {
   EXPECT_EQ(ending.status, 128 + SIGINT);
 }
 
+// Data from a pipe ends at Ctrl-Z, as a disk file's does: a list piped into /dev/stdin, and a
+// description file that is a named pipe whose title holds the mark. Only a character device
+// gives Ctrl-Z as data.
+TEST_F(Faults, APipeEndsAtCtrlZAsADiskFileDoes) {
+  const std::string keepOnly = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  Pipe input;
+  const std::string list = "WADS/KEEP.TXT\r\n\x1aWADS/GONE.TXT\r\n";
+  ASSERT_EQ(write(input.writeEnd(), list.data(), list.size()), static_cast<ssize_t>(list.size()));
+  input.closeWriteEnd();
+  Launch l = launch({"/dev/stdin", "OUT.TXT"});
+  l.input = input.readEnd();
+  Program fromStandardInput(l);
+  EXPECT_EQ(fromStandardInput.wait(10s).status, 0);
+  EXPECT_EQ(visible(fromStandardInput.shown()), "");
+  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(keepOnly));
+
+  // The writer keeps its end open: without the mark the entry would wait for more data.
+  const ListPipe description(dir.at("WADS/PIPE.TXT"));
+  description.send(labelled("Title",
+                            "A\x1a"
+                            "B") +
+                   "\r\n");
+  dir.write("PIPE.LST", "WADS/PIPE.TXT\r\n");
+  Program fromNamedPipe(launch({"PIPE.LST", "OUT.TXT"}));
+  const Ending ending = fromNamedPipe.wait(10s);
+  EXPECT_FALSE(ending.timedOut);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(visible(dir.read("OUT.TXT")),
+            visible(crlfLines({"WadRoll wad data listings:", "", "A ()", "WADS/PIPE.TXT", "- ",
+                               std::string(25, '\xC4')})));
+}
+
 }  // namespace
 }  // namespace wadroll

@@ -128,6 +128,9 @@ FileKind kindOf(int fd, const struct stat& status) {
   if (S_ISREG(status.st_mode)) {
     return FileKind::Disk;
   }
+  if (S_ISFIFO(status.st_mode)) {
+    return FileKind::Pipe;
+  }
   return ::isatty(fd) ? FileKind::Terminal : FileKind::Stream;
 }
 
