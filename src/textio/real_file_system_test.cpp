@@ -433,17 +433,19 @@ TEST_F(RealDevice, ReadsANamedPipeLineByLineAsItComes) {
   TextReader& reader = table.openForReading("fifo", 1);
   const int other = open("FIFO", O_WRONLY);
   ASSERT_GE(other, 0);
-  send(other,
-       "A\x1A"
-       "B\r");
-  EXPECT_EQ(visible(reader.readLine()), "A\\x1AB");
+  send(other, "AB\r");
+  EXPECT_EQ(reader.readLine(), "AB");
   send(other, "\nC\n");
   EXPECT_EQ(reader.readLine(), "C");
   send(other, "D");
-  close(other);
   EXPECT_FALSE(reader.atEnd());
+  // A Ctrl-Z ends the pipe's data as it ends a disk file's, though the writer is still there.
+  send(other,
+       "\x1A"
+       "E\r\n");
   EXPECT_EQ(reader.readLine(), "D");
   EXPECT_TRUE(reader.atEnd());
+  close(other);
 }
 
 // Opening never waits for the other end of a named pipe. Nobody reading it is an unavailable
