@@ -72,6 +72,18 @@ TEST(Run, DiskFullWhileClosingIsTheRunsFailure) {
   EXPECT_EQ(visible(*platform.files.contents("OUT.TXT")), visible(kPlainHeading.substr(0, 10)));
 }
 
+// The whole listing reached the file, but the system reported the disk full on releasing it.
+TEST(Run, DiskFullReportedOnlyWhenTheOutputIsReleasedIsTheRunsFailure) {
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT\r\n");
+  platform.files.add("KEEP.TXT", kDescription);
+  platform.files.failClosing("OUT.TXT", IoFault::DiskFull);
+  EXPECT_EQ(platform.run("LIST.LST OUT.TXT"), 61);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible("\r\nDisk full in module WADROLL  at address 0000:0603\r\n"));
+  EXPECT_TRUE(platform.files.contents("OUT.TXT")->starts_with(kPlainHeading));
+}
+
 TEST(Run, AFailureWhileClosingAfterAFailureShowsBothAndEndsWithTheLater) {
   Doubles platform(false);
   platform.files.add("LIST.LST", "KEEP.TXT\r\nGONE.TXT\r\n");

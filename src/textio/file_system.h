@@ -57,6 +57,10 @@ class OpenFile {
   virtual IoResult write(const char* data, std::size_t size) = 0;
   // Cuts the file to length zero.
   virtual IoFault truncate() = 0;
+  // Releases the file. The system may only now report that what was written did not reach the
+  // medium (a full disk or quota, an I/O error); the file is released all the same. Called at
+  // most once; a file that is destroyed without it is released without a report.
+  virtual IoFault close() { return IoFault::None; }
 };
 
 struct OpenResult {

@@ -16,7 +16,11 @@ namespace {
 class PosixFile : public OpenFile {
  public:
   PosixFile(int fd, FileKind kind, FileId id) : fd_(fd), kind_(kind), id_(id) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
@@ -52,6 +56,17 @@ class PosixFile : public OpenFile {
   }
 
   IoFault truncate() override { return ::ftruncate(fd_, 0) == 0 ? IoFault::None : IoFault::Failed; }
+
+  // The descriptor is released whatever close reports, an interrupted close included, so it is
+  // never closed twice.
+  IoFault close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) == 0 || errno == EINTR) {
+      return IoFault::None;
+    }
+    return errno == ENOSPC || errno == EDQUOT ? IoFault::DiskFull : IoFault::Failed;
+  }
 
  private:
   int fd_;

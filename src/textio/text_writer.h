@@ -40,7 +40,9 @@ class TextWriter {
     }
     writeLineSlowly(text);
   }
-  // Writes what waits in the buffer and releases the file. A failure closes the file first.
+  // Writes what waits in the buffer and releases the file. A failure closes the file first. The
+  // system's report on releasing the file counts as the last write's: a full disk it reports
+  // only then raises "Disk full" as a write would.
   void close();
 
  private:
@@ -48,6 +50,8 @@ class TextWriter {
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);
+  // The error number of a write that failed with `fault`.
+  ErrorNumber writeFailure(IoFault fault) const;
 
   int channel_;
   std::unique_ptr<OpenFile> file_;
