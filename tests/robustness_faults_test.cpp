@@ -396,6 +396,34 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
   }
 }
 
+// Two runs that write one output file at once: the second is refused at the opening with 70 and
+// changes nothing, while the first, which holds the file from its opening to its close, goes on
+// and writes its whole listing. The first reads its own output file as a description file (line
+// 1 names it) and closes that reader again before the second starts: neither lifts its hold.
+TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) {
+  const std::string heading = "WadRoll wad data listings:\r\n\r\n";
+  const std::string keepEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT").substr(heading.size());
+  std::string outputEntry = keepEntry;
+  outputEntry.replace(outputEntry.find("WADS/KEEP.TXT"), 13, "OUT.TXT");
+  dir.write("OUT.TXT", kKeep);
+  dir.write("SECOND.LST", "WADS/KEEP.TXT\r\n");
+  const ListPipe list(dir.at("LIST.LST"));
+  Program first(launch({"LIST.LST", "OUT.TXT"}));
+  list.send("OUT.TXT\r\nWADS/KEEP.TXT\r\n");
+  ASSERT_TRUE(list.allTaken());
+  ASSERT_TRUE(waitUntilBlockedIn(first.pid(), "pipe_read"));
+  for (const char* output : {"OUT.TXT", "out.txt"}) {
+    SCOPED_TRACE(output);
+    Program second(launch({"SECOND.LST", output}));
+    EXPECT_EQ(second.wait().status, 70);
+    EXPECT_EQ(visible(second.shown()), visible(failureLine("Permission denied", "0203")));
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(kKeep));
+  }
+  list.send("\x1a");
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(heading + outputEntry + keepEntry));
+}
+
 // A stop signal while the program waits for the next list line: the read is given up, and the
 // entries written so far stay.
 TEST_F(ChangingFiles, AStopSignalWhileWaitingForAListLineEndsAtOnce) {

@@ -330,6 +330,37 @@ TEST_F(RealFiles, RaisesAccessErrorWhenPermissionsRefuse) {
   EXPECT_FALSE(dir.exists("rodir/new.txt"));
 }
 
+// A writer holds its file locked from opening to close: another process that opens it for
+// writing is refused and changes nothing, while reading it is allowed, to that process and to
+// this one. This one's reading, and the close of that reader, do not lift the lock.
+TEST_F(RealFiles, AWriterKeepsOtherWritersOutUntilItIsClosed) {
+  dir.write("OUT.TXT", "old\r\n");
+  const auto fromAnotherProcess = [] {
+    return inChild([] {
+      RealFileSystem ownFiles;
+      FileTable own(ownFiles);
+      std::string report(own.openForReading("OUT.TXT", 1).readLine());
+      own.close(1);
+      own.openForWriting("OUT.TXT", 3).writeLine("other");
+      own.closeAll();
+      return report + ", written";
+    });
+  };
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  for (int reading = 0; reading < 2; ++reading) {
+    EXPECT_EQ(table.openForReading("out.txt", 2).readLine(), "old");
+    table.close(2);
+  }
+  EXPECT_EQ(fromAnotherProcess(),
+            failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForWriting, 3));
+  EXPECT_EQ(dir.read("OUT.TXT"), "old\r\n");
+  writer.writeLine("new");
+  table.closeAll();
+  EXPECT_EQ(dir.read("OUT.TXT"), "new\r\n");
+  EXPECT_EQ(fromAnotherProcess(), "new, written");
+  EXPECT_EQ(dir.read("OUT.TXT"), "other\r\n");
+}
+
 // Holds a POSIX record lock on `path` in a child process while `test` runs.
 void withLockOfAnotherProcess(const std::string& path, short type,
                               const std::function<void()>& test) {
