@@ -86,12 +86,12 @@ void TextWriter::flush(FailingOperation operation) {
   }
 }
 
-void TextWriter::writeLineSlowly(std::string_view text) {
+void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength) {
   constexpr auto kOperation = FailingOperation::WriteLine;
   if (!file_) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, kOperation, channel_);
   }
-  if (text.size() > kLongestWrittenLine) {
+  if (sourceLength > kLongestWrittenLine) {
     throw RunError(ErrorNumber::IllegalFunctionCall, kOperation, channel_);
   }
   if (device_) {
