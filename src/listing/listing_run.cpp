@@ -16,10 +16,13 @@ void runListing(FileTable& files, std::string_view listFileName, std::string_vie
   listing.writeHeading(output);
   // One record for the whole run: each extraction starts it afresh but keeps its memory.
   WadEntry entry;
+  long listLine = 0;
   do {
     throwIfStopRequested();
     // The view holds until the list is read again; the entry uses another channel.
     const std::string_view entryPath = list.readLine();
+    // A failure of this entry names its list line.
+    files.nameFromListLine(kDescriptionChannel, ++listLine);
     try {
       extractEntry(files, entryPath, entry);
     } catch (const std::bad_alloc&) {

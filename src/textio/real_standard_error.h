@@ -1,0 +1,14 @@
+// RealStandardError: file descriptor 2. Every write goes out whole, in as few system calls as
+// the system takes; failures are dropped, since there is nowhere left to report them.
+#pragma once
+
+#include "textio/standard_error.h"
+
+namespace wadroll {
+
+class RealStandardError : public StandardError {
+ public:
+  void write(std::string_view bytes) override;
+};
+
+}  // namespace wadroll
