@@ -86,6 +86,12 @@ class CopyForNobody {
   std::string whyNot_;
 };
 
+// Built without the definitions, the helpers take their values from the environment.
+[[maybe_unused]] std::string fromEnvironment(const char* variable, const char* fallback) {
+  const char* value = getenv(variable);
+  return value ? value : fallback;
+}
+
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -162,8 +168,7 @@ std::string wadrollBinary() {
 #ifdef WADROLL_BINARY
   return WADROLL_BINARY;
 #else
-  const char* path = getenv("WADROLL_BINARY");
-  return path ? path : "build/wadroll";
+  return fromEnvironment("WADROLL_BINARY", "build/wadroll");
 #endif
 }
 
@@ -171,8 +176,7 @@ std::string sourceDirectory() {
 #ifdef WADROLL_SOURCE_DIR
   return WADROLL_SOURCE_DIR;
 #else
-  const char* path = getenv("WADROLL_SOURCE_DIR");
-  return path ? path : ".";
+  return fromEnvironment("WADROLL_SOURCE_DIR", ".");
 #endif
 }
 
@@ -180,8 +184,7 @@ std::string projectVersion() {
 #ifdef WADROLL_VERSION
   return WADROLL_VERSION;
 #else
-  const char* version = getenv("WADROLL_VERSION");
-  return version ? version : "";
+  return fromEnvironment("WADROLL_VERSION", "");
 #endif
 }
 
