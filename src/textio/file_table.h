@@ -1,6 +1,7 @@
 // FileTable: the open files of a run, each under a channel number from 1 to 255. Opening goes
 // through it, so that it can refuse a channel in use, refuse to write a file that is open
-// already, and close everything at either end of the run.
+// already, close everything at either end of the run, and tell a failure's note which name each
+// channel's file was opened under.
 #pragma once
 
 #include <array>
