@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,9 @@ TEST(Listing, WritesBothForms) {
   }
 }
 
+// Each failure shows its message on standard output and then names its file on standard error:
+// the list or output file as the command line gives it, a description file as its list line
+// gives it, with the line's number.
 TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
   const std::string old = "an old listing\r\n";
   const std::string keep = "WADS\\KEEP.TXT\r\n";  // a list naming one entry
@@ -140,27 +144,42 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
     const char* message;
     const char* location;
     std::string output;  // OUT.TXT afterwards; it held `old` before
+    const char* note;    // the line on standard error
   } cases[] = {
       // The list file or the output file cannot be opened: the output file is untouched.
-      {"missing list file", "", "MISSING.LST OUT.TXT", 53, "File not found", "0101", old},
-      {"missing directory", "", "NODIR/L.LST OUT.TXT", 76, "Path not found", "0101", old},
-      {"wildcard in the list's name", "", "L*.LST OUT.TXT", 64, "Bad file name", "0101", old},
-      {"device that cannot be read", "", "SCRN: OUT.TXT", 54, "Bad file mode", "0101", old},
-      {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old},
-      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old},
-      {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old},
-      {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old},
+      {"missing list file", "", "MISSING.LST OUT.TXT", 53, "File not found", "0101", old,
+       "wadroll: MISSING.LST: File not found\n"},
+      {"missing directory", "", "NODIR/L.LST OUT.TXT", 76, "Path not found", "0101", old,
+       "wadroll: NODIR/L.LST: Path not found\n"},
+      {"wildcard in the list's name", "", "L*.LST OUT.TXT", 64, "Bad file name", "0101", old,
+       "wadroll: L*.LST: Bad file name\n"},
+      {"device that cannot be read", "", "SCRN: OUT.TXT", 54, "Bad file mode", "0101", old,
+       "wadroll: SCRN:: Bad file mode\n"},
+      {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old,
+       "wadroll: PIPE:: Device unavailable\n"},
+      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old,
+       "wadroll: WADS: Path/File access error\n"},
+      {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old,
+       "wadroll: '': Bad file name or number\n"},
+      {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old,
+       "wadroll: list.lst: File already open\n"},
       // Later failures: the heading and every complete entry, without the closing line.
-      {"an empty list", "", "LIST.LST OUT.TXT", 62, "Input past end of file", "0301",
-       kPlainHeading},
+      {"an empty list", "", "LIST.LST OUT.TXT", 62, "Input past end of file", "0301", kPlainHeading,
+       "wadroll: LIST.LST: Input past end of file\n"},
       {"an empty line after the last path", keep + "\r\n", "LIST.LST OUT.TXT", 52,
-       "Bad file name or number", "0102", kPlainHeading + kKeepBlock},
-      {"a missing description file", keep + "WADS\\GONE.TXT\r\nWADS\\MINES.TXT\r\n",
-       "LIST.LST OUT.TXT", 53, "File not found", "0102", kPlainHeading + kKeepBlock},
+       "Bad file name or number", "0102", kPlainHeading + kKeepBlock,
+       "wadroll: '' (list line 2): Bad file name or number\n"},
+      {"a missing description file", keep + "WADS\\MINES.TXT\r\nWADS\\GONE.TXT\r\n" + keep,
+       "LIST.LST OUT.TXT", 53, "File not found", "0102", kPlainHeading + kKeepBlock + kMinesBlock,
+       "wadroll: WADS\\GONE.TXT (list line 3): File not found\n"},
+      {"a bad name in the list", keep + "WADS\\*.TXT\r\n", "LIST.LST OUT.TXT", 64, "Bad file name",
+       "0102", kPlainHeading + kKeepBlock, "wadroll: WADS\\*.TXT (list line 2): Bad file name\n"},
       {"a description block that runs into the end of its file", keep + "WADS\\CUT.TXT\r\n",
-       "LIST.LST OUT.TXT", 62, "Input past end of file", "0302", kPlainHeading + kKeepBlock},
+       "LIST.LST OUT.TXT", 62, "Input past end of file", "0302", kPlainHeading + kKeepBlock,
+       "wadroll: WADS\\CUT.TXT (list line 2): Input past end of file\n"},
       {"an HTML listing cut short has no closing line", keep + "\r\n", "LIST.LST OUT.TXT /HTM", 52,
-       "Bad file name or number", "0102", kHtmlHeading + kKeepRow},
+       "Bad file name or number", "0102", kHtmlHeading + kKeepRow,
+       "wadroll: '' (list line 2): Bad file name or number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,8 +192,49 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
     const auto result = runIn(dir, wordsOf(c.words));
     EXPECT_EQ(result.exitStatus, c.status);
     EXPECT_EQ(visible(result.output), visible(failureLine(c.message, c.location)));
+    EXPECT_EQ(visible(result.errors), visible(c.note));
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(c.output));
     EXPECT_EQ(dir.read("LIST.LST"), c.list);
+  }
+}
+
+// Failures of the disk, of a device and of a listing line too long to write name their file
+// the same way; a line too long names the entry whose text it holds.
+TEST(Listing, FailuresOfTheDiskOrADeviceOrAnEntrysTextNameTheirFile) {
+  const struct {
+    const char* what;
+    std::string list;
+    std::optional<long> fileSizeLimit;
+    int status;
+    const char* note;
+  } cases[] = {
+      // The limit holds for the files that take standard output and error too: room for the
+      // message and the note, not for the listing.
+      {"the disk full", "WADS\\KEEP.TXT\r\n", 80, 61, "wadroll: OUT.TXT: Disk full\n"},
+      {"a device that gives lines for ever",
+       "WADS\\KEEP.TXT\r\n/dev/urandom\r\n",
+       {},
+       57,
+       "wadroll: /dev/urandom (list line 2): Device I/O error\n"},
+      {"a title and file name too long for one line",
+       "WADS\\KEEP.TXT\r\nWADS\\LONG.TXT\r\n",
+       {},
+       5,
+       "wadroll: WADS\\LONG.TXT (list line 2): Illegal function call\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeTwoAddOns(dir);
+    dir.write("WADS/LONG.TXT", lines({labelled("Title", std::string(20000, 't')),
+                                      labelled("Filename", std::string(20000, 'f'))}));
+    dir.write("LIST.LST", c.list);
+    testing::ProcessOptions options;
+    options.workingDirectory = dir.path();
+    options.fileSizeLimit = c.fileSizeLimit;
+    const auto result = runProcess({wadrollBinary(), "LIST.LST", "OUT.TXT"}, options);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(visible(result.errors), visible(c.note));
   }
 }
 

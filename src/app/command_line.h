@@ -25,6 +25,12 @@ struct CommandLine {
   bool tidy = false;
 };
 
+// The command lines that ask about the tool instead of running it: exactly "--help", "-h" or
+// "/?", and exactly "--version". Any other command line, these with a blank more included, is
+// read as a run's.
+enum class InfoRequest { None, Help, Version };
+InfoRequest infoRequest(std::string_view commandText);
+
 // Rebuilds the command text from the program's arguments, joined with one blank each.
 std::string commandText(int argc, const char* const* argv);
 

@@ -38,11 +38,16 @@ void writeListing(FileTable& files, const CommandLine& line) {
 int run(std::string_view commandText, const Platform& platform) {
   Console console(platform.output, platform.keyboard);
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
-  const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
-                                     platform.clock};
+  const RunSurroundings surroundings{
+      files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
   try {
+    const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
-    if (line.wordCount == 0) {
+    if (info == InfoRequest::Help) {
+      writeHelp(console);
+    } else if (info == InfoRequest::Version) {
+      writeVersion(console);
+    } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);

@@ -15,10 +15,13 @@ void runListing(FileTable& files, std::string_view listFileName, std::string_vie
   listing.writeHeading(output);
   // One record for the whole run: each extraction starts it afresh but keeps its memory.
   WadEntry entry;
+  long listLine = 0;
   do {
     throwIfStopRequested();
     // The view holds until the list is read again; the entry uses another channel.
     const std::string_view entryPath = list.readLine();
+    // A failure of this entry names its list line.
+    files.nameFromListLine(kDescriptionChannel, ++listLine);
     try {
       readEntry(files, entryPath, entry);
     } catch (const std::bad_alloc&) {

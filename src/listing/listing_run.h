@@ -22,7 +22,8 @@ using EntryReader = void (*)(FileTable& files, std::string_view entryPath, WadEn
 // list line and the closing, and closes channels 1 to 3. Every line is an entry: the list's end
 // is tested only after an entry, so an empty list file fails on its first read. A failure raises
 // the file layer's RunError and leaves the files open for the end of the run to close; a stop
-// signal is noticed before each entry.
+// signal is noticed before each entry. The file table learns the number of each entry's list line,
+// so that a failure's note can name it.
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
                 ListingWriter& listing, EntryReader readEntry = extractEntry);
 
