@@ -9,6 +9,7 @@
 #include "textio/real_file_system.h"
 #include "textio/real_keyboard.h"
 #include "textio/real_read_ahead.h"
+#include "textio/real_standard_error.h"
 #include "textio/real_standard_output.h"
 #include "textio/stop_signals.h"
 
@@ -19,10 +20,10 @@ int main(int argc, char** argv) {
   wadroll::RealStandardOutput output;
   wadroll::RealKeyboard keyboard;
   wadroll::RealClock clock;
-  wadroll::RealStandardOutput errors(2);
+  wadroll::RealStandardError errors;
   wadroll::RealReadAhead readAhead;
   const char* const readAheadWanted = std::getenv("WADROLL_READ_AHEAD");
   const bool readingAhead = readAheadWanted == nullptr || std::string_view(readAheadWanted) != "0";
-  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock, &errors,
+  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock, errors,
                                                          readingAhead ? &readAhead : nullptr});
 }

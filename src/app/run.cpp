@@ -9,6 +9,7 @@
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
 #include "listing/listing_run.h"
+#include "listing/tidy_entry.h"
 #include "textio/console.h"
 #include "textio/file_names.h"
 #include "textio/file_table.h"
@@ -32,16 +33,18 @@ bool listingOnScreen(std::string_view outputName) {
 void writeListing(FileTable& files, const CommandLine& line, const Platform& platform) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
   std::optional<ProgressLine> progress;
-  if (platform.errors != nullptr && !listingOnScreen(line.typedWords[2])) {
-    progress.emplace(*platform.errors);
+  if (!listingOnScreen(line.typedWords[2])) {
+    progress.emplace(platform.errors);
   }
   const ListingAids aids{platform.readAhead, progress ? &*progress : nullptr};
+  const EntryReader readEntry =
+      line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, aids);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
   } else {
     PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, aids);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
   }
 }
 
@@ -50,11 +53,16 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
 int run(std::string_view commandText, const Platform& platform) {
   Console console(platform.output, platform.keyboard);
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
-  const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
-                                     platform.clock};
+  const RunSurroundings surroundings{
+      files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
   try {
+    const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
-    if (line.wordCount == 0) {
+    if (info == InfoRequest::Help) {
+      writeHelp(console);
+    } else if (info == InfoRequest::Version) {
+      writeVersion(console);
+    } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);

@@ -8,6 +8,7 @@
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
 #include "textio/read_ahead.h"
+#include "textio/standard_error.h"
 #include "textio/standard_output.h"
 
 namespace wadroll {
@@ -18,9 +19,9 @@ struct Platform {
   StandardOutput& output;
   Keyboard& keyboard;
   Clock& clock;
-  // Standard error, where a long listing shows its progress when it is a terminal; none: no
-  // progress is shown.
-  StandardOutput* errors = nullptr;
+  // Where a failure end writes its note, and where a long listing shows its progress when it
+  // is a terminal.
+  StandardError& errors;
   ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
 };
 

@@ -219,7 +219,7 @@ TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
     FileTable table(files);
     MarkerListing listing;
     FakeReadAhead readAhead;
-    MemoryStandardOutput errors(/*terminal=*/true);
+    MemoryStandardError errors(/*terminal=*/true);
     ProgressLine progress(errors, secondPerLook);
     int error = 0;
     bool stopped = false;
@@ -227,7 +227,7 @@ TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
       ::raise(SIGTERM);
     }
     try {
-      runListing(table, "LIST.LST", c.output, listing, {&readAhead, &progress});
+      runListing(table, "LIST.LST", c.output, listing, extractEntry, {&readAhead, &progress});
     } catch (const RunError& failure) {
       error = static_cast<int>(failure.number());
     } catch (const StopRequested&) {

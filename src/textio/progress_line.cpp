@@ -37,7 +37,7 @@ std::string progressText(std::uint64_t entries, std::uint64_t listBytesTaken,
          " %)";
 }
 
-ProgressLine::ProgressLine(StandardOutput& errors, Now now)
+ProgressLine::ProgressLine(StandardError& errors, Now now)
     : errors_(errors), now_(now), nextDraw_(now() + kQuietStart) {}
 
 void ProgressLine::show(std::uint64_t entries, std::uint64_t listBytesTaken,

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "textio/standard_output.h"
+#include "textio/standard_error.h"
 
 namespace wadroll {
 
@@ -17,7 +17,7 @@ class ProgressLine {
   using Now = std::chrono::steady_clock::time_point (*)();
 
   // The listing starts now; `errors` is standard error.
-  explicit ProgressLine(StandardOutput& errors, Now now = &std::chrono::steady_clock::now);
+  explicit ProgressLine(StandardError& errors, Now now = &std::chrono::steady_clock::now);
   ~ProgressLine() { erase(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -30,7 +30,7 @@ class ProgressLine {
   void erase();
 
  private:
-  StandardOutput& errors_;
+  StandardError& errors_;
   Now now_;
   std::chrono::steady_clock::time_point nextDraw_;
   bool shown_ = false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "textio/standard_output.h"
+#include "textio/standard_error.h"
 
 namespace wadroll {
 namespace {
@@ -39,7 +39,7 @@ TEST(ProgressLine, TellsEntriesAndHowMuchOfTheListIsRead) {
 // Drawn over itself in one write a frame, first after a second and then at most ten times a
 // second, and erased once at the end, so that what follows starts on a clean line.
 TEST(ProgressLine, AppearsAfterASecondRedrawsInPlaceAndIsErased) {
-  MemoryStandardOutput errors(/*terminal=*/true);
+  MemoryStandardError errors(/*terminal=*/true);
   fakeNow = {};
   std::string expected;
   {
@@ -70,8 +70,8 @@ TEST(ProgressLine, AppearsAfterASecondRedrawsInPlaceAndIsErased) {
 }
 
 TEST(ProgressLine, ShowsNothingWhereStandardErrorIsNoTerminalOrTheRunIsShort) {
-  MemoryStandardOutput redirected(/*terminal=*/false);
-  MemoryStandardOutput terminal(/*terminal=*/true);
+  MemoryStandardError redirected(/*terminal=*/false);
+  MemoryStandardError terminal(/*terminal=*/true);
   fakeNow = {};
   {
     ProgressLine toFile(redirected, readFakeNow);

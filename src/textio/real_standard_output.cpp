@@ -7,13 +7,12 @@
 
 namespace wadroll {
 
-RealStandardOutput::RealStandardOutput(int descriptor)
-    : descriptor_(descriptor), terminal_(isatty(descriptor) == 1) {}
+RealStandardOutput::RealStandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {}
 
 // A write that a stop signal interrupts is given up, so that the run can end at once.
 void RealStandardOutput::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EINTR && pendingStopSignal() == 0) {

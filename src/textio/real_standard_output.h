@@ -1,5 +1,4 @@
-// RealStandardOutput: file descriptor 1, or another standard stream (2, standard error, for
-// the progress line). Every write goes out whole, in as few system calls as
+// RealStandardOutput: file descriptor 1. Every write goes out whole, in as few system calls as
 // the system takes; failures are dropped, since there is nowhere left to report them.
 #pragma once
 
@@ -9,12 +8,11 @@ namespace wadroll {
 
 class RealStandardOutput : public StandardOutput {
  public:
-  explicit RealStandardOutput(int descriptor = 1);
+  RealStandardOutput();
   bool isTerminal() const override { return terminal_; }
   void write(std::string_view bytes) override;
 
  private:
-  int descriptor_;
   bool terminal_;
 };
 
