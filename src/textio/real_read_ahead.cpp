@@ -15,6 +15,7 @@
 #include <atomic>
 #include <barrier>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
