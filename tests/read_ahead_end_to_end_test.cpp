@@ -60,12 +60,14 @@ std::string listOf(const std::vector<std::string>& paths) {
 // The description files of each run's trace, by process: the trace of the process that started
 // the program first, as strace -ff writes them to <prefix>.<pid>.
 struct Traces {
-  std::vector<std::string> listing;  // the listing's calls on description files
-  int helpersOpeningFiles = 0;       // other processes or threads that opened one
+  std::vector<std::string> listing;              // the listing's calls on description files
+  int helpersOpeningFiles = 0;                   // other processes or threads that opened one
+  std::vector<std::string> helperWritesOrLocks;  // their opens for writing and their locks
 };
 
 Traces tracesOf(const TempDir& dir, const std::string& prefix) {
   const std::regex descriptionFile(R"(d\d\d/w\d{5}\.txt)");
+  const std::regex writingOrLocking(R"(O_WRONLY|O_RDWR|O_CREAT|flock\(|F_SETLK|F_OFD_SETLK)");
   Traces traces;
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
     if (!file.path().filename().string().starts_with(prefix + ".")) {
@@ -74,23 +76,30 @@ Traces tracesOf(const TempDir& dir, const std::string& prefix) {
     std::ifstream in(file.path());
     std::vector<std::string> calls;
     bool program = false;
+    std::vector<std::string> writesOrLocks;
     for (std::string line; std::getline(in, line);) {
       program = program || line.starts_with("execve(");
       if (std::regex_search(line, descriptionFile)) {
         calls.push_back(line);
       }
+      if (std::regex_search(line, writingOrLocking)) {
+        writesOrLocks.push_back(line);
+      }
     }
     if (program) {
       traces.listing = calls;
-    } else if (!calls.empty()) {
-      ++traces.helpersOpeningFiles;
+    } else {
+      traces.helpersOpeningFiles += calls.empty() ? 0 : 1;
+      traces.helperWritesOrLocks.insert(traces.helperWritesOrLocks.end(), writesOrLocks.begin(),
+                                        writesOrLocks.end());
     }
   }
   return traces;
 }
 
 // strace follows the helper too; the listing's own process must make exactly the same opens,
-// status queries, lock probes, reads and closes on the description files, in the same order.
+// status queries, lock probes, reads and closes on the description files, in the same order,
+// and the helper opens nothing for writing and takes no lock.
 TEST(ReadAhead, TheListingMakesTheSameCallsOnTheDescriptionFiles) {
   const std::string strace = "/usr/bin/strace";
   if (!std::filesystem::exists(strace)) {
@@ -121,6 +130,8 @@ TEST(ReadAhead, TheListingMakesTheSameCallsOnTheDescriptionFiles) {
     runs.push_back(tracesOf(dir, prefix));
   }
   EXPECT_GT(runs[0].helpersOpeningFiles, 0) << "the read-ahead did not run";
+  EXPECT_EQ(runs[0].helperWritesOrLocks, std::vector<std::string>{})
+      << "the read-ahead opened something for writing or took a lock";
   EXPECT_EQ(runs[1].helpersOpeningFiles, 0);
   ASSERT_GE(runs[1].listing.size(), 4 * paths.size());
   ASSERT_EQ(runs[0].listing.size(), runs[1].listing.size());
