@@ -2,8 +2,12 @@
 
 namespace wadroll {
 
-AidsAtWork::AidsAtWork(const ListingAids& aids, std::string_view listName, const TextReader& list)
+AidsAtWork::AidsAtWork(const ListingAids& aids, std::string_view listName, const TextReader& list,
+                       const TextWriter& output)
     : aids_(aids), list_(list) {
+  if (output.writesToTerminal()) {
+    aids_.progress = nullptr;
+  }
   if (aids_.readAhead != nullptr) {
     aids_.readAhead->start(listName, list.id());
   }

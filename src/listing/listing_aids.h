@@ -8,6 +8,7 @@
 #include "textio/progress_line.h"
 #include "textio/read_ahead.h"
 #include "textio/text_reader.h"
+#include "textio/text_writer.h"
 
 namespace wadroll {
 
@@ -19,10 +20,12 @@ struct ListingAids {
 // The aids during one listing. Made once the list and the output file are open, it starts the
 // read-ahead; told of every entry, it brings the aids up to date every few entries; and when it
 // goes, however the listing ends, it stops the read-ahead and erases the progress line, before
-// the end of the run shows anything.
+// the end of the run shows anything. A listing written to a terminal shows no progress line,
+// which would be drawn into it.
 class AidsAtWork {
  public:
-  AidsAtWork(const ListingAids& aids, std::string_view listName, const TextReader& list);
+  AidsAtWork(const ListingAids& aids, std::string_view listName, const TextReader& list,
+             const TextWriter& output);
   ~AidsAtWork();
   AidsAtWork(const AidsAtWork&) = delete;
   AidsAtWork& operator=(const AidsAtWork&) = delete;

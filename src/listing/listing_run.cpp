@@ -12,7 +12,7 @@ void runListing(FileTable& files, std::string_view listFileName, std::string_vie
                 ListingWriter& listing, EntryReader readEntry, const ListingAids& aids) {
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& output = files.openForWriting(outputFileName, kOutputChannel);
-  AidsAtWork aidsAtWork(aids, listFileName, list);
+  AidsAtWork aidsAtWork(aids, listFileName, list, output);
   listing.writeHeading(output);
   // One record for the whole run: each extraction starts it afresh but keeps its memory.
   WadEntry entry;

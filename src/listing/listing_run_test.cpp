@@ -190,13 +190,14 @@ std::chrono::steady_clock::time_point secondPerLook() {
 
 // The read-ahead starts once both files are open, on the list the listing reads, hears how far
 // the listing has come, and is stopped at every end, as the progress line is erased, before
-// the end of the run could show anything.
+// the end of the run could show anything. A listing written to a terminal shows no progress.
 TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
   const std::string erase = "\r\x1b[K";
   std::string hundred;
   for (int i = 0; i < 100; ++i) {
     hundred += i == 70 ? "MISSING.TXT\r\n" : "A.TXT\r\n";
   }
+  const std::string fixed = std::string(hundred).replace(70 * 7, 13, "A.TXT\r\n");
   const struct {
     const char* what;
     std::string list;
@@ -205,17 +206,18 @@ TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
     int error;
     std::uint64_t passed;  // what the read-ahead last heard
   } cases[] = {
-      {"a whole listing", std::string(hundred).replace(70 * 7, 13, "A.TXT\r\n"), "OUT.TXT", false,
-       0, 96},
+      {"a whole listing", fixed, "OUT.TXT", false, 0, 96},
       {"a failure on line 71", hundred, "OUT.TXT", false, 53, 64},
       {"a stop signal", hundred, "OUT.TXT", true, 0, 0},
       {"an output file that cannot be opened", hundred, "LIST.LST", false, 55, 0},
+      {"a listing written to a terminal", fixed, "TTY", false, 0, 96},
   };
   installStopHandlers();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem files = withDescriptions();
     files.add("LIST.LST", c.list);
+    files.add("TTY", "", FileKind::Terminal);
     FileTable table(files);
     MarkerListing listing;
     FakeReadAhead readAhead;
@@ -247,7 +249,8 @@ TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
       EXPECT_EQ(readAhead.stops, 1);
       EXPECT_TRUE(errors.bytes().empty() || errors.bytes().ends_with(erase))
           << visible(errors.bytes());
-      EXPECT_EQ(errors.bytes().empty(), c.passed == 0) << visible(errors.bytes());
+      const bool progressShown = c.passed != 0 && std::string_view(c.output) != "TTY";
+      EXPECT_EQ(errors.bytes().empty(), !progressShown) << visible(errors.bytes());
     }
     table.closeAll();
   }
