@@ -202,14 +202,16 @@ KeyPoll RealKeyboard::pollKey() {
 KeyPoll RealKeyboard::waitForKey() {
   const RawModeWhile raw(fd_, terminal_);
   for (;;) {
+    // A stop that came before the wait (while a write was given up for it) ends it too.
+    throwIfStopRequested();
     const int byte = nextByte(-1);
     if (byte == kNoByte) {
-      throwIfStopRequested();
-    } else if (byte == kInputEnded) {
-      return {KeyPoll::Outcome::InputEnded, {}};
-    } else {
-      return {KeyPoll::Outcome::Key, takeKey(byte)};
+      continue;
     }
+    if (byte == kInputEnded) {
+      return {KeyPoll::Outcome::InputEnded, {}};
+    }
+    return {KeyPoll::Outcome::Key, takeKey(byte)};
   }
 }
 
