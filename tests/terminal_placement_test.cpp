@@ -45,11 +45,15 @@ struct Placement {
   int commandRow;  // where the command is typed, counted from 1
   Program run;
   bool typeAhead;  // a line typed right behind the command, for the shell
+  // Where the program starts in its row: the script leaves dots before it. The first line goes
+  // on in that row when there is room for it, as the console's rule is.
+  int cursorColumn = 1;
 
   friend void PrintTo(const Placement& placement, std::ostream* out) {
     *out << placement.width << "x" << placement.height << ", command on row "
          << placement.commandRow << ", run " << static_cast<int>(placement.run)
-         << (placement.typeAhead ? ", typed ahead" : "");
+         << (placement.typeAhead ? ", typed ahead" : "") << ", from column "
+         << placement.cursorColumn;
   }
 };
 
@@ -88,6 +92,10 @@ std::string commandLine(Program run) {
     default:
       return line;
   }
+}
+
+std::string dotsBefore(int column) {
+  return std::string(static_cast<std::size_t>(column - 1), '.');
 }
 
 // The lines of `bytes`, each ended by CR LF.
@@ -138,15 +146,26 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
 
   // The rows the program shows after the command: what it writes with its output redirected,
   // and after a failure the key prompt.
-  std::vector<std::optional<std::string>> programRows(Program run, int& exitStatus) const {
+  std::vector<std::optional<std::string>> programRows(Program run, int cursorColumn,
+                                                      int& exitStatus) const {
     std::vector<std::string> argv = arguments(run);
     argv.insert(argv.begin(), wadrollBinary());
     testing::ProcessOptions options;
     options.workingDirectory = dir_.path();
     const testing::ProcessResult redirected = runProcess(argv, options);
     exitStatus = redirected.exitStatus;
+    std::vector<std::string> lines = crlfLinesOf(redirected.output);
+    if (cursorColumn > 1) {
+      const std::string before = dotsBefore(cursorColumn);
+      const auto room = static_cast<std::size_t>(81 - cursorColumn);
+      if (!lines.empty() && lines.front().size() <= room) {
+        lines.front().insert(0, before);
+      } else {
+        lines.insert(lines.begin(), before);
+      }
+    }
     std::vector<std::optional<std::string>> rows;
-    for (const std::string& line : crlfLinesOf(redirected.output)) {
+    for (const std::string& line : lines) {
       EXPECT_LT(line.size(), 80u) << "each line fits in one row: " << visible(line);
       rows.push_back(rowOf(line));
     }
@@ -164,8 +183,9 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
     return "i=1; while [ $i -lt " + std::to_string(placement.commandRow) +
            " ]; do echo \"old $i\"; i=$((i+1)); done\n"
            "stty -echo; printf '$ '; touch ready\n"
-           "IFS= read -r command; stty echo; printf '%s\\n' \"$command\"\n" +
-           commandLine(placement.run) +
+           "IFS= read -r command; stty echo; printf '%s\\n' \"$command\"\n"
+           "printf '" +
+           dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run) +
            "\n"
            "echo $? > status\n"
            "printf '$ '; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
@@ -184,7 +204,8 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
 TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {
   const Placement& placement = GetParam();
   int expectedStatus = -1;
-  const std::vector<std::optional<std::string>> output = programRows(placement.run, expectedStatus);
+  const std::vector<std::optional<std::string>> output =
+      programRows(placement.run, placement.cursorColumn, expectedStatus);
 
   dir_.write("run.sh", script(placement));
   ASSERT_TRUE(pane_->start(placement.width, placement.height, "sh " + dir_.at("run.sh")));
@@ -249,7 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{100, 50, 36, Program::Usage, true},
                       Placement{100, 50, 36, Program::UsageInputDevNull, false},
                       Placement{100, 50, 36, Program::UsageInBackground, true},
-                      Placement{100, 50, 50, Program::MissingListFile, false}));
+                      Placement{100, 50, 50, Program::MissingListFile, false},
+                      // Only the terminal's answer tells the column; none is asked for while
+                      // keys typed ahead wait.
+                      Placement{80, 25, 25, Program::Usage, false, 51},
+                      Placement{80, 40, 40, Program::ScreenListing, false, 51},
+                      Placement{100, 50, 36, Program::UsageInputDevNull, false, 51}));
 
 }  // namespace
 }  // namespace wadroll

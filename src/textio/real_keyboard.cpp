@@ -133,17 +133,21 @@ bool sameTerminal(int fd, int otherFd) {
          S_ISCHR(one.st_mode) && S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev;
 }
 
+// /dev/tty is a device of its own, so the controlling terminal is told by its session instead.
+bool isControllingTerminal(int fd) {
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
+}
+
 // The descriptor to ask the screen's terminal through; it closes what it opened itself.
 class TerminalToAsk {
  public:
   TerminalToAsk(int keyboardFd, int screenFd) {
     if (sameTerminal(keyboardFd, screenFd)) {
       fd_ = keyboardFd;
-    } else if (isatty(screenFd) == 1) {
+    } else if (isControllingTerminal(screenFd)) {
       opened_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-      if (opened_ >= 0 && sameTerminal(opened_, screenFd)) {
-        fd_ = opened_;
-      }
+      fd_ = opened_;
     }
     if (fd_ >= 0 && inBackgroundOf(fd_)) {
       fd_ = -1;
