@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -214,6 +216,53 @@ TEST(RealKeyboard, NoTerminalShowingTheScreenIsNotAsked) {
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);
+}
+
+// What a keyboard does in the background of its terminal, as a bit each: 1 it counts as a
+// terminal to wait on, 2 a poll found a key, 4 it asked for the cursor; 100 when it was stopped.
+// The terminal becomes the controlling one of a new session, and the keyboard runs in a process
+// group of its own, in that session's background.
+int inBackgroundOf(const PseudoTerminal& terminal) {
+  const pid_t session = fork();
+  if (session == 0) {
+    if (setsid() < 0 || ioctl(terminal.slave(), TIOCSCTTY, 0) != 0) {
+      _exit(101);
+    }
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      RealKeyboard keyboard(terminal.slave(), terminal.slave());
+      int found = keyboard.isTerminal() ? 1 : 0;
+      found |= keyboard.pollKey().outcome != KeyPoll::Outcome::NoKey ? 2 : 0;
+      bool asked = false;
+      keyboard.readCursorReport([&asked] { asked = true; }, std::chrono::milliseconds(50));
+      found |= asked ? 4 : 0;
+      keyboard.release();
+      _exit(found);
+    }
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      _exit(100);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 102);
+  }
+  int status = 0;
+  waitpid(session, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RealKeyboard, InTheBackgroundOfItsTerminalItLeavesTheTerminalAlone) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  const termios before = terminal.settings();
+  terminal.type("k");
+  EXPECT_EQ(inBackgroundOf(terminal), 0);
+  EXPECT_TRUE(sameSettings(terminal.settings(), before));
+  RealKeyboard shell(terminal.slave(), terminal.slave());
+  EXPECT_EQ(pollKeys(shell, 1), std::vector<std::string>{"k"}) << "the key is left for the shell";
+  shell.release();
 }
 
 // As a file read does, a poll waits for the pipe's next byte.
