@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +34,10 @@ constexpr std::string_view kMarkLine = "C'98\r\n";
 class BannerInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<std::string> tmux = TmuxPane::findTmux();
-    if (!tmux) {
+    pane_ = TmuxPane::in(dir_);
+    if (!pane_) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    pane_.emplace(*tmux, dir_);
   }
 
   // Starts the pane with `program` (a shell command line) between the two `stty -g`.
@@ -90,7 +90,7 @@ class BannerInTerminal : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::optional<TmuxPane> pane_;
+  std::unique_ptr<TmuxPane> pane_;
 };
 
 TEST_F(BannerInTerminal, MarksUntilAKeyThenTheTerminalIsAsFound) {

@@ -769,15 +769,18 @@ TEST_F(Faults, AFailureEndsTheSameWhenItsMessageCannotBeShown) {
 // terminal keyboard back as found; when standard output is full it waits, and a stop signal
 // ends it.
 TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsWhenFull) {
+  const auto banner = [this](int keys, const Pipe& screen) {
+    Launch l = launch({"X", "Y", "/C98"});
+    l.input = keys;
+    l.output = screen.writeEnd();
+    return l;
+  };
   {
     SCOPED_TRACE("keys from a terminal");
     Terminal terminal;
     const std::string before = terminal.settings();
     Pipe screen;
-    Launch l = launch({"X", "Y", "/C98"});
-    l.input = terminal.slave();
-    l.output = screen.writeEnd();
-    Program program(l);
+    Program program(banner(terminal.slave(), screen));
     screen.closeWriteEnd();
     ASSERT_TRUE(waitUntil([&] { return screen.holdsData(); }));
     char first[6] = {};
@@ -795,10 +798,7 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsW
     SCOPED_TRACE("keys from a silent pipe");
     Pipe keys;
     Pipe screen;
-    Launch l = launch({"X", "Y", "/C98"});
-    l.input = keys.readEnd();
-    l.output = screen.writeEnd();
-    Program program(l);
+    Program program(banner(keys.readEnd(), screen));
     screen.closeWriteEnd();
     ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "poll"));
     ASSERT_EQ(write(keys.writeEnd(), "k", 1), 1);
@@ -813,10 +813,7 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsW
   Pipe keys;
   Pipe screen;
   screen.fill();
-  Launch l = launch({"X", "Y", "/C98"});
-  l.input = keys.readEnd();
-  l.output = screen.writeEnd();
-  Program program(l);
+  Program program(banner(keys.readEnd(), screen));
   ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_write"));
   kill(program.pid(), SIGINT);
   const Ending ending = program.wait(10s);

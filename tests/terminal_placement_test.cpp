@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -135,11 +136,10 @@ std::string shown(const std::vector<std::optional<std::string>>& rows) {
 class TerminalPlacement : public ::testing::TestWithParam<Placement> {
  protected:
   void SetUp() override {
-    const std::optional<std::string> tmux = TmuxPane::findTmux();
-    if (!tmux) {
+    pane_ = TmuxPane::in(dir_);
+    if (!pane_) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    pane_.emplace(*tmux, dir_);
     dir_.write("LIST.LST", "KEEP.TXT\r\n");
     dir_.write("KEEP.TXT", testing::kCastleKeep);
   }
@@ -198,7 +198,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
   }
 
   TempDir dir_;
-  std::optional<TmuxPane> pane_;
+  std::unique_ptr<TmuxPane> pane_;
 };
 
 TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {

@@ -40,6 +40,11 @@ std::optional<std::string> TmuxPane::findTmux() {
   return std::nullopt;
 }
 
+std::unique_ptr<TmuxPane> TmuxPane::in(const TempDir& dir) {
+  const std::optional<std::string> tmux = findTmux();
+  return tmux ? std::make_unique<TmuxPane>(*tmux, dir) : nullptr;
+}
+
 TmuxPane::TmuxPane(std::string tmuxProgram, const TempDir& dir)
     : tmuxProgram_(std::move(tmuxProgram)), dir_(dir), socket_(dir.at("tmux.socket")) {}
 

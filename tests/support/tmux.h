@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,8 @@ std::size_t count(std::string_view text, std::string_view part);
 
 class TmuxPane {
  public:
-  // The tmux program on PATH; none when it is not installed.
-  static std::optional<std::string> findTmux();
+  // A pane whose server lives in `dir`; none when tmux is not installed.
+  static std::unique_ptr<TmuxPane> in(const TempDir& dir);
 
   TmuxPane(std::string tmuxProgram, const TempDir& dir);
   ~TmuxPane();
@@ -51,6 +52,8 @@ class TmuxPane {
   void sendKeys(std::vector<std::string> keys) const;
 
  private:
+  // The tmux program on PATH; none when it is not installed.
+  static std::optional<std::string> findTmux();
   std::vector<std::string> rows(std::vector<std::string> captureArguments) const;
 
   std::string tmuxProgram_;
