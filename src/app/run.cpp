@@ -7,6 +7,7 @@
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
 #include "listing/listing_run.h"
+#include "listing/tidy_entry.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/run_ends.h"
@@ -21,12 +22,14 @@ constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
 void writeListing(FileTable& files, const CommandLine& line) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+  const EntryReader readEntry =
+      line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
   } else {
     PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
   }
 }
 
@@ -35,11 +38,16 @@ void writeListing(FileTable& files, const CommandLine& line) {
 int run(std::string_view commandText, const Platform& platform) {
   Console console(platform.output, platform.keyboard);
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
-  const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
-                                     platform.clock};
+  const RunSurroundings surroundings{
+      files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
   try {
+    const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
-    if (line.wordCount == 0) {
+    if (info == InfoRequest::Help) {
+      writeHelp(console);
+    } else if (info == InfoRequest::Version) {
+      writeVersion(console);
+    } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);

@@ -20,28 +20,49 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   const std::string_view colour = rowShade_ == 1 ? kWhite : kShaded;
   rowShade_ = rowShade_ == 1 ? 2 : 1;
 
-  line_.assign("<TR><TD bgcolor=").append(colour).append(">");
-  appendEscapedText(line_, entry.title);
-  line_.append(" (");
-  appendEscapedText(line_, entry.fileName);
-  line_.append(", <a Href=file://");
+  // The longest-line limit applies to a line as it would be unescaped: escaping must not make a
+  // line fail. `unescaped` counts that length while the line is put together.
+  std::size_t unescaped = 0;
+  const auto markup = [&](std::string_view text) {
+    line_.append(text);
+    unescaped += text.size();
+  };
+  const auto text = [&](std::string_view from) {
+    appendEscapedText(line_, from);
+    unescaped += from.size();
+  };
+
+  line_.clear();
+  markup("<TR><TD bgcolor=");
+  markup(colour);
+  markup(">");
+  text(entry.title);
+  markup(" (");
+  text(entry.fileName);
+  markup(", <a Href=file://");
   appendEscapedAttribute(line_, entryPath);
-  line_.append(">");
-  appendEscapedText(line_, entryPath);
-  line_.append("</a>)");
-  output.writeLine(line_);
+  unescaped += entryPath.size();
+  markup(">");
+  text(entryPath);
+  markup("</a>)");
+  output.writeLine(line_, unescaped);
 
   // The same cell break closes the Name cell and the Misc cell, in the row's colour.
-  const auto appendCellBreak = [&] {
-    line_.append("</TD><TD bgcolor=").append(colour).append(">");
+  const auto cellBreak = [&] {
+    markup("</TD><TD bgcolor=");
+    markup(colour);
+    markup(">");
   };
   line_.clear();
-  appendCellBreak();
-  appendEscapedText(line_, entry.episode);
+  unescaped = 0;
+  cellBreak();
+  text(entry.episode);
   // The flags are the tool's own text; each carries its trailing blank.
-  line_.append(" ").append(entry.playModes).append(entry.newContent);
-  appendCellBreak();
-  output.writeLine(line_);
+  markup(" ");
+  markup(entry.playModes);
+  markup(entry.newContent);
+  cellBreak();
+  output.writeLine(line_, unescaped);
 
   // Every slot is a line, an empty one included.
   for (const std::string& slot : entry.description) {
@@ -51,7 +72,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     }
     line_.clear();
     appendEscapedText(line_, slot);
-    output.writeLine(line_);
+    output.writeLine(line_, slot.size());
   }
   if (entry.description[0].empty()) {
     output.writeLine("-");

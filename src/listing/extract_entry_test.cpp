@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/description_files.h"
+#include "support/entry_text.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/ten_search_model.h"
@@ -21,23 +22,11 @@ namespace {
 
 using testing::continued;
 using testing::crlfLines;
+using testing::describe;
 using testing::kCastleKeep;
 using testing::labelled;
 
 using testing::visible;
-
-std::string describe(const WadEntry& entry) {
-  std::string text = "title \"" + visible(entry.title) + "\" fileName \"" +
-                     visible(entry.fileName) + "\" episode \"" + visible(entry.episode) +
-                     "\" playModes \"" + entry.playModes + "\" newContent \"" + entry.newContent +
-                     "\"";
-  for (std::size_t slot = 0; slot < entry.description.size(); ++slot) {
-    if (!entry.description[slot].empty()) {
-      text += " slot " + std::to_string(slot + 1) + " \"" + visible(entry.description[slot]) + "\"";
-    }
-  }
-  return text;
-}
 
 // What an extraction gives: the record, or the number and place of the failure it raised.
 std::string outcomeOf(FileSystem& files, WadEntry (*extract)(FileTable&, std::string_view),
