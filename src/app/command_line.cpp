@@ -70,6 +70,8 @@ CommandLine parseCommandLine(std::string_view text) {
       line.mode = OutputMode::Html;
     } else if (line.words[i] == "/C98") {
       line.mode = OutputMode::Heckle;
+    } else if (line.words[i] == "/UTF8") {
+      line.utf8 = true;
     }
   }
   return line;

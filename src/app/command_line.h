@@ -20,6 +20,8 @@ struct CommandLine {
   // Words the cutting produced, empty ones included; 0 for an empty command text.
   int wordCount = 0;
   OutputMode mode = OutputMode::Ascii;
+  // /UTF8: every text decoded from its own character set and the listing written in UTF-8.
+  bool utf8 = false;
 };
 
 // Rebuilds the command text from the program's arguments, joined with one blank each.

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
+#include "formats/decoding_listing.h"
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
@@ -19,14 +20,27 @@ namespace {
 // but no key ever settles. Real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
-void writeListing(FileTable& files, const CommandLine& line) {
+// The chosen writer, behind the decoding of every entry under /UTF8.
+void writeListing(FileTable& files, FileSystem& fileSystem, const CommandLine& line) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
-  if (line.mode == OutputMode::Html) {
+  const auto write = [&](ListingWriter& listing) {
+    if (line.utf8) {
+      DecodingListing decoding(listing);
+      runListing(files, line.typedWords[1], line.typedWords[2], decoding);
+    } else {
+      runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    }
+  };
+  if (line.mode == OutputMode::Html && line.utf8) {
+    HtmlListing listing(
+        [&fileSystem](std::string_view entryPath) { return fileSystem.absolutePath(entryPath); });
+    write(listing);
+  } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    write(listing);
   } else {
-    PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing);
+    PlainTextListing listing(line.utf8 ? OutputCharset::Utf8 : OutputCharset::Historic);
+    write(listing);
   }
 }
 
@@ -44,7 +58,7 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, line);
+      writeListing(files, platform.files, line);
     }
     return endRun(surroundings);
   } catch (const RunError& failure) {

@@ -1,6 +1,7 @@
 #include "formats/html_listing.h"
 
 #include "formats/html_escape.h"
+#include "formats/text_decoding.h"
 
 namespace wadroll {
 namespace {
@@ -11,7 +12,10 @@ constexpr std::string_view kShaded = "#B8C880";
 }  // namespace
 
 void HtmlListing::writeHeading(TextWriter& output) {
-  output.writeLine("<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
+  output.writeLine(absolutePathOf_
+                       ? "<HTML><META charset=\"utf-8\"><TITLE>Doom Wad TxT's</TITLE><BODY "
+                         "bgcolor=#FFFFFF>"
+                       : "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
   output.writeLine("<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>");
 }
 
@@ -24,10 +28,20 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   appendEscapedText(line_, entry.title);
   line_.append(" (");
   appendEscapedText(line_, entry.fileName);
-  line_.append(", <a Href=file://");
-  appendEscapedAttribute(line_, entryPath);
-  line_.append(">");
-  appendEscapedText(line_, entryPath);
+  if (absolutePathOf_) {
+    // The URL names the file by the bytes of its path; the link's text shows it decoded.
+    line_.append(", <a Href=\"");
+    appendFileUrl(line_, absolutePathOf_(entryPath));
+    line_.append("\">");
+    shownPath_.clear();
+    appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
+    appendEscapedText(line_, shownPath_);
+  } else {
+    line_.append(", <a Href=file://");
+    appendEscapedAttribute(line_, entryPath);
+    line_.append(">");
+    appendEscapedText(line_, entryPath);
+  }
   line_.append("</a>)");
   output.writeLine(line_);
 

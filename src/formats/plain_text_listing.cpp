@@ -9,6 +9,15 @@ constexpr std::string_view kSeparator =
     "\xC4\xC4";
 static_assert(kSeparator.size() == 25);
 
+// The same line in UTF-8: 25 times U+2500, the light horizontal line.
+constexpr std::string_view kUtf8Separator =
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80";
+static_assert(kUtf8Separator.size() == 25 * 3);
+
 }  // namespace
 
 void PlainTextListing::writeHeading(TextWriter& output) {
@@ -20,7 +29,13 @@ void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
                                   std::string_view entryPath) {
   line_.assign(entry.title).append(" (").append(entry.fileName).append(")");
   output.writeLine(line_);
-  output.writeLine(entryPath);
+  if (charset_ == OutputCharset::Utf8) {
+    line_.clear();
+    appendAsUtf8(line_, entryPath, chooseEncoding(entryPath));
+    output.writeLine(line_);
+  } else {
+    output.writeLine(entryPath);
+  }
   // Each flag carries its own trailing blank, so the line always ends in one.
   line_.assign(entry.episode).append(" ").append(entry.playModes).append(entry.newContent);
   output.writeLine(line_);
@@ -29,7 +44,7 @@ void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
       output.writeLine(slot);
     }
   }
-  output.writeLine(kSeparator);
+  output.writeLine(charset_ == OutputCharset::Utf8 ? kUtf8Separator : kSeparator);
 }
 
 }  // namespace wadroll

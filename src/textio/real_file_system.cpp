@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace wadroll {
@@ -290,6 +292,17 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   }
   return FileId{static_cast<std::uint64_t>(status.st_dev),
                 static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::string RealFileSystem::absolutePath(std::string_view name) {
+  const std::string path = resolvedPath(name);
+  std::error_code error;
+  // Links resolved, so that the path holds no "." or ".." either.
+  std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
+  if (error) {
+    found = std::filesystem::absolute(path, error).lexically_normal();
+  }
+  return error ? path : found.string();
 }
 
 // The keyboard is the terminal when there is one, else standard input.
