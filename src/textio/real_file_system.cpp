@@ -297,12 +297,13 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 std::string RealFileSystem::absolutePath(std::string_view name) {
   const std::string path = resolvedPath(name);
   std::error_code error;
-  // Links resolved, so that the path holds no "." or ".." either.
-  std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error) {
-    found = std::filesystem::absolute(path, error).lexically_normal();
+    return path;
   }
-  return error ? path : found.string();
+  // Links resolved as far as the path exists, so that it holds no "." or ".." either.
+  const std::filesystem::path found = std::filesystem::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal().string() : found.string();
 }
 
 // The keyboard is the terminal when there is one, else standard input.
