@@ -1,5 +1,6 @@
 #include "formats/text_decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -184,6 +185,9 @@ char32_t codePoint1252(unsigned char byte) {
 void addEvidence(EncodingEvidence& evidence, std::string_view text, bool mayBeginInsideCharacter) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
+  if (std::all_of(bytes, bytes + size, [](unsigned char byte) { return byte < 0x80; })) {
+    return;  // ASCII, as most text is: valid UTF-8 and no votes
+  }
   std::size_t at = 0;
   if (mayBeginInsideCharacter) {
     while (at < size && at < 3 && isContinuation(bytes[at])) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace wadroll {
@@ -269,13 +270,18 @@ void reserveStandardDescriptors() {
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
-  const std::string path = platformPath(name);
+  std::string path = platformPath(name);
   OpenResult opened = openPath(path, false);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
-    const std::string matched = matchLetterCase(path);
+    std::string matched = matchLetterCase(path);
     if (matched != path) {
       opened = openPath(matched, false);
+      path = std::move(matched);
     }
+  }
+  if (opened.file) {
+    lastReadName_.assign(name);
+    lastReadPath_ = std::move(path);
   }
   return opened;
 }
@@ -295,15 +301,31 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 }
 
 std::string RealFileSystem::absolutePath(std::string_view name) {
-  const std::string path = resolvedPath(name);
+  // A listing asks for the file it has just read: its path is known without a lookup.
+  std::string path = name == lastReadName_ ? lastReadPath_ : resolvedPath(name);
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) {
-    return path;
+  if (!path.starts_with('/')) {
+    if (currentDirectory_.empty()) {
+      // A run never changes its directory; asking once saves a system call per entry.
+      currentDirectory_ = std::filesystem::current_path(error).string();
+      if (error) {
+        return path;
+      }
+    }
+    path.insert(0, currentDirectory_ + "/");
   }
-  // Links resolved as far as the path exists, so that it holds no "." or ".." either.
-  const std::filesystem::path found = std::filesystem::weakly_canonical(absolute, error);
-  return error ? absolute.lexically_normal().string() : found.string();
+  if (path.find("/.") == std::string::npos && path.find("//") == std::string::npos) {
+    return path;  // no "." or ".." parts and no empty ones: nothing to tidy
+  }
+  // After a link ".." leads out of the link's target, not back to where the link stands, so
+  // there the links are resolved, at a system call per part of the path.
+  if (path.find("/../") != std::string::npos || path.ends_with("/..")) {
+    const std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
+    if (!error) {
+      return found.string();
+    }
+  }
+  return std::filesystem::path(path).lexically_normal().string();
 }
 
 // The keyboard is the terminal when there is one, else standard input.

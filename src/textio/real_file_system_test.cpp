@@ -171,13 +171,19 @@ TEST_F(RealFiles, GivesTheAbsolutePathThatOpeningFinds) {
       {"wads\\sub\\keep.txt", root + "/Wads/Sub/KEEP.TXT"},
       {"C:WADS\\Sub\\..\\Sub\\.\\Keep.Txt", root + "/Wads/Sub/KEEP.TXT"},
       {dosSpelling(dir.path()) + "\\WADS\\SUB\\KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
-      {"Linked/KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
+      {"Linked/KEEP.TXT", root + "/Linked/KEEP.TXT"},
+      // ".." after a link climbs out of the link's target, as opening the name does.
+      {"Linked/../Sub/KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
       // A name that denotes no file still gets the path it would have.
       {"Wads/Missing.txt", root + "/Wads/Missing.txt"},
       {"Nodir/../Wads/x", root + "/Wads/x"},
   };
   for (const auto& [name, path] : cases) {
     EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+    // The same after reading the file, whose path is then known without a lookup.
+    if (shown(firstLine(table, name)) == shown(Outcome("keep"))) {
+      EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+    }
   }
 }
 
