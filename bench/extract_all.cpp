@@ -1,9 +1,11 @@
 // Extracts the entry of every file the list names and writes nothing: with the product's one
-// pass, or, built with WADROLL_BENCH_TEN_SEARCHES, with the literal ten searches of the tests.
+// pass, built with WADROLL_BENCH_TEN_SEARCHES with the literal ten searches of the tests, or
+// built with WADROLL_BENCH_TIDY with the /TIDY reader.
 #include <cstdio>
 #include <string_view>
 
 #include "listing/extract_entry.h"
+#include "listing/tidy_entry.h"
 #include "textio/file_table.h"
 #include "textio/real_file_system.h"
 #include "textio/run_error.h"
@@ -25,8 +27,10 @@ int main(int argc, char** argv) {
     wadroll::WadEntry entry;
     do {
       const std::string_view path = list.readLine();
-#ifdef WADROLL_BENCH_TEN_SEARCHES
+#if defined(WADROLL_BENCH_TEN_SEARCHES)
       entry = wadroll::testing::extractEntryByTenSearches(table, path);
+#elif defined(WADROLL_BENCH_TIDY)
+      wadroll::extractTidyEntry(table, path, entry);
 #else
       wadroll::extractEntry(table, path, entry);
 #endif

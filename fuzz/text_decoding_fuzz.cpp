@@ -12,14 +12,6 @@
 
 namespace {
 
-std::size_t characterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (const char c : utf8) {
-    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return count;
-}
-
 std::string decoded(std::string_view text, wadroll::TextEncoding encoding) {
   std::string out = "kept";
   wadroll::appendAsUtf8(out, text, encoding);
@@ -35,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using wadroll::TextEncoding;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const TextEncoding encoding : {TextEncoding::CodePage437, TextEncoding::Windows1252}) {
-    if (characterCount(decoded(text, encoding)) != size) {
+    if (wadroll::characterCount(decoded(text, encoding)) != size) {
       std::abort();
     }
   }
@@ -44,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (valid != (asUtf8 == text)) {
     std::abort();
   }
-  const bool beyondAscii = characterCount(text) != size;
+  const bool beyondAscii = wadroll::characterCount(text) != size;
   if (valid && beyondAscii && wadroll::chooseEncoding(text) != TextEncoding::Utf8) {
     std::abort();
   }

@@ -1,7 +1,10 @@
 // The program as a user starts it: the usage screen and the failure end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -15,14 +18,16 @@ using testing::TempDir;
 using testing::visible;
 using testing::wadrollBinary;
 
+const std::string kUsageScreen =
+    "WADROLL.EXE - lists Doom add-on levels from their description files\r\n"
+    "WADROLL [txtlist.lst] [outputfile] </asc> </htm>\r\n"
+    "/asc  Force ascii output file\r\n"
+    "/htm  Force HTML output file\r\n"
+    "NG/NS/NM new music/sound/graphics\r\n"
+    "S C D single coop & deathmatch\r\n";
+
 TEST(Program, PrintsTheUsageScreenWithoutArguments) {
-  const std::string expected =
-      "WADROLL.EXE - lists Doom add-on levels from their description files\r\n"
-      "WADROLL [txtlist.lst] [outputfile] </asc> </htm>\r\n"
-      "/asc  Force ascii output file\r\n"
-      "/htm  Force HTML output file\r\n"
-      "NG/NS/NM new music/sound/graphics\r\n"
-      "S C D single coop & deathmatch\r\n";
+  const std::string& expected = kUsageScreen;
   TempDir dir;
   for (const std::vector<std::string>& argv :
        {std::vector<std::string>{wadrollBinary()}, {wadrollBinary(), "   "}}) {
@@ -31,6 +36,47 @@ TEST(Program, PrintsTheUsageScreenWithoutArguments) {
     const auto result = runProcess(argv, options);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(visible(result.output), visible(expected));
+  }
+}
+
+// --help, -h and /? show the usage screen and the switches added to it; --version one line. A
+// command line that is anything else, even by a letter's case or a blank, names a list file.
+TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
+  const std::string help = kUsageScreen +
+                           "\r\n"
+                           "--help     Show this screen (also -h and /?)\r\n"
+                           "--version  Show the version of wadroll\r\n"
+                           "/tidy      Read the template as people write it today\r\n";
+  const std::string version = "wadroll " + testing::projectVersion() + "\r\n";
+  const std::string notFound = "\r\nFile not found in module WADROLL  at address 0000:0101\r\n";
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    std::string output;
+  } cases[] = {
+      {{"--help"}, 0, help},
+      {{"-h"}, 0, help},
+      {{"/?"}, 0, help},
+      {{"--version"}, 0, version},
+      {{"--HELP"}, 53, notFound},
+      {{"-H"}, 53, notFound},
+      {{" --help"}, 53, notFound},
+      {{"--help", "OUT.TXT"}, 53, notFound},
+      {{"--version", ""}, 53, notFound},
+  };
+  EXPECT_TRUE(std::regex_match(testing::projectVersion(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+      << testing::projectVersion();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " and " + std::to_string(c.words.size() - 1) + " more");
+    TempDir dir;
+    ProcessOptions options;
+    options.workingDirectory = dir.path();
+    std::vector<std::string> argv = {wadrollBinary()};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const auto result = runProcess(argv, options);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(visible(result.output), visible(c.output));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
 

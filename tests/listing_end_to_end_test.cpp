@@ -4,11 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/description_files.h"
 #include "support/process.h"
+#include "support/real_corpus.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
@@ -107,6 +115,10 @@ TEST(Listing, WritesBothForms) {
       {"list.lst out.html", "out.html", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
       {"LIST.LST OUT.HTM /asc", "OUT.HTM", kPlainHeading + kKeepBlock + kMinesBlock},
       {"LIST.LST OUT.TXT /HTM", "OUT.TXT", kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
+      // Files padded to the template read the same either way.
+      {"LIST.LST OUT.TXT /TIDY", "OUT.TXT", kPlainHeading + kKeepBlock + kMinesBlock},
+      {"LIST.LST OUT.TXT /tidy /HTM", "OUT.TXT",
+       kHtmlHeading + kKeepRow + kMinesRow + kHtmlClosing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
@@ -119,6 +131,9 @@ TEST(Listing, WritesBothForms) {
   }
 }
 
+// Each failure shows its message on standard output and then names its file on standard error:
+// the list or output file as the command line gives it, a description file as its list line
+// gives it, with the line's number.
 TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
   const std::string old = "an old listing\r\n";
   const std::string keep = "WADS\\KEEP.TXT\r\n";  // a list naming one entry
@@ -130,27 +145,42 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
     const char* message;
     const char* location;
     std::string output;  // OUT.TXT afterwards; it held `old` before
+    const char* note;    // the line on standard error
   } cases[] = {
       // The list file or the output file cannot be opened: the output file is untouched.
-      {"missing list file", "", "MISSING.LST OUT.TXT", 53, "File not found", "0101", old},
-      {"missing directory", "", "NODIR/L.LST OUT.TXT", 76, "Path not found", "0101", old},
-      {"wildcard in the list's name", "", "L*.LST OUT.TXT", 64, "Bad file name", "0101", old},
-      {"device that cannot be read", "", "SCRN: OUT.TXT", 54, "Bad file mode", "0101", old},
-      {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old},
-      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old},
-      {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old},
-      {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old},
+      {"missing list file", "", "MISSING.LST OUT.TXT", 53, "File not found", "0101", old,
+       "wadroll: MISSING.LST: File not found\n"},
+      {"missing directory", "", "NODIR/L.LST OUT.TXT", 76, "Path not found", "0101", old,
+       "wadroll: NODIR/L.LST: Path not found\n"},
+      {"wildcard in the list's name", "", "L*.LST OUT.TXT", 64, "Bad file name", "0101", old,
+       "wadroll: L*.LST: Bad file name\n"},
+      {"device that cannot be read", "", "SCRN: OUT.TXT", 54, "Bad file mode", "0101", old,
+       "wadroll: SCRN:: Bad file mode\n"},
+      {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old,
+       "wadroll: PIPE:: Device unavailable\n"},
+      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old,
+       "wadroll: WADS: Path/File access error\n"},
+      {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old,
+       "wadroll: '': Bad file name or number\n"},
+      {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old,
+       "wadroll: list.lst: File already open\n"},
       // Later failures: the heading and every complete entry, without the closing line.
-      {"an empty list", "", "LIST.LST OUT.TXT", 62, "Input past end of file", "0301",
-       kPlainHeading},
+      {"an empty list", "", "LIST.LST OUT.TXT", 62, "Input past end of file", "0301", kPlainHeading,
+       "wadroll: LIST.LST: Input past end of file\n"},
       {"an empty line after the last path", keep + "\r\n", "LIST.LST OUT.TXT", 52,
-       "Bad file name or number", "0102", kPlainHeading + kKeepBlock},
-      {"a missing description file", keep + "WADS\\GONE.TXT\r\nWADS\\MINES.TXT\r\n",
-       "LIST.LST OUT.TXT", 53, "File not found", "0102", kPlainHeading + kKeepBlock},
+       "Bad file name or number", "0102", kPlainHeading + kKeepBlock,
+       "wadroll: '' (list line 2): Bad file name or number\n"},
+      {"a missing description file", keep + "WADS\\MINES.TXT\r\nWADS\\GONE.TXT\r\n" + keep,
+       "LIST.LST OUT.TXT", 53, "File not found", "0102", kPlainHeading + kKeepBlock + kMinesBlock,
+       "wadroll: WADS\\GONE.TXT (list line 3): File not found\n"},
+      {"a bad name in the list", keep + "WADS\\*.TXT\r\n", "LIST.LST OUT.TXT", 64, "Bad file name",
+       "0102", kPlainHeading + kKeepBlock, "wadroll: WADS\\*.TXT (list line 2): Bad file name\n"},
       {"a description block that runs into the end of its file", keep + "WADS\\CUT.TXT\r\n",
-       "LIST.LST OUT.TXT", 62, "Input past end of file", "0302", kPlainHeading + kKeepBlock},
+       "LIST.LST OUT.TXT", 62, "Input past end of file", "0302", kPlainHeading + kKeepBlock,
+       "wadroll: WADS\\CUT.TXT (list line 2): Input past end of file\n"},
       {"an HTML listing cut short has no closing line", keep + "\r\n", "LIST.LST OUT.TXT /HTM", 52,
-       "Bad file name or number", "0102", kHtmlHeading + kKeepRow},
+       "Bad file name or number", "0102", kHtmlHeading + kKeepRow,
+       "wadroll: '' (list line 2): Bad file name or number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,33 +193,77 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
     const auto result = runIn(dir, wordsOf(c.words));
     EXPECT_EQ(result.exitStatus, c.status);
     EXPECT_EQ(visible(result.output), visible(failureLine(c.message, c.location)));
+    EXPECT_EQ(visible(result.errors), visible(c.note));
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(c.output));
     EXPECT_EQ(dir.read("LIST.LST"), c.list);
   }
 }
 
-// Real description files, written by add-on authors over three decades, as the corpus next to
-// the project holds them.
-TEST(Listing, ListsRealDescriptionFilesInBothForms) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-  if (!std::filesystem::is_directory(corpus)) {
-    GTEST_SKIP() << "no corpus of real description files at " << corpus;
+// Failures of the disk, of a device and of a listing line too long to write name their file
+// the same way; a line too long names the entry whose text it holds.
+TEST(Listing, FailuresOfTheDiskOrADeviceOrAnEntrysTextNameTheirFile) {
+  const struct {
+    const char* what;
+    std::string list;
+    std::optional<long> fileSizeLimit;
+    int status;
+    const char* note;
+  } cases[] = {
+      // The limit holds for the files that take standard output and error too: room for the
+      // message and the note, not for the listing.
+      {"the disk full", "WADS\\KEEP.TXT\r\n", 80, 61, "wadroll: OUT.TXT: Disk full\n"},
+      {"a device that gives lines for ever",
+       "WADS\\KEEP.TXT\r\n/dev/urandom\r\n",
+       {},
+       57,
+       "wadroll: /dev/urandom (list line 2): Device I/O error\n"},
+      {"a title and file name too long for one line",
+       "WADS\\KEEP.TXT\r\nWADS\\LONG.TXT\r\n",
+       {},
+       5,
+       "wadroll: WADS\\LONG.TXT (list line 2): Illegal function call\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeTwoAddOns(dir);
+    dir.write("WADS/LONG.TXT", lines({labelled("Title", std::string(20000, 't')),
+                                      labelled("Filename", std::string(20000, 'f'))}));
+    dir.write("LIST.LST", c.list);
+    testing::ProcessOptions options;
+    options.workingDirectory = dir.path();
+    options.fileSizeLimit = c.fileSizeLimit;
+    const auto result = runProcess({wadrollBinary(), "LIST.LST", "OUT.TXT"}, options);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(visible(result.errors), visible(c.note));
   }
-  std::vector<std::string> paths;
-  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
-    if (file.path().extension() == ".txt") {
-      paths.push_back(std::filesystem::canonical(file.path()).string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  ASSERT_FALSE(paths.empty());
-  TempDir dir;
+}
+
+// The files of the corpus of real description files next to the project, by their full paths
+// in sorted order; none when the corpus is absent.
+std::vector<std::string> realDescriptionFiles() {
+  const auto corpus = testing::realCorpusDirectory();
+  return corpus ? testing::realCorpusFiles(*corpus) : std::vector<std::string>{};
+}
+
+// REAL.LST, naming `paths` one a line.
+void writeListOf(const TempDir& dir, const std::vector<std::string>& paths) {
   std::string list;
   for (const std::string& path : paths) {
     list += path + "\r\n";
   }
   dir.write("REAL.LST", list);
+}
+
+// Real description files, written by add-on authors over three decades, as the corpus next to
+// the project holds them.
+TEST(Listing, ListsRealDescriptionFilesInBothForms) {
+  const std::vector<std::string> paths = realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  TempDir dir;
+  writeListOf(dir, paths);
 
   for (const char* output : {"REAL.TXT", "REAL.HTM"}) {
     SCOPED_TRACE(output);
@@ -219,6 +293,237 @@ TEST(Listing, ListsRealDescriptionFilesInBothForms) {
       EXPECT_TRUE(listing.ends_with(blockEnd));
     }
   }
+}
+
+// A template aligned with tabs, its description continued on a tab-indented line.
+const std::string kCurse = lines({
+    "Title\t\t\t: Hexen - Curse of the lost gods",
+    "FileName\t\t: curse2.wad",
+    "Description\t\t: An expansion episode for Hexen, set long",
+    "\t\t\t  after the events of the original.",
+    "",
+    "Map #\t\t\t: Map01-03",
+    "Single Player\t\t: Yes",
+    "Sounds\t\t\t: Yes",
+    "Music\t\t\t: No",
+});
+
+TEST(Listing, TidyReadsATabAlignedTemplateInBothForms) {
+  const std::string plain =
+      kPlainHeading + lines({"Hexen - Curse of the lost gods (curse2.wad)", "WADS\\CURSE.TXT",
+                             "Map01-03 S NS ", "An expansion episode for Hexen, set long",
+                             "after the events of the original.", kSeparator});
+  const std::string html =
+      kHtmlHeading +
+      lines({"<TR><TD bgcolor=#FFFFFF>Hexen - Curse of the lost gods (curse2.wad, <a "
+             "Href=file://WADS\\CURSE.TXT>WADS\\CURSE.TXT</a>)",
+             "</TD><TD bgcolor=#FFFFFF>Map01-03 S NS </TD><TD bgcolor=#FFFFFF>",
+             "An expansion episode for Hexen, set long", "after the events of the original."}) +
+      lines(std::vector<std::string>(18, "")) + lines({"</TD></TR>"}) + kHtmlClosing;
+  for (const auto& [words, expected] :
+       {std::pair{"LIST.LST OUT.TXT /TIDY", plain}, std::pair{"LIST.LST OUT.HTM /TIDY", html}}) {
+    SCOPED_TRACE(words);
+    TempDir dir;
+    dir.write("WADS/CURSE.TXT", kCurse);
+    dir.write("LIST.LST", "WADS\\CURSE.TXT\r\n");
+    const auto result = runIn(dir, wordsOf(words));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(visible(result.output), "");
+    const std::string output = std::string(words).ends_with("HTM /TIDY") ? "OUT.HTM" : "OUT.TXT";
+    EXPECT_EQ(visible(dir.read(output)), visible(expected));
+  }
+}
+
+// The lines of a file, line ends dropped and tabs expanded to stops of 8.
+std::vector<std::string> expandedLines(const std::string& bytes) {
+  std::vector<std::string> result;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    std::string expanded;
+    for (const char c : line) {
+      if (c == '\t') {
+        expanded.append(8 - expanded.size() % 8, ' ');
+      } else if (c != '\r') {
+        expanded += c;
+      }
+    }
+    result.push_back(expanded);
+  }
+  return result;
+}
+
+// What a file itself gives as the value of a label: the text after the colon of the first line
+// that `label` matches from its first column, blanks trimmed. A plain pattern, so that it does
+// not share the reader's label tables.
+std::string ownValue(const std::vector<std::string>& fileLines, const std::regex& label) {
+  for (const std::string& line : fileLines) {
+    std::smatch match;
+    if (std::regex_search(line, match, label)) {
+      const std::string value = match.suffix();
+      const auto first = value.find_first_not_of(' ');
+      return first == std::string::npos
+                 ? ""
+                 : value.substr(first, value.find_last_not_of(' ') - first + 1);
+    }
+  }
+  return "";
+}
+
+const std::regex kTitleLabel("^\\*?title *:", std::regex::icase);
+const std::regex kFileNameLabel("^\\*?file ?name *:", std::regex::icase);
+
+// Each listed description line that does not start at a word of its file: the text must stand
+// in one of the file's lines at its start or after a blank or a colon.
+std::vector<std::string> linesCutInAWord(const std::vector<std::string>& listed,
+                                         const std::vector<std::string>& fileLines) {
+  std::vector<std::string> cut;
+  for (const std::string& text : listed) {
+    const bool atAWord = std::any_of(fileLines.begin(), fileLines.end(), [&](const auto& line) {
+      for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == ':') {
+          return true;
+        }
+      }
+      return false;
+    });
+    if (!atAWord) {
+      cut.push_back(text);
+    }
+  }
+  return cut;
+}
+
+std::string escapedText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  }
+  return out;
+}
+
+std::string unescapedText(std::string text) {
+  for (const auto& [reference, byte] :
+       {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}}) {
+    for (auto at = text.find(reference); at != std::string::npos;
+         at = text.find(reference, at + 1)) {
+      text.replace(at, std::string_view(reference).size(), byte);
+    }
+  }
+  return text;
+}
+
+// One entry of a listing, found by the path line that names its description file.
+struct ListingEntry {
+  std::string nameLine;  // title and file name, as written
+  std::string flagLine;  // episode and flags, as written
+  std::vector<std::string> description;
+};
+
+std::vector<std::string> splitLines(const std::string& bytes, std::size_t from, std::size_t to) {
+  std::vector<std::string> result;
+  while (from < to) {
+    const std::size_t end = bytes.find("\r\n", from);
+    result.push_back(bytes.substr(from, end - from));
+    from = end + 2;
+  }
+  return result;
+}
+
+ListingEntry plainEntry(const std::string& listing, const std::string& path) {
+  ListingEntry entry;
+  const std::size_t pathAt = listing.find("\r\n" + path + "\r\n");
+  if (pathAt == std::string::npos) {
+    ADD_FAILURE() << "no entry for " << path;
+    return entry;
+  }
+  const std::size_t nameAt = listing.rfind("\r\n", pathAt - 1) + 2;
+  const std::size_t end = listing.find("\r\n" + kSeparator + "\r\n", pathAt);
+  auto texts = splitLines(listing, nameAt, end + 2);
+  entry.nameLine = texts[0];
+  entry.flagLine = texts[2];
+  entry.description.assign(texts.begin() + 3, texts.end());
+  return entry;
+}
+
+ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
+  ListingEntry entry;
+  const std::size_t linkAt = listing.find(", <a Href=file://" + path + ">" + path + "</a>)\r\n");
+  if (linkAt == std::string::npos) {
+    ADD_FAILURE() << "no row for " << path;
+    return entry;
+  }
+  const std::size_t rowAt = listing.rfind("\r\n", linkAt) + 2;
+  const std::size_t end = listing.find("\r\n</TD></TR>\r\n", linkAt);
+  auto texts = splitLines(listing, rowAt, end + 2);
+  const std::string cellStart = "<TR><TD bgcolor=#FFFFFF>";
+  entry.nameLine = texts[0].substr(cellStart.size(), linkAt - rowAt - cellStart.size());
+  entry.flagLine = texts[1];
+  for (std::size_t i = 2; i < texts.size() && i < 22; ++i) {
+    if (!texts[i].empty()) {
+      entry.description.push_back(unescapedText(texts[i]));
+    }
+  }
+  return entry;
+}
+
+// Real description files: /TIDY gives every one its own title and file name, and starts every
+// description line at a word, in both forms. Some of them are pinned whole, as read by hand.
+TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
+  const std::vector<std::string> paths = realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  TempDir dir;
+  writeListOf(dir, paths);
+
+  // Episode and flags of a few files, read off the files by hand.
+  const std::map<std::string, std::string> kFlagLines = {
+      {"build-slave-totfatw.txt", "lev1 S NM "},
+      {"pd-curse2.txt", "Map01-03 S C NS NG "},
+      {"pd-echelon.txt", "MAP01-MAP30 S NS NG NM "},
+      {"pd-master-catwalk.txt", "- S C D "},
+      {"pd-restempl.txt", "MAP01 "},
+      {"tgr-crudream.txt", "01-41 D NG NM "},
+  };
+  std::size_t pinned = 0;
+  for (const char* output : {"REAL.TXT", "REAL.HTM"}) {
+    SCOPED_TRACE(output);
+    const bool html = std::string(output).ends_with(".HTM");
+    const auto result = runIn(dir, {"REAL.LST", output, "/TIDY"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(visible(result.output), "");
+    const std::string listing = dir.read(output);
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      std::ifstream in(path, std::ios::binary);
+      const std::vector<std::string> fileLines =
+          expandedLines(std::string(std::istreambuf_iterator<char>(in), {}));
+      const std::string title = ownValue(fileLines, kTitleLabel);
+      const std::string fileName = ownValue(fileLines, kFileNameLabel);
+      const ListingEntry entry = html ? htmlEntry(listing, path) : plainEntry(listing, path);
+      EXPECT_EQ(visible(entry.nameLine),
+                visible(html ? escapedText(title) + " (" + escapedText(fileName)
+                             : title + " (" + fileName + ")"));
+      EXPECT_EQ(linesCutInAWord(entry.description, fileLines), std::vector<std::string>{});
+      const auto flags = kFlagLines.find(std::filesystem::path(path).filename().string());
+      if (flags != kFlagLines.end()) {
+        EXPECT_NE(entry.flagLine.find(flags->second), std::string::npos) << entry.flagLine;
+        ++pinned;
+      }
+    }
+  }
+  EXPECT_EQ(pinned, 2 * kFlagLines.size());
+}
+
+// The check above has teeth: the default reading, which takes every value from column 27,
+// starts lines of a tab-aligned file in the middle of a word.
+TEST(Listing, DefaultReadingCutsTabAlignedLinesInAWord) {
+  TempDir dir;
+  dir.write("WADS/CURSE.TXT", kCurse);
+  dir.write("LIST.LST", "WADS\\CURSE.TXT\r\n");
+  ASSERT_EQ(runIn(dir, {"LIST.LST", "OUT.TXT"}).exitStatus, 0);
+  const ListingEntry entry = plainEntry(dir.read("OUT.TXT"), "WADS\\CURSE.TXT");
+  EXPECT_FALSE(linesCutInAWord(entry.description, expandedLines(kCurse)).empty());
 }
 
 }  // namespace

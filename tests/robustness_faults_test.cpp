@@ -3,7 +3,6 @@
 // in the middle of a long listing, and standard output closed or full. Each case checks the
 // message line, the exit status and the bytes the files hold afterwards.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -54,6 +53,7 @@ struct Launch {
   int output = kCollect;
   std::optional<long> fileSizeLimit{};  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
   bool asNobody = false;
+  std::string binary = wadrollBinary();
 };
 
 struct Ending {
@@ -152,11 +152,10 @@ class Program {
                          static_cast<rlim_t>(*launch.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (launch.asNobody &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (launch.asNobody && !testing::becomeNobody()) {
       _exit(126);
     }
-    std::vector<std::string> argv = {wadrollBinary()};
+    std::vector<std::string> argv = {launch.binary};
     argv.insert(argv.end(), launch.words.begin(), launch.words.end());
     std::vector<char*> args;
     for (std::string& arg : argv) {
@@ -253,16 +252,23 @@ class Faults : public ::testing::Test {
   }
 
   // Makes permission bits refuse the program what they refuse a user. Root passes them all, so
-  // there the program runs as the user nobody, who is given the directory and its files.
-  void dropRights(Launch& l) const {
+  // there the program runs as the user nobody, who is given the directory and its files, from a
+  // copy of the program that nobody can reach. Returns why that cannot be done, or "".
+  std::string dropRights(Launch& l) const {
     if (!testing::canRunAsNobody()) {
-      return;
+      return "";
+    }
+    std::string whyNot;
+    l.binary = testing::wadrollBinaryForNobody(&whyNot);
+    if (l.binary.empty()) {
+      return "running as root, and " + whyNot;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
       chown(entry.path().c_str(), kNobody, kNobody);
     }
     chown(dir.path().c_str(), kNobody, kNobody);
     l.asNobody = true;
+    return "";
   }
 
   TempDir dir;
@@ -373,8 +379,8 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
     SCOPED_TRACE(c.what);
     dir.write("WADS/KEEP.TXT", kKeep);
     Launch l = launch({"LIST.LST", "OUT.TXT"});
-    if (c.asNobody) {
-      dropRights(l);
+    if (const std::string whyNot = c.asNobody ? dropRights(l) : ""; !whyNot.empty()) {
+      GTEST_SKIP() << "cannot take the program's rights away: " << whyNot;
     }
     const ListPipe list(dir.at("LIST.LST"));
     Program program(l);
@@ -388,6 +394,34 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(firstEntry));
     std::filesystem::remove_all(dir.at("WADS"));
   }
+}
+
+// Two runs that write one output file at once: the second is refused at the opening with 70 and
+// changes nothing, while the first, which holds the file from its opening to its close, goes on
+// and writes its whole listing. The first reads its own output file as a description file (line
+// 1 names it) and closes that reader again before the second starts: neither lifts its hold.
+TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) {
+  const std::string heading = "WadRoll wad data listings:\r\n\r\n";
+  const std::string keepEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT").substr(heading.size());
+  std::string outputEntry = keepEntry;
+  outputEntry.replace(outputEntry.find("WADS/KEEP.TXT"), 13, "OUT.TXT");
+  dir.write("OUT.TXT", kKeep);
+  dir.write("SECOND.LST", "WADS/KEEP.TXT\r\n");
+  const ListPipe list(dir.at("LIST.LST"));
+  Program first(launch({"LIST.LST", "OUT.TXT"}));
+  list.send("OUT.TXT\r\nWADS/KEEP.TXT\r\n");
+  ASSERT_TRUE(list.allTaken());
+  ASSERT_TRUE(waitUntilBlockedIn(first.pid(), "pipe_read"));
+  for (const char* output : {"OUT.TXT", "out.txt"}) {
+    SCOPED_TRACE(output);
+    Program second(launch({"SECOND.LST", output}));
+    EXPECT_EQ(second.wait().status, 70);
+    EXPECT_EQ(visible(second.shown()), visible(failureLine("Permission denied", "0203")));
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(kKeep));
+  }
+  list.send("\x1a");
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(heading + outputEntry + keepEntry));
 }
 
 // A stop signal while the program waits for the next list line: the read is given up, and the
@@ -433,7 +467,9 @@ TEST_F(Faults, OutputPathsThatCannotBeWrittenLeaveEverythingAsItWas) {
     std::filesystem::create_directories(dir.at("READONLY"));
     Launch l = launch({"LIST.LST", c.output});
     if (c.asNobody) {
-      dropRights(l);
+      if (const std::string whyNot = dropRights(l); !whyNot.empty()) {
+        GTEST_SKIP() << "cannot take the program's rights away: " << whyNot;
+      }
       chmod(dir.at("READONLY").c_str(), 0555);
       chmod(dir.at("RO.TXT").c_str(), 0444);
     }
@@ -802,6 +838,38 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneAndStopsWhenItIsFull) {
   const Ending ending = program.wait(10s);
   EXPECT_FALSE(ending.timedOut);
   EXPECT_EQ(ending.status, 128 + SIGINT);
+}
+
+// Data from a pipe ends at Ctrl-Z, as a disk file's does: a list piped into /dev/stdin, and a
+// description file that is a named pipe whose title holds the mark. Only a character device
+// gives Ctrl-Z as data.
+TEST_F(Faults, APipeEndsAtCtrlZAsADiskFileDoes) {
+  const std::string keepOnly = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  Pipe input;
+  const std::string list = "WADS/KEEP.TXT\r\n\x1aWADS/GONE.TXT\r\n";
+  ASSERT_EQ(write(input.writeEnd(), list.data(), list.size()), static_cast<ssize_t>(list.size()));
+  input.closeWriteEnd();
+  Launch l = launch({"/dev/stdin", "OUT.TXT"});
+  l.input = input.readEnd();
+  Program fromStandardInput(l);
+  EXPECT_EQ(fromStandardInput.wait(10s).status, 0);
+  EXPECT_EQ(visible(fromStandardInput.shown()), "");
+  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(keepOnly));
+
+  // The writer keeps its end open: without the mark the entry would wait for more data.
+  const ListPipe description(dir.at("WADS/PIPE.TXT"));
+  description.send(labelled("Title",
+                            "A\x1a"
+                            "B") +
+                   "\r\n");
+  dir.write("PIPE.LST", "WADS/PIPE.TXT\r\n");
+  Program fromNamedPipe(launch({"PIPE.LST", "OUT.TXT"}));
+  const Ending ending = fromNamedPipe.wait(10s);
+  EXPECT_FALSE(ending.timedOut);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(visible(dir.read("OUT.TXT")),
+            visible(crlfLines({"WadRoll wad data listings:", "", "A ()", "WADS/PIPE.TXT", "- ",
+                               std::string(25, '\xC4')})));
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace wadroll {
 namespace {
 
 using testing::crlfLines;
-using testing::labelled;
 using testing::runWadrollIn;
 using testing::TempDir;
 using testing::visible;
@@ -27,37 +26,12 @@ const std::string kUtf8Separator =
     "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
     "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
 
-// Three add-ons in a folder with a blank in its name; the first one's file name holds a code
-// page 437 letter, as a list made on DOS would spell it.
+// The three add-ons, one in each character set, in a folder with a blank in its name; the
+// first one's file name holds a code page 437 letter, as a list made on DOS would spell it.
 void writeThreeAddOns(const TempDir& dir) {
-  dir.write("MY WADS/FJ\x99LL.TXT",
-            crlfLines({
-                "\xC9\xCD\xCD\xCD\xCD\xBB",
-                labelled("Title", "Fj\x84llstugan"),
-                labelled("Filename", "FJALL.WAD"),
-                labelled("Author",
-                         "J\x94rgen \x8F"
-                         "kesson"),
-                labelled("Episode", "E3M2"),
-                labelled("Description", "\xC4\xC4 En stuga p\x86 fj\x84llet"),
-                "",
-                labelled("Single player", "Y"),
-                labelled("New sounds", "Y"),
-            }));
-  dir.write("MY WADS/UNITE.TXT",
-            crlfLines({
-                labelled("Title", "Unit\xE9 de Traitement"),
-                labelled("Filename", "UNITE.WAD"),
-                labelled("Description", "Textures: James \x93Jimmy\x94 Paddock \x96 merci"),
-                "",
-            }));
-  dir.write("MY WADS/CAFE.TXT",
-            crlfLines({
-                labelled("Title", "Caf\xC3\xA9 \xE2\x80\x93 Bj\xC3\xB6rling"),
-                labelled("Filename", "CAFE.WAD"),
-                labelled("Description", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 Ice"),
-                "",
-            }));
+  dir.write("MY WADS/FJ\x99LL.TXT", testing::kFjallstugan437);
+  dir.write("MY WADS/UNITE.TXT", testing::kUnite1252);
+  dir.write("MY WADS/CAFE.TXT", testing::kCafeUtf8);
   dir.write("LIST.LST",
             crlfLines({"MY WADS\\FJ\x99LL.TXT", "MY WADS\\UNITE.TXT", "MY WADS\\CAFE.TXT"}));
 }

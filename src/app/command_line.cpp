@@ -32,6 +32,13 @@ OutputMode modeFromName(std::string_view name, OutputMode current) {
 
 }  // namespace
 
+InfoRequest infoRequest(std::string_view commandText) {
+  if (commandText == "--help" || commandText == "-h" || commandText == "/?") {
+    return InfoRequest::Help;
+  }
+  return commandText == "--version" ? InfoRequest::Version : InfoRequest::None;
+}
+
 std::string commandText(int argc, const char* const* argv) {
   std::string text;
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +77,8 @@ CommandLine parseCommandLine(std::string_view text) {
       line.mode = OutputMode::Html;
     } else if (line.words[i] == "/C98") {
       line.mode = OutputMode::Heckle;
+    } else if (line.words[i] == "/TIDY") {
+      line.tidy = true;
     } else if (line.words[i] == "/UTF8") {
       line.utf8 = true;
     }

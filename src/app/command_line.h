@@ -20,9 +20,18 @@ struct CommandLine {
   // Words the cutting produced, empty ones included; 0 for an empty command text.
   int wordCount = 0;
   OutputMode mode = OutputMode::Ascii;
+  // /TIDY: read the description files as people fill in the template today. It leaves the mode
+  // alone, and the banner screen reads no file.
+  bool tidy = false;
   // /UTF8: every text decoded from its own character set and the listing written in UTF-8.
   bool utf8 = false;
 };
+
+// The command lines that ask about the tool instead of running it: exactly "--help", "-h" or
+// "/?", and exactly "--version". Any other command line, these with a blank more included, is
+// read as a run's.
+enum class InfoRequest { None, Help, Version };
+InfoRequest infoRequest(std::string_view commandText);
 
 // Rebuilds the command text from the program's arguments, joined with one blank each.
 std::string commandText(int argc, const char* const* argv);

@@ -24,6 +24,7 @@ struct Case {
   std::string text;
   OutputMode mode;
   std::vector<std::string> words;  // words 1 to wordCount, upper-cased
+  bool tidy = false;
 };
 
 const Case kCases[] = {
@@ -40,6 +41,22 @@ const Case kCases[] = {
     {"X Y /c98", OutputMode::Heckle, {"X", "Y", "/C98"}},
     {"LIST.LST OUT.TXT /C98 /HTM", OutputMode::Html, {"LIST.LST", "OUT.TXT", "/C98", "/HTM"}},
     {"LIST.LST OUT.HTM /ASCII /C98X", OutputMode::Html, {"LIST.LST", "OUT.HTM", "/ASCII", "/C98X"}},
+    // /TIDY goes with either form and leaves the mode alone.
+    {"LIST.LST OUT.HTM /tidy", OutputMode::Html, {"LIST.LST", "OUT.HTM", "/TIDY"}, true},
+    {"LIST.LST OUT.HTM /TIDY /ASC",
+     OutputMode::Ascii,
+     {"LIST.LST", "OUT.HTM", "/TIDY", "/ASC"},
+     true},
+    {"LIST.LST OUT.TXT /HTM /Tidy",
+     OutputMode::Html,
+     {"LIST.LST", "OUT.TXT", "/HTM", "/TIDY"},
+     true},
+    {"LIST.LST OUT.TXT /C98 /TIDY",
+     OutputMode::Heckle,
+     {"LIST.LST", "OUT.TXT", "/C98", "/TIDY"},
+     true},
+    {"LIST.LST OUT.TXT /TIDYX /TID", OutputMode::Ascii, {"LIST.LST", "OUT.TXT", "/TIDYX", "/TID"}},
+    {"LIST.LST /TIDY", OutputMode::Ascii, {"LIST.LST", "/TIDY"}},
     // Words 1 and 2 are file names, never switches.
     {"/C98", OutputMode::Ascii, {"/C98"}},
     {"/C98 OUT.TXT", OutputMode::Ascii, {"/C98", "OUT.TXT"}},
@@ -64,6 +81,7 @@ TEST(CommandLine, CutsWordsAndChoosesTheMode) {
     SCOPED_TRACE("command text: \"" + c.text + "\"");
     const CommandLine line = parseCommandLine(c.text);
     EXPECT_STREQ(modeName(line.mode), modeName(c.mode));
+    EXPECT_EQ(line.tidy, c.tidy);
     ASSERT_EQ(line.wordCount, static_cast<int>(c.words.size()));
     for (int i = 1; i <= line.wordCount; ++i) {
       EXPECT_EQ(line.words[i], c.words[i - 1]) << "word " << i;

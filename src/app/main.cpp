@@ -4,6 +4,7 @@
 #include "textio/real_clock.h"
 #include "textio/real_file_system.h"
 #include "textio/real_keyboard.h"
+#include "textio/real_standard_error.h"
 #include "textio/real_standard_output.h"
 #include "textio/stop_signals.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   wadroll::RealStandardOutput output;
   wadroll::RealKeyboard keyboard;
   wadroll::RealClock clock;
-  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock});
+  wadroll::RealStandardError errors;
+  return wadroll::run(wadroll::commandText(argc, argv), {files, output, keyboard, clock, errors});
 }

@@ -8,6 +8,7 @@
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
 #include "listing/listing_run.h"
+#include "listing/tidy_entry.h"
 #include "textio/console.h"
 #include "textio/file_table.h"
 #include "textio/run_ends.h"
@@ -20,15 +21,17 @@ namespace {
 // but no key ever settles. Real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
-// The chosen writer, behind the decoding of every entry under /UTF8.
+// The chosen reader and writer; under /UTF8 every entry is decoded on its way to the writer.
 void writeListing(FileTable& files, FileSystem& fileSystem, const CommandLine& line) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+  const EntryReader readEntry =
+      line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   const auto write = [&](ListingWriter& listing) {
     if (line.utf8) {
       DecodingListing decoding(listing);
-      runListing(files, line.typedWords[1], line.typedWords[2], decoding);
+      runListing(files, line.typedWords[1], line.typedWords[2], decoding, readEntry);
     } else {
-      runListing(files, line.typedWords[1], line.typedWords[2], listing);
+      runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
     }
   };
   if (line.mode == OutputMode::Html && line.utf8) {
@@ -49,11 +52,16 @@ void writeListing(FileTable& files, FileSystem& fileSystem, const CommandLine& l
 int run(std::string_view commandText, const Platform& platform) {
   Console console(platform.output, platform.keyboard);
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
-  const RunSurroundings surroundings{files, console, platform.output, platform.keyboard,
-                                     platform.clock};
+  const RunSurroundings surroundings{
+      files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
   try {
+    const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
-    if (line.wordCount == 0) {
+    if (info == InfoRequest::Help) {
+      writeHelp(console);
+    } else if (info == InfoRequest::Version) {
+      writeVersion(console);
+    } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);

@@ -7,6 +7,7 @@
 #include "textio/clock.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
+#include "textio/standard_error.h"
 #include "textio/standard_output.h"
 
 namespace wadroll {
@@ -17,6 +18,7 @@ struct Platform {
   StandardOutput& output;
   Keyboard& keyboard;
   Clock& clock;
+  StandardError& errors;
 };
 
 int run(std::string_view commandText, const Platform& platform);

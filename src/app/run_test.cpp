@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -25,15 +26,27 @@ constexpr std::string_view kDescription =
     "\r\n";
 constexpr std::string_view kPlainHeading = "WadRoll wad data listings:\r\n\r\n";
 
+// A keyboard that notes what standard error held when a key was awaited.
+struct WatchingKeyboard : FakeKeyboard {
+  explicit WatchingKeyboard(const MemoryStandardError& errors) : errors(errors) {}
+  KeyPoll waitForKey() override {
+    errorsAtKeyWait = errors.bytes();
+    return FakeKeyboard::waitForKey();
+  }
+  const MemoryStandardError& errors;
+  std::optional<std::string> errorsAtKeyWait;  // none: no key was awaited
+};
+
 struct Doubles {
   MemoryFileSystem files;
   MemoryStandardOutput output;
-  FakeKeyboard keyboard;
+  MemoryStandardError errors;
+  WatchingKeyboard keyboard{errors};
   FakeClock clock;
 
   explicit Doubles(bool terminal) : output(terminal) { keyboard.terminal = terminal; }
   int run(std::string_view commandText) {
-    return wadroll::run(commandText, {files, output, keyboard, clock});
+    return wadroll::run(commandText, {files, output, keyboard, clock, errors});
   }
 };
 
@@ -48,6 +61,9 @@ TEST(Run, FailureAtATerminalWaitsForAKeyAfterTheMessage) {
   EXPECT_GT(platform.clock.paused.count(), 0);
   EXPECT_GE(platform.keyboard.releases, 1);
   EXPECT_FALSE(platform.files.contents("OUT.TXT"));
+  // The note on standard error comes after the key.
+  EXPECT_EQ(platform.keyboard.errorsAtKeyWait, std::optional<std::string>(""));
+  EXPECT_EQ(platform.errors.bytes(), "wadroll: MISSING.LST: File not found\n");
 }
 
 TEST(Run, FailureWithoutATerminalEndsAtOnce) {
@@ -72,6 +88,19 @@ TEST(Run, DiskFullWhileClosingIsTheRunsFailure) {
   EXPECT_EQ(visible(*platform.files.contents("OUT.TXT")), visible(kPlainHeading.substr(0, 10)));
 }
 
+// The whole listing reached the file, but the system reported the disk full on releasing it.
+TEST(Run, DiskFullReportedOnlyWhenTheOutputIsReleasedIsTheRunsFailure) {
+  Doubles platform(false);
+  platform.files.add("LIST.LST", "KEEP.TXT\r\n");
+  platform.files.add("KEEP.TXT", kDescription);
+  platform.files.failClosing("OUT.TXT", IoFault::DiskFull);
+  EXPECT_EQ(platform.run("LIST.LST OUT.TXT"), 61);
+  EXPECT_EQ(visible(platform.output.bytes()),
+            visible("\r\nDisk full in module WADROLL  at address 0000:0603\r\n"));
+  EXPECT_EQ(platform.errors.bytes(), "wadroll: OUT.TXT: Disk full\n");
+  EXPECT_TRUE(platform.files.contents("OUT.TXT")->starts_with(kPlainHeading));
+}
+
 TEST(Run, AFailureWhileClosingAfterAFailureShowsBothAndEndsWithTheLater) {
   Doubles platform(false);
   platform.files.add("LIST.LST", "KEEP.TXT\r\nGONE.TXT\r\n");
@@ -81,6 +110,9 @@ TEST(Run, AFailureWhileClosingAfterAFailureShowsBothAndEndsWithTheLater) {
   EXPECT_EQ(visible(platform.output.bytes()),
             visible("\r\nFile not found in module WADROLL  at address 0000:0102\r\n"
                     "\r\nDisk full in module WADROLL  at address 0000:0603\r\n"));
+  // A note for each message, in the same order.
+  EXPECT_EQ(platform.errors.bytes(),
+            "wadroll: GONE.TXT (list line 2): File not found\nwadroll: OUT.TXT: Disk full\n");
 }
 
 TEST(Run, ListingToTheScreenDeviceGoesThroughTheConsole) {
@@ -105,6 +137,7 @@ TEST(Run, StopSignalEndsBeforeTheNextEntryWithEverythingWrittenSoFar) {
   signal(SIGTERM, SIG_DFL);
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(platform.output.bytes(), "");
+  EXPECT_EQ(platform.errors.bytes(), "");
   EXPECT_EQ(visible(*platform.files.contents("OUT.TXT")), visible(kPlainHeading));
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
+#include "listing/listing_run.h"
+#include "support/failures.h"
 #include "support/listing_bytes.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +67,28 @@ TEST(DecodingListing, EveryEntryChoosesOnItsOwn) {
             visible("WadRoll wad data listings:\r\n\r\nBj\u00F6rling ()\r\nA\r\n- \r\n"
                     "\u2500\u2500\u2500\r\n" +
                     kSeparator + "\r\n\u201CQuoted\u201D ()\r\nB\r\n- \r\n" + kSeparator + "\r\n"));
+}
+
+// Decoded to UTF-8 a line takes up to three bytes for each one read. The limit counts
+// characters, so a line of box drawing is written in both UTF-8 forms exactly when it would be
+// written as read.
+TEST(DecodingListing, TheLimitOfALineCountsItsCharacters) {
+  const auto failureOfListing = [](ListingWriter& writer, std::size_t boxes) {
+    DecodingListing decoding(writer);
+    return testing::failureAt(testing::failureOf([&] {
+      testing::listingBytes(decoding, {{{.description = {std::string(boxes, '\xCD')}}, "P"}});
+    }));
+  };
+  const std::string tooLong = testing::failureAt(ErrorNumber::IllegalFunctionCall,
+                                                 FailingOperation::WriteLine, kOutputChannel);
+  for (const std::size_t boxes : {std::size_t{32767}, std::size_t{32768}}) {
+    SCOPED_TRACE(boxes);
+    PlainTextListing plainText(OutputCharset::Utf8);
+    HtmlListing html([](std::string_view path) { return std::string(path); });
+    const std::string expected = boxes <= 32767 ? "none" : tooLong;
+    EXPECT_EQ(failureOfListing(plainText, boxes), expected);
+    EXPECT_EQ(failureOfListing(html, boxes), expected);
+  }
 }
 
 }  // namespace

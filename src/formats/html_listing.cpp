@@ -24,38 +24,63 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   const std::string_view colour = rowShade_ == 1 ? kWhite : kShaded;
   rowShade_ = rowShade_ == 1 ? 2 : 1;
 
-  line_.assign("<TR><TD bgcolor=").append(colour).append(">");
-  appendEscapedText(line_, entry.title);
-  line_.append(" (");
-  appendEscapedText(line_, entry.fileName);
-  if (absolutePathOf_) {
-    // The URL names the file by the bytes of its path; the link's text shows it decoded.
-    line_.append(", <a Href=\"");
+  // The longest-line limit applies to a line as it would be written without escaping, and in
+  // the UTF-8 form without decoding, so that neither makes a line fail: `shown` counts that
+  // length while the line is put together, text counted in characters in the UTF-8 form.
+  const bool utf8 = static_cast<bool>(absolutePathOf_);
+  std::size_t shown = 0;
+  const auto markup = [&](std::string_view text) {
+    line_.append(text);
+    shown += text.size();
+  };
+  const auto text = [&](std::string_view from) {
+    appendEscapedText(line_, from);
+    shown += utf8 ? characterCount(from) : from.size();
+  };
+
+  line_.clear();
+  markup("<TR><TD bgcolor=");
+  markup(colour);
+  markup(">");
+  text(entry.title);
+  markup(" (");
+  text(entry.fileName);
+  if (utf8) {
+    // The URL names the file by the bytes of its path, and counts as the path itself; the
+    // link's text shows the path decoded.
+    markup(", <a Href=\"");
     appendFileUrl(line_, absolutePathOf_(entryPath));
-    line_.append("\">");
+    shown += entryPath.size();
+    markup("\">");
     shownPath_.clear();
     appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
-    appendEscapedText(line_, shownPath_);
+    text(shownPath_);
   } else {
-    line_.append(", <a Href=file://");
+    markup(", <a Href=file://");
     appendEscapedAttribute(line_, entryPath);
-    line_.append(">");
-    appendEscapedText(line_, entryPath);
+    shown += entryPath.size();
+    markup(">");
+    text(entryPath);
   }
-  line_.append("</a>)");
-  output.writeLine(line_);
+  markup("</a>)");
+  output.writeLine(line_, shown);
 
   // The same cell break closes the Name cell and the Misc cell, in the row's colour.
-  const auto appendCellBreak = [&] {
-    line_.append("</TD><TD bgcolor=").append(colour).append(">");
+  const auto cellBreak = [&] {
+    markup("</TD><TD bgcolor=");
+    markup(colour);
+    markup(">");
   };
   line_.clear();
-  appendCellBreak();
-  appendEscapedText(line_, entry.episode);
+  shown = 0;
+  cellBreak();
+  text(entry.episode);
   // The flags are the tool's own text; each carries its trailing blank.
-  line_.append(" ").append(entry.playModes).append(entry.newContent);
-  appendCellBreak();
-  output.writeLine(line_);
+  markup(" ");
+  markup(entry.playModes);
+  markup(entry.newContent);
+  cellBreak();
+  output.writeLine(line_, shown);
 
   // Every slot is a line, an empty one included.
   for (const std::string& slot : entry.description) {
@@ -64,8 +89,9 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       continue;
     }
     line_.clear();
-    appendEscapedText(line_, slot);
-    output.writeLine(line_);
+    shown = 0;
+    text(slot);
+    output.writeLine(line_, shown);
   }
   if (entry.description[0].empty()) {
     output.writeLine("-");

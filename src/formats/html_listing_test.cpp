@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "listing/listing_run.h"
 #include "support/description_files.h"
+#include "support/failures.h"
 #include "support/listing_bytes.h"
 #include "support/temp_dir.h"
 
@@ -139,13 +142,57 @@ TEST(HtmlListing, TheUtf8FormDeclaresItsSetAndLinksByAFileUrl) {
   EXPECT_EQ(asked, std::vector<std::string>{"my wads\\A&B\\BJ\x99RN.TXT"});
 }
 
-TEST(HtmlListing, ALineThatEscapingTakesOverTheLimitCannotBeWritten) {
-  // 8000 ampersands take 40000 bytes once escaped.
-  try {
-    htmlListing({{{.title = std::string(8000, '&')}, "P"}});
-    ADD_FAILURE() << "an over-long line was written";
-  } catch (const RunError& failure) {
-    EXPECT_EQ(failure.number(), ErrorNumber::IllegalFunctionCall);
+// The longest-line limit, 32,767 bytes, applies to a line as it would be without escaping: a
+// title of 10,000 ampersands (10,060 bytes, 50,060 escaped) is written, and each escaped line is
+// refused exactly when its unescaped form passes the limit.
+TEST(HtmlListing, TheLineLimitAppliesToTheUnescapedLine) {
+  // The first line's markup around the title and file name, with the list line "P".
+  constexpr std::size_t kNameMarkup =
+      sizeof("<TR><TD bgcolor=#FFFFFF> (, <a Href=file://P>P</a>)") - 1;
+  // The second line's markup around the episode.
+  constexpr std::size_t kMiscMarkup =
+      sizeof("</TD><TD bgcolor=#FFFFFF> </TD><TD bgcolor=#FFFFFF>") - 1;
+  const auto amps = [](std::size_t count) { return std::string(count, '&'); };
+  const auto escaped = [](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += "&amp;";
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    WadEntry entry;
+    std::string line;  // the escaped line that must be in the page; empty: the entry fails
+  } cases[] = {
+      {"a title of 10,000 ampersands",
+       {.title = amps(10000)},
+       "<TR><TD bgcolor=#FFFFFF>" + escaped(10000) + " (, <a Href=file://P>P</a>)"},
+      {"a first line at the limit",
+       {.title = amps(32767 - kNameMarkup)},
+       "<TR><TD bgcolor=#FFFFFF>" + escaped(32767 - kNameMarkup) + " (, <a Href=file://P>P</a>)"},
+      {"a first line one byte over", {.title = amps(32768 - kNameMarkup)}, ""},
+      {"a second line at the limit",
+       {.episode = amps(32767 - kMiscMarkup)},
+       "</TD><TD bgcolor=#FFFFFF>" + escaped(32767 - kMiscMarkup) + " </TD><TD bgcolor=#FFFFFF>"},
+      {"a second line one byte over", {.episode = amps(32768 - kMiscMarkup)}, ""},
+      {"a description line at the limit", {.description = {amps(32767)}}, escaped(32767)},
+      {"a description line one byte over", {.description = {amps(32768)}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string page;
+    const std::optional<RunError> failure = testing::failureOf([&] {
+      page = htmlListing({{c.entry, "P"}});
+    });
+    if (c.line.empty()) {
+      EXPECT_EQ(testing::failureAt(failure),
+                testing::failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine,
+                                   kOutputChannel));
+    } else {
+      EXPECT_EQ(testing::failureAt(failure), "none");
+      EXPECT_NE(page.find("\r\n" + c.line + "\r\n"), std::string::npos);
+    }
   }
 }
 

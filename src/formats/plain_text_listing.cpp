@@ -27,24 +27,30 @@ void PlainTextListing::writeHeading(TextWriter& output) {
 
 void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
                                   std::string_view entryPath) {
+  const bool utf8 = charset_ == OutputCharset::Utf8;
+  // In UTF-8 the longest-line limit counts characters, so that decoding makes no line fail
+  // that would be written as read.
+  const auto write = [&](std::string_view line) {
+    output.writeLine(line, utf8 ? characterCount(line) : line.size());
+  };
   line_.assign(entry.title).append(" (").append(entry.fileName).append(")");
-  output.writeLine(line_);
-  if (charset_ == OutputCharset::Utf8) {
+  write(line_);
+  if (utf8) {
     line_.clear();
     appendAsUtf8(line_, entryPath, chooseEncoding(entryPath));
-    output.writeLine(line_);
+    write(line_);
   } else {
-    output.writeLine(entryPath);
+    write(entryPath);
   }
   // Each flag carries its own trailing blank, so the line always ends in one.
   line_.assign(entry.episode).append(" ").append(entry.playModes).append(entry.newContent);
-  output.writeLine(line_);
+  write(line_);
   for (const std::string& slot : entry.description) {
     if (!slot.empty()) {
-      output.writeLine(slot);
+      write(slot);
     }
   }
-  output.writeLine(charset_ == OutputCharset::Utf8 ? kUtf8Separator : kSeparator);
+  output.writeLine(utf8 ? kUtf8Separator : kSeparator);
 }
 
 }  // namespace wadroll

@@ -3,6 +3,7 @@
 // wrote in under DOS and Windows: code page 437 or Windows-1252.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,9 @@ TextEncoding chooseEncoding(std::string_view text);
 void appendAsUtf8(std::string& out, std::string_view text, TextEncoding encoding);
 
 bool isValidUtf8(std::string_view text);
+
+// The characters of UTF-8 text: its bytes that are not continuation bytes. For text decoded
+// from a single-byte set, that is its length as read.
+std::size_t characterCount(std::string_view utf8);
 
 }  // namespace wadroll

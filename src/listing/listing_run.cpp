@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "listing/extract_entry.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 #include "textio/text_reader.h"
@@ -10,18 +9,21 @@
 namespace wadroll {
 
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
-                ListingWriter& listing) {
+                ListingWriter& listing, EntryReader readEntry) {
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& output = files.openForWriting(outputFileName, kOutputChannel);
   listing.writeHeading(output);
   // One record for the whole run: each extraction starts it afresh but keeps its memory.
   WadEntry entry;
+  long listLine = 0;
   do {
     throwIfStopRequested();
     // The view holds until the list is read again; the entry uses another channel.
     const std::string_view entryPath = list.readLine();
+    // A failure of this entry names its list line.
+    files.nameFromListLine(kDescriptionChannel, ++listLine);
     try {
-      extractEntry(files, entryPath, entry);
+      readEntry(files, entryPath, entry);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::ReadLine,
                      kDescriptionChannel);

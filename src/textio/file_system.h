@@ -31,7 +31,8 @@ enum class IoFault : std::uint8_t {
 enum class FileKind : std::uint8_t {
   Disk,      // a regular file: read in large blocks, Ctrl-Z marks its end
   Terminal,  // an interactive terminal: read a byte at a time
-  Stream,    // another character device or a pipe: read a byte at a time, nothing read ahead
+  Stream,    // another character device: read a byte at a time, nothing read ahead
+  Pipe,      // a pipe: read as a character device, but Ctrl-Z marks its end as on a disk file
 };
 
 // Tells two open files apart; the same file under any name or link has the same id.
@@ -57,6 +58,10 @@ class OpenFile {
   virtual IoResult write(const char* data, std::size_t size) = 0;
   // Cuts the file to length zero.
   virtual IoFault truncate() = 0;
+  // Releases the file. The system may only now report that what was written did not reach the
+  // medium (a full disk or quota, an I/O error); the file is released all the same. Called at
+  // most once; a file that is destroyed without it is released without a report.
+  virtual IoFault close() { return IoFault::None; }
 };
 
 struct OpenResult {

@@ -87,6 +87,12 @@ FileTable::~FileTable() = default;
 
 FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
                                           FailingOperation operation) {
+  // Recorded first, so that a failure of this opening names the file it was for.
+  if (channel >= 1 && channel <= 255 && !channels_[static_cast<std::size_t>(channel)].inUse()) {
+    Channel& slot = channels_[static_cast<std::size_t>(channel)];
+    slot.named = true;
+    slot.name.assign(name);
+  }
   if (name.empty() || channel < 1 || channel > 255) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
   }
@@ -188,6 +194,21 @@ TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
   }
   slot.writer->attach(std::move(opened.file));
   return *slot.writer;
+}
+
+FileTable::Origin FileTable::originOf(int channel) const {
+  if (channel < 1 || channel > 255) {
+    return {};
+  }
+  const Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  return {slot.named, slot.name, slot.listLine};
+}
+
+void FileTable::nameFromListLine(int channel, long line) {
+  if (channel >= 1 && channel <= 255) {
+    channels_[static_cast<std::size_t>(channel)].listLine = line;
+    listedChannel_ = channel;
+  }
 }
 
 void FileTable::close(int channel) {

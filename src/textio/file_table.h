@@ -1,12 +1,14 @@
 // FileTable: the open files of a run, each under a channel number from 1 to 255. Opening goes
 // through it, so that it can refuse a channel in use, refuse to write a file that is open
-// already, and close everything at either end of the run.
+// already, close everything at either end of the run, and tell a failure's note which name each
+// channel's file was opened under.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "textio/file_system.h"
@@ -36,11 +38,27 @@ class FileTable {
   // failure is raised afterwards.
   void closeAll();
 
+  // The name a file on a channel was opened under, for the failure note (failure_note.h).
+  struct Origin {
+    bool named = false;     // false: nothing was ever to be opened on the channel
+    std::string_view name;  // as the caller gave it, kept after the file is closed
+    long listLine = 0;      // the list line that gave the name, from 1; 0: none did
+  };
+  // The name last given to open a file on `channel`, also when that opening failed.
+  Origin originOf(int channel) const;
+  // The files opened on `channel` from now on are named by list line `line`, counted from 1.
+  void nameFromListLine(int channel, long line);
+  // The origin of the channel last named from a list line: the entry being listed.
+  Origin listedEntry() const { return originOf(listedChannel_); }
+
  private:
   struct Channel {
     std::unique_ptr<TextReader> reader;
     std::unique_ptr<TextWriter> writer;
     std::size_t deviceDataLimit = 0;
+    bool named = false;
+    std::string name;
+    long listLine = 0;
     bool inUse() const { return (reader && reader->isOpen()) || (writer && writer->isOpen()); }
   };
 
@@ -49,6 +67,7 @@ class FileTable {
   FileSystem& files_;
   std::function<void(std::string_view)> printOnScreen_;
   std::array<Channel, 256> channels_;
+  int listedChannel_ = 0;
 };
 
 }  // namespace wadroll

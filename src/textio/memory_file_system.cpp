@@ -59,6 +59,8 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
     return {count, IoFault::None};
   }
 
+  IoFault close() override { return data_->closeFault; }
+
   IoFault truncate() override {
     if (owner_.freeSpace_) {
       *owner_.freeSpace_ += data_->bytes.size();
@@ -115,6 +117,13 @@ void MemoryFileSystem::failReading(std::string_view name, std::size_t afterBytes
 
 void MemoryFileSystem::failWriting(std::string_view name, std::size_t afterBytes, IoFault fault) {
   entries_[std::string(name)].writeFault = std::make_pair(afterBytes, fault);
+}
+
+void MemoryFileSystem::failClosing(std::string_view name, IoFault fault) {
+  if (!contents(name)) {
+    add(name, "");
+  }
+  entries_.find(name)->second.data->closeFault = fault;
 }
 
 void MemoryFileSystem::interruptWriting(std::string_view name, int calls) {

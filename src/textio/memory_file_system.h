@@ -31,6 +31,9 @@ class MemoryFileSystem : public FileSystem {
   // Makes a write to `name` fail with `fault`, writing nothing, when it would take the bytes
   // written through one opening beyond `afterBytes`.
   void failWriting(std::string_view name, std::size_t afterBytes, IoFault fault);
+  // Makes closing any opening of `name` report `fault`, as a system may report a full disk only
+  // then. Creates `name` empty when it is missing.
+  void failClosing(std::string_view name, IoFault fault);
   // Makes the next `calls` write calls to `name` return Interrupted without writing, as when a
   // signal arrives while a write waits. Creates `name` empty when it is missing.
   void interruptWriting(std::string_view name, int calls);
@@ -63,6 +66,7 @@ class MemoryFileSystem : public FileSystem {
     std::size_t bytesRead = 0;
     int writeCalls = 0;
     int interruptedWrites = 0;
+    IoFault closeFault = IoFault::None;
   };
   struct Entry {
     std::shared_ptr<Data> data;  // null for a name that only has a fault set so far

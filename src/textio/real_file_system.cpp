@@ -19,7 +19,11 @@ namespace {
 class PosixFile : public OpenFile {
  public:
   PosixFile(int fd, FileKind kind, FileId id) : fd_(fd), kind_(kind), id_(id) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
@@ -55,6 +59,17 @@ class PosixFile : public OpenFile {
   }
 
   IoFault truncate() override { return ::ftruncate(fd_, 0) == 0 ? IoFault::None : IoFault::Failed; }
+
+  // The descriptor is released whatever close reports, an interrupted close included, so it is
+  // never closed twice.
+  IoFault close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) == 0 || errno == EINTR) {
+      return IoFault::None;
+    }
+    return errno == ENOSPC || errno == EDQUOT ? IoFault::DiskFull : IoFault::Failed;
+  }
 
  private:
   int fd_;
@@ -105,18 +120,30 @@ IoFault openFault(int error, const std::string& path, bool creating) {
   }
 }
 
-// True when another program holds a lock that forbids this access. Writing is refused by a
-// record lock or a whole-file lock, and the test takes no lock of its own. Reading is refused
-// only by an exclusive whole-file lock: its one probe takes a shared lock, which the close
-// releases, because every description file is opened this way.
+// Takes an exclusive record lock on the whole file, held until the file is closed, so that two
+// runs cannot write one listing at once: the second finds the first's lock and is refused. False
+// when another program holds a record lock on the file. It is a lock of the open file (F_OFD_*),
+// not of the process: the run may read its own output file as a description file, and closing
+// that reader would release a lock of the process. Nor is it a flock lock, which the shared
+// flock probe of that reading would see as another program's. Where the system has no such
+// locks, the file is written without one.
+bool holdWriteLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+    return true;
+  }
+  return errno != EAGAIN && errno != EACCES;
+}
+
+// True when another program holds a lock that forbids this access. Reading is refused only by an
+// exclusive whole-file lock: its one probe takes a shared lock, which the close releases, because
+// every description file is opened this way. Writing is refused by a record lock or a whole-file
+// lock, and takes a lock of its own that it holds until the file is closed (holdWriteLock).
 bool lockedByOthers(int fd, bool writing) {
-  if (writing) {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
-      return true;
-    }
+  if (writing && !holdWriteLock(fd)) {
+    return true;
   }
   if (::flock(fd, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK;
@@ -130,6 +157,9 @@ bool lockedByOthers(int fd, bool writing) {
 FileKind kindOf(int fd, const struct stat& status) {
   if (S_ISREG(status.st_mode)) {
     return FileKind::Disk;
+  }
+  if (S_ISFIFO(status.st_mode)) {
+    return FileKind::Pipe;
   }
   return ::isatty(fd) ? FileKind::Terminal : FileKind::Stream;
 }

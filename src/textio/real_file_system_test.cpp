@@ -1,7 +1,6 @@
 #include "textio/real_file_system.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -18,6 +17,7 @@
 #include <variant>
 
 #include "support/failures.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
 
@@ -86,7 +86,7 @@ std::string inChild(std::function<std::string()> body, bool asNobody = false,
       const rlimit limit{*fileSizeLimit, *fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (asNobody && !testing::becomeNobody()) {
       report = "cannot become nobody";
     } else {
       try {
@@ -356,6 +356,37 @@ TEST_F(RealFiles, RaisesAccessErrorWhenPermissionsRefuse) {
   EXPECT_FALSE(dir.exists("rodir/new.txt"));
 }
 
+// A writer holds its file locked from opening to close: another process that opens it for
+// writing is refused and changes nothing, while reading it is allowed, to that process and to
+// this one. This one's reading, and the close of that reader, do not lift the lock.
+TEST_F(RealFiles, AWriterKeepsOtherWritersOutUntilItIsClosed) {
+  dir.write("OUT.TXT", "old\r\n");
+  const auto fromAnotherProcess = [] {
+    return inChild([] {
+      RealFileSystem ownFiles;
+      FileTable own(ownFiles);
+      std::string report(own.openForReading("OUT.TXT", 1).readLine());
+      own.close(1);
+      own.openForWriting("OUT.TXT", 3).writeLine("other");
+      own.closeAll();
+      return report + ", written";
+    });
+  };
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  for (int reading = 0; reading < 2; ++reading) {
+    EXPECT_EQ(table.openForReading("out.txt", 2).readLine(), "old");
+    table.close(2);
+  }
+  EXPECT_EQ(fromAnotherProcess(),
+            failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForWriting, 3));
+  EXPECT_EQ(dir.read("OUT.TXT"), "old\r\n");
+  writer.writeLine("new");
+  table.closeAll();
+  EXPECT_EQ(dir.read("OUT.TXT"), "new\r\n");
+  EXPECT_EQ(fromAnotherProcess(), "new, written");
+  EXPECT_EQ(dir.read("OUT.TXT"), "other\r\n");
+}
+
 // Holds a POSIX record lock on `path` in a child process while `test` runs.
 void withLockOfAnotherProcess(const std::string& path, short type,
                               const std::function<void()>& test) {
@@ -459,17 +490,19 @@ TEST_F(RealDevice, ReadsANamedPipeLineByLineAsItComes) {
   TextReader& reader = table.openForReading("fifo", 1);
   const int other = open("FIFO", O_WRONLY);
   ASSERT_GE(other, 0);
-  send(other,
-       "A\x1A"
-       "B\r");
-  EXPECT_EQ(visible(reader.readLine()), "A\\x1AB");
+  send(other, "AB\r");
+  EXPECT_EQ(reader.readLine(), "AB");
   send(other, "\nC\n");
   EXPECT_EQ(reader.readLine(), "C");
   send(other, "D");
-  close(other);
   EXPECT_FALSE(reader.atEnd());
+  // A Ctrl-Z ends the pipe's data as it ends a disk file's, though the writer is still there.
+  send(other,
+       "\x1A"
+       "E\r\n");
   EXPECT_EQ(reader.readLine(), "D");
   EXPECT_TRUE(reader.atEnd());
+  close(other);
 }
 
 // Opening never waits for the other end of a named pipe. Nobody reading it is an unavailable

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "textio/failure_note.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -78,6 +79,10 @@ int failureEnd(const RunSurroundings& run, const RunError& failure) {
     waitForAnyKey(run);
   }
   run.console.giveBack();
+  run.errors.write(failureNote(failure, run.files));
+  if (closing) {
+    run.errors.write(failureNote(*closing, run.files));
+  }
   return static_cast<int>(closing ? closing->number() : failure.number());
 }
 

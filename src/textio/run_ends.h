@@ -9,6 +9,7 @@
 #include "textio/file_table.h"
 #include "textio/keyboard.h"
 #include "textio/run_error.h"
+#include "textio/standard_error.h"
 #include "textio/standard_output.h"
 
 namespace wadroll {
@@ -19,6 +20,7 @@ struct RunSurroundings {
   StandardOutput& output;
   Keyboard& keyboard;
   Clock& clock;
+  StandardError& errors;
 };
 
 // Each returns the process's exit status: 0, the error number, or 128 + the signal number. A
@@ -29,7 +31,9 @@ int failureEnd(const RunSurroundings& run, const RunError& failure);
 int stopEnd(const RunSurroundings& run, int signal);
 
 // The line a failure shows, with its line ends: CR LF, the message, " in module WADROLL  at
-// address 0000:" and the location in four upper-case hexadecimal digits, CR LF.
+// address 0000:" and the location in four upper-case hexadecimal digits, CR LF. After the
+// messages, and the key wait when there is one, the failure end writes the failure note of each
+// failure shown to standard error (failure_note.h).
 std::string failureMessage(const RunError& failure);
 
 }  // namespace wadroll

@@ -29,7 +29,8 @@ TEST(RunEnds, AStopSignalAtTheEndStillWritesEveryLine) {
     keyboard.terminal = false;
     FakeClock clock;
     Console console(output, keyboard);
-    const RunSurroundings run{table, console, output, keyboard, clock};
+    MemoryStandardError errors;
+    const RunSurroundings run{table, console, output, keyboard, clock, errors};
     TextWriter& writer = table.openForWriting("OUT.TXT", 3);
     for (int line = 0; line < 8; ++line) {
       writer.writeLine(std::string(100, static_cast<char>('a' + line)));

@@ -58,6 +58,9 @@ class RunError : public std::exception {
   std::string_view message() const { return errorMessage(number_); }
   // The second half of the printed location; the first half is always 0000.
   std::uint16_t location() const { return location_; }
+  FailingOperation operation() const { return static_cast<FailingOperation>(location_ >> 8); }
+  // The file channel the operation worked on, 0 where there is none.
+  int channel() const { return location_ & 0xFF; }
   const char* what() const noexcept override;
 
  private:

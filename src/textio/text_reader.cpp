@@ -33,13 +33,14 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
     capacity_ = wanted;
   }
   disk_ = kind == FileKind::Disk;
+  endMark_ = disk_ || kind == FileKind::Pipe;
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
   fastEnd_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
-  deviceDataLimit_ = kind == FileKind::Stream ? deviceDataLimit : 0;
+  deviceDataLimit_ = kind == FileKind::Stream || kind == FileKind::Pipe ? deviceDataLimit : 0;
   deviceDataRead_ = 0;
 }
 
@@ -118,7 +119,7 @@ bool TextReader::peek(char& byte, FailingOperation operation) {
         continue;
       }
     }
-    if (byte == kEndOfFileMark && disk_) {
+    if (byte == kEndOfFileMark && endMark_) {
       moreData_ = false;
       fastEnd_ = 0;
       return false;

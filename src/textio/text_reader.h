@@ -1,6 +1,6 @@
 // TextReader: reads a text file line by line. CR LF, a lone CR and a lone LF each end a line;
-// zero bytes are dropped; on a disk file the first Ctrl-Z (byte 26) ends the data. Readers are
-// opened through the FileTable, under a channel number.
+// zero bytes are dropped; on a disk file or a pipe the first Ctrl-Z (byte 26) ends the data.
+// Readers are opened through the FileTable, under a channel number.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,9 @@ class TextReader {
  public:
   explicit TextReader(int channel);
 
-  // Starts reading `file` from its first byte. A device other than a terminal may then hand out
-  // at most `deviceDataLimit` bytes (0: no limit); the read that takes more closes the file and
-  // raises "Device I/O error".
+  // Starts reading `file` from its first byte. A pipe or a device other than a terminal may then
+  // hand out at most `deviceDataLimit` bytes (0: no limit); the read that takes more closes the
+  // file and raises "Device I/O error".
   void attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLimit = 0);
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
@@ -87,7 +87,10 @@ class TextReader {
   // filled_ while a disk file has data left, else 0: a line that ends before it, with no zero
   // byte or end mark on the way, is handed out where it lies in the buffer.
   std::size_t fastEnd_ = 0;
-  bool disk_ = false;  // a disk file: read in large blocks, with Ctrl-Z as its end mark
+  bool disk_ = false;  // a disk file: read in large blocks
+  // A disk file or a pipe: its data ends at the first Ctrl-Z. Only a character device, whose
+  // bytes come as typed or sent, gives Ctrl-Z as data.
+  bool endMark_ = false;
   std::size_t deviceDataLimit_ = 0;
   std::size_t deviceDataRead_ = 0;
   // On a device the line feed after a carriage return is dropped when it comes, not waited for.

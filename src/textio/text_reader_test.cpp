@@ -170,6 +170,37 @@ TEST(TextReader, ReadsADeviceWithoutEndMarkOrReadAhead) {
   EXPECT_TRUE(reader.atEnd());
 }
 
+// Ctrl-Z ends the data of a disk file and of a pipe (a list fed through /dev/stdin, say), but is
+// data on a character device. A pipe is still read a byte at a time: nothing after the mark is
+// taken from it.
+TEST(TextReader, CtrlZEndsAPipeAsADiskFileButNotACharacterDevice) {
+  const struct {
+    FileKind kind;
+    std::vector<std::string> lines;
+    std::size_t bytesRead;
+  } cases[] = {
+      {FileKind::Disk, {"A"}, 7},
+      {FileKind::Pipe, {"A"}, 4},
+      {FileKind::Stream, {"A", kCtrlZ + "B"}, 7},
+      {FileKind::Terminal, {"A", kCtrlZ + "B"}, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    MemoryFileSystem files;
+    files.add("IN", "A\r\n" + kCtrlZ + "B\r\n", c.kind);
+    FileTable table(files);
+    TextReader& reader = table.openForReading("IN", 1);
+    std::vector<std::string> lines;
+    do {
+      lines.emplace_back(reader.readLine());
+    } while (!reader.atEnd());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(files.bytesRead("IN"), c.bytesRead);
+    EXPECT_EQ(numberOf(failureOf([&] { reader.readLine(); })),
+              numberOf(ErrorNumber::InputPastEndOfFile));
+  }
+}
+
 // A device's line may take at most 32766 bytes, the zero bytes it drops counted, so that a
 // device sending zero bytes cannot keep the reader busy for ever; a disk file's zero bytes do
 // not count.

@@ -41,6 +41,13 @@ void TextWriter::failAndClose(ErrorNumber number, FailingOperation operation) {
   throw RunError(number, operation, channel_);
 }
 
+ErrorNumber TextWriter::writeFailure(IoFault fault) const {
+  return device_                      ? ErrorNumber::DeviceIoError
+         : fault == IoFault::DiskFull ? ErrorNumber::DiskFull
+         : fault == IoFault::Locked   ? ErrorNumber::PermissionDenied
+                                      : ErrorNumber::PathFileAccessError;
+}
+
 void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation operation) {
   while (size > 0) {
     const IoResult result = file_->write(data, size);
@@ -55,11 +62,7 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
       continue;
     }
     if (result.fault != IoFault::None) {
-      failAndClose(device_                             ? ErrorNumber::DeviceIoError
-                   : result.fault == IoFault::DiskFull ? ErrorNumber::DiskFull
-                   : result.fault == IoFault::Locked   ? ErrorNumber::PermissionDenied
-                                                       : ErrorNumber::PathFileAccessError,
-                   operation);
+      failAndClose(writeFailure(result.fault), operation);
     }
     if (result.bytes == 0 || (!device_ && result.bytes < size)) {
       // A disk file that takes fewer bytes than asked is full; the rest is lost.
@@ -83,12 +86,12 @@ void TextWriter::flush(FailingOperation operation) {
   }
 }
 
-void TextWriter::writeLineSlowly(std::string_view text) {
+void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength) {
   constexpr auto kOperation = FailingOperation::WriteLine;
   if (!file_) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, kOperation, channel_);
   }
-  if (text.size() > kLongestWrittenLine) {
+  if (sourceLength > kLongestWrittenLine) {
     throw RunError(ErrorNumber::IllegalFunctionCall, kOperation, channel_);
   }
   if (device_) {
@@ -123,6 +126,10 @@ void TextWriter::close() {
   }
   if (!device_) {
     flush(FailingOperation::Close);
+  }
+  const IoFault released = file_->close();
+  if (released != IoFault::None) {
+    failAndClose(writeFailure(released), FailingOperation::Close);
   }
   file_.reset();
   used_ = kWriteBlock;

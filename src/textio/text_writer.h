@@ -29,25 +29,33 @@ class TextWriter {
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
 
-  void writeLine(std::string_view text) {
+  void writeLine(std::string_view text) { writeLine(text, text.size()); }
+  // Writes `text`, which stands for a text of `sourceLength` bytes: HTML escaping makes a line
+  // longer than the text it shows. The longest-line limit applies to `sourceLength`, so that
+  // escaping never makes a line fail that would be written unescaped.
+  void writeLine(std::string_view text, std::size_t sourceLength) {
     // The usual case: a line that fits in the waiting block.
-    if (text.size() <= kLongestWrittenLine && used_ + text.size() + 2 <= kWriteBlock) {
+    if (sourceLength <= kLongestWrittenLine && used_ + text.size() + 2 <= kWriteBlock) {
       std::copy(text.begin(), text.end(), block_.get() + used_);
       used_ += text.size();
       block_[used_++] = '\r';
       block_[used_++] = '\n';
       return;
     }
-    writeLineSlowly(text);
+    writeLineSlowly(text, sourceLength);
   }
-  // Writes what waits in the buffer and releases the file. A failure closes the file first.
+  // Writes what waits in the buffer and releases the file. A failure closes the file first. The
+  // system's report on releasing the file counts as the last write's: a full disk it reports
+  // only then raises "Disk full" as a write would.
   void close();
 
  private:
-  void writeLineSlowly(std::string_view text);
+  void writeLineSlowly(std::string_view text, std::size_t sourceLength);
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);
+  // The error number of a write that failed with `fault`.
+  ErrorNumber writeFailure(IoFault fault) const;
 
   int channel_;
   std::unique_ptr<OpenFile> file_;

@@ -172,6 +172,30 @@ TEST(TextWriter, ClosesTheFileAndRaisesOnAWriteFailure) {
   }
 }
 
+// A failure that the system reports only when the file is released (a quota or a network file
+// system may give a full disk no sooner) is a failed write of the close, with the write's number:
+// every line went out, but the run must not end as a success.
+TEST(TextWriter, AFailureReportedOnReleasingTheFileIsTheClosesFailure) {
+  const WriteFaultCase cases[] = {
+      {IoFault::DiskFull, FileKind::Disk, ErrorNumber::DiskFull},
+      {IoFault::Failed, FileKind::Disk, ErrorNumber::PathFileAccessError},
+      {IoFault::Failed, FileKind::Stream, ErrorNumber::DeviceIoError},
+  };
+  for (const WriteFaultCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    MemoryFileSystem files;
+    files.add("OUT", "", c.kind);
+    files.failClosing("OUT", c.fault);
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("OUT", 3);
+    writer.writeLine(testLine(1));
+    EXPECT_EQ(failureAt(failureOf([&] { table.closeAll(); })),
+              failureAt(c.number, FailingOperation::Close, 3));
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(contentsOf(files, "OUT"), testLines(1));
+  }
+}
+
 // A signal that interrupts a write and asks the run to stop: a device's line, which could wait
 // for ever, is given up; a disk file's block is written whole, whether a line or the close
 // writes it, so that the stop leaves every accepted line and the run ends between entries.

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -33,6 +35,63 @@ std::string scratchFile(const char* what) {
   return pattern;
 }
 
+// A copy of the program in a fresh directory that everybody may enter, removed at the end.
+class CopyForNobody {
+ public:
+  CopyForNobody() {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "wadroll-bin-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      whyNot_ = "cannot make a directory under " + fs::temp_directory_path().string();
+      return;
+    }
+    directory_ = pattern;
+    const std::string copy = directory_ + "/wadroll";
+    std::error_code error;
+    fs::copy_file(wadrollBinary(), copy, error);
+    if (error) {
+      whyNot_ = "cannot copy " + wadrollBinary() + ": " + error.message();
+      return;
+    }
+    chmod(directory_.c_str(), 0755);
+    chmod(copy.c_str(), 0755);
+    // Asked as nobody, so that every directory on the way and a noexec mount count.
+    const pid_t child = fork();
+    if (child == 0) {
+      _exit(becomeNobody() && access(copy.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      whyNot_ = "the user nobody cannot run programs from " + directory_;
+      return;
+    }
+    path_ = copy;
+  }
+  ~CopyForNobody() {
+    if (!directory_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory_, ignored);
+    }
+  }
+  CopyForNobody(const CopyForNobody&) = delete;
+  CopyForNobody& operator=(const CopyForNobody&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::string& whyNot() const { return whyNot_; }
+
+ private:
+  std::string directory_;
+  std::string path_;
+  std::string whyNot_;
+};
+
+// Built without the definitions, the helpers take their values from the environment.
+[[maybe_unused]] std::string fromEnvironment(const char* variable, const char* fallback) {
+  const char* value = getenv(variable);
+  return value ? value : fallback;
+}
+
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -46,6 +105,10 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     // The child writes these after it has dropped its rights.
     chown(outputPath.c_str(), kNobody, kNobody);
     chown(errorPath.c_str(), kNobody, kNobody);
+  }
+  std::vector<std::string> args = argv;
+  if (options.asNobody && !args.empty() && args[0] == wadrollBinary()) {
+    args[0] = wadrollBinaryForNobody();
   }
   const pid_t child = fork();
   if (child == 0) {
@@ -64,16 +127,15 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
                          static_cast<rlim_t>(*options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.asNobody &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (options.asNobody && !becomeNobody()) {
       _exit(126);
     }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-      args.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<char*> pointers;
+    for (const std::string& arg : args) {
+      pointers.push_back(const_cast<char*>(arg.c_str()));
     }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
     _exit(127);
   }
   ProcessResult result;
@@ -114,8 +176,7 @@ std::string wadrollBinary() {
 #ifdef WADROLL_BINARY
   return WADROLL_BINARY;
 #else
-  const char* path = getenv("WADROLL_BINARY");
-  return path ? path : "build/wadroll";
+  return fromEnvironment("WADROLL_BINARY", "build/wadroll");
 #endif
 }
 
@@ -123,13 +184,32 @@ std::string sourceDirectory() {
 #ifdef WADROLL_SOURCE_DIR
   return WADROLL_SOURCE_DIR;
 #else
-  const char* path = getenv("WADROLL_SOURCE_DIR");
-  return path ? path : ".";
+  return fromEnvironment("WADROLL_SOURCE_DIR", ".");
+#endif
+}
+
+std::string projectVersion() {
+#ifdef WADROLL_VERSION
+  return WADROLL_VERSION;
+#else
+  return fromEnvironment("WADROLL_VERSION", "");
 #endif
 }
 
 bool canRunAsNobody() {
   return geteuid() == 0;
+}
+
+bool becomeNobody() {
+  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+std::string wadrollBinaryForNobody(std::string* whyNot) {
+  static const CopyForNobody copy;
+  if (whyNot != nullptr) {
+    *whyNot = copy.whyNot();
+  }
+  return copy.path();
 }
 
 }  // namespace wadroll::testing

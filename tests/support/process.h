@@ -13,8 +13,9 @@ struct ProcessOptions {
   std::string workingDirectory;       // empty: the test's own
   std::optional<std::string> input;   // bytes on standard input; none: /dev/null
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool asNobody = false;              // drop to the unprivileged user first (needs root)
-  int timeoutSeconds = 30;            // killed with SIGKILL after this
+  bool asNobody = false;    // drop to the unprivileged user first (needs root); the program is
+                            // then run from wadrollBinaryForNobody()
+  int timeoutSeconds = 30;  // killed with SIGKILL after this
 };
 
 struct ProcessResult {
@@ -30,11 +31,21 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
 // Runs the built program with `words` as its arguments in `directory`.
 ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words);
 
-// The built program, and the source tree it came from.
+// The built program, the source tree it came from and the version the build gave it.
 std::string wadrollBinary();
 std::string sourceDirectory();
+std::string projectVersion();
 
 // True when this process may drop to the unprivileged user (it runs as root).
 bool canRunAsNobody();
+// Drops this process to the user nobody, for a child that is about to run something; false
+// when that fails.
+bool becomeNobody();
+
+// The built program where the user nobody can run it. The build tree may lie where only its
+// owner can enter (a checkout in a home directory of mode 0700), so this is a copy in a
+// directory of its own under the temporary directory, made once per test process and removed
+// when it ends. Empty when nobody cannot run it there either; `whyNot` then tells why.
+std::string wadrollBinaryForNobody(std::string* whyNot = nullptr);
 
 }  // namespace wadroll::testing

@@ -1,0 +1,27 @@
+#include "textio/real_standard_error.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include "textio/stop_signals.h"
+
+namespace wadroll {
+
+void RealStandardError::write(std::string_view bytes) {
+  writeWhole(STDERR_FILENO, bytes);
+}
+
+void writeWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR && pendingStopSignal() == 0) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace wadroll

@@ -1,0 +1,20 @@
+// RealStandardError: file descriptor 2. Every write goes out whole, in as few system calls as
+// the system takes; failures are dropped, since there is nowhere left to report them.
+#pragma once
+
+#include <string_view>
+
+#include "textio/standard_error.h"
+
+namespace wadroll {
+
+class RealStandardError : public StandardError {
+ public:
+  void write(std::string_view bytes) override;
+};
+
+// Writes all of `bytes` to descriptor `fd`. A write that a stop signal interrupts is given up,
+// so that the run can end at once; failures are dropped.
+void writeWhole(int fd, std::string_view bytes);
+
+}  // namespace wadroll
