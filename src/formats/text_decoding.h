@@ -33,9 +33,9 @@ struct EncodingEvidence {
 void addEvidence(EncodingEvidence& evidence, std::string_view text,
                  bool mayBeginInsideCharacter = false);
 
-// UTF-8 when every text was valid UTF-8 (pure ASCII too, which reads the same in all three) and
-// not just because of continuation bytes at a value's start; otherwise the set with more votes,
-// Windows-1252 on a tie, as it is the more common of the two in files written since the 1990s.
+// UTF-8 when every text was valid UTF-8, pure ASCII too, and not just because of continuation
+// bytes at a value's start; otherwise the set with more votes, Windows-1252 on a tie, as it is
+// the more common of the two in files written since the 1990s.
 TextEncoding chosenEncoding(const EncodingEvidence& evidence);
 
 // The choice for one text on its own.
