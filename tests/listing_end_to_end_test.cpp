@@ -7,15 +7,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/description_files.h"
 #include "support/process.h"
+#include "support/real_corpus.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
@@ -238,23 +239,11 @@ TEST(Listing, FailuresOfTheDiskOrADeviceOrAnEntrysTextNameTheirFile) {
   }
 }
 
-// The corpus of real description files next to the project.
-const std::filesystem::path kCorpus =
-    std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-
-// Its files, by their full paths in sorted order; none when the corpus is absent.
+// The files of the corpus of real description files next to the project, by their full paths
+// in sorted order; none when the corpus is absent.
 std::vector<std::string> realDescriptionFiles() {
-  std::vector<std::string> paths;
-  if (!std::filesystem::is_directory(kCorpus)) {
-    return paths;
-  }
-  for (const auto& file : std::filesystem::directory_iterator(kCorpus)) {
-    if (file.path().extension() == ".txt") {
-      paths.push_back(std::filesystem::canonical(file.path()).string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
+  const auto corpus = testing::realCorpusDirectory();
+  return corpus ? testing::realCorpusFiles(*corpus) : std::vector<std::string>{};
 }
 
 // REAL.LST, naming `paths` one a line.
@@ -271,7 +260,7 @@ void writeListOf(const TempDir& dir, const std::vector<std::string>& paths) {
 TEST(Listing, ListsRealDescriptionFilesInBothForms) {
   const std::vector<std::string> paths = realDescriptionFiles();
   if (paths.empty()) {
-    GTEST_SKIP() << "no corpus of real description files at " << kCorpus;
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
   TempDir dir;
   writeListOf(dir, paths);
@@ -482,7 +471,7 @@ ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
 TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
   const std::vector<std::string> paths = realDescriptionFiles();
   if (paths.empty()) {
-    GTEST_SKIP() << "no corpus of real description files at " << kCorpus;
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
   TempDir dir;
   writeListOf(dir, paths);

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
+#include "formats/decoding_listing.h"
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
@@ -20,16 +21,29 @@ namespace {
 // but no key ever settles. Real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
-void writeListing(FileTable& files, const CommandLine& line) {
+// The chosen reader and writer; under /UTF8 every entry is decoded on its way to the writer.
+void writeListing(FileTable& files, FileSystem& fileSystem, const CommandLine& line) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
   const EntryReader readEntry =
       line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
-  if (line.mode == OutputMode::Html) {
+  const auto write = [&](ListingWriter& listing) {
+    if (line.utf8) {
+      DecodingListing decoding(listing);
+      runListing(files, line.typedWords[1], line.typedWords[2], decoding, readEntry);
+    } else {
+      runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
+    }
+  };
+  if (line.mode == OutputMode::Html && line.utf8) {
+    HtmlListing listing(
+        [&fileSystem](std::string_view entryPath) { return fileSystem.absolutePath(entryPath); });
+    write(listing);
+  } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
+    write(listing);
   } else {
-    PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
+    PlainTextListing listing(line.utf8 ? OutputCharset::Utf8 : OutputCharset::Historic);
+    write(listing);
   }
 }
 
@@ -52,7 +66,7 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, line);
+      writeListing(files, platform.files, line);
     }
     return endRun(surroundings);
   } catch (const RunError& failure) {
