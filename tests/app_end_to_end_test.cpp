@@ -42,11 +42,13 @@ TEST(Program, PrintsTheUsageScreenWithoutArguments) {
 // --help, -h and /? show the usage screen and the switches added to it; --version one line. A
 // command line that is anything else, even by a letter's case or a blank, names a list file.
 TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
-  const std::string help = kUsageScreen +
-                           "\r\n"
-                           "--help     Show this screen (also -h and /?)\r\n"
-                           "--version  Show the version of wadroll\r\n"
-                           "/tidy      Read the template as people write it today\r\n";
+  const std::string help =
+      kUsageScreen +
+      "\r\n"
+      "--help     Show this screen (also -h and /?)\r\n"
+      "--version  Show the version of wadroll\r\n"
+      "/tidy      Read the template as people write it today\r\n"
+      "/utf8      Write UTF-8, each file decoded from its own character set\r\n";
   const std::string version = "wadroll " + testing::projectVersion() + "\r\n";
   const std::string notFound = "\r\nFile not found in module WADROLL  at address 0000:0101\r\n";
   const struct {

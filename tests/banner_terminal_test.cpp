@@ -5,82 +5,43 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace wadroll {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::count;
 using testing::runProcess;
 using testing::TempDir;
+using testing::TmuxPane;
 using testing::visible;
 using testing::wadrollBinary;
+using testing::waitUntil;
 
 constexpr std::string_view kMarkLine = "C'98\r\n";
 
-std::optional<std::string> findTmux() {
-  const char* path = std::getenv("PATH");
-  std::istringstream directories(path ? path : "/usr/bin:/bin");
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    const std::string candidate = directory + "/tmux";
-    if (!directory.empty() && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return std::nullopt;
-}
-
-std::size_t count(std::string_view text, std::string_view part) {
-  std::size_t found = 0;
-  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-// One tmux server of its own (its socket in the test's directory) with one 80-by-25 pane that runs
-// a shell script in a temporary directory. The script records `stty -g` before and after the
-// program, the program's exit status, and whatever input the program left unread.
+// One tmux server of its own with one 80-by-25 pane that runs a shell script in a temporary
+// directory. The script records `stty -g` before and after the program, the program's exit
+// status, and whatever input the program left unread.
 class BannerInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    tmuxPath_ = findTmux();
-    if (!tmuxPath_) {
+    pane_ = TmuxPane::in(dir_);
+    if (!pane_) {
       GTEST_SKIP() << "tmux is not installed";
-    }
-    socket_ = dir_.at("tmux.socket");
-  }
-
-  void TearDown() override {
-    if (started_) {
-      tmux({"kill-server"});
     }
   }
 
   // Starts the pane with `program` (a shell command line) between the two `stty -g`.
   void start(const std::string& program) {
-    dir_.write("tmux.conf", "set -g status off\n");
     dir_.write("run.sh", "stty -g > before\n" + program +
                              "\n"
                              "echo $? > status.new && mv status.new status\n"
@@ -88,11 +49,7 @@ class BannerInTerminal : public ::testing::Test {
                              "stty -icanon -echo min 0 time 3; cat > leftover\n"
                              "touch done\n"
                              "exec sleep 600\n");
-    const auto result = tmux({"-f", dir_.at("tmux.conf"), "new-session", "-d", "-x", "80", "-y",
-                              "25", "-c", dir_.path(), "sh " + dir_.at("run.sh")});
-    ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    started_ = true;
-    ASSERT_EQ(display("#{pane_width}x#{pane_height}"), "80x25");
+    ASSERT_TRUE(pane_->start(80, 25, "sh " + dir_.at("run.sh")));
   }
 
   // 0 also while the file is missing.
@@ -102,34 +59,8 @@ class BannerInTerminal : public ::testing::Test {
 
   std::string wadroll() const { return "'" + wadrollBinary() + "' X Y /C98"; }
 
-  testing::ProcessResult tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {*tmuxPath_, "-S", socket_});
-    testing::ProcessOptions options;
-    options.timeoutSeconds = 10;
-    return runProcess(arguments, options);
-  }
-
-  std::string display(const std::string& format) const {
-    std::string shown = tmux({"display-message", "-p", format}).output;
-    if (!shown.empty() && shown.back() == '\n') {
-      shown.pop_back();
-    }
-    return shown;
-  }
-
-  std::vector<std::string> screenRows() const {
-    std::vector<std::string> rows;
-    std::istringstream lines(tmux({"capture-pane", "-p"}).output);
-    for (std::string line; std::getline(lines, line);) {
-      rows.push_back(line);
-    }
-    return rows;
-  }
-
-  std::string screenText() const { return tmux({"capture-pane", "-p"}).output; }
-
   bool marksShown(std::size_t atLeast) const {
-    return waitUntil([&] { return count(screenText(), "C'98") >= atLeast; }, 10s);
+    return waitUntil([&] { return count(pane_->screenText(), "C'98") >= atLeast; }, 10s);
   }
 
   // Waits for the program's exit status.
@@ -143,7 +74,7 @@ class BannerInTerminal : public ::testing::Test {
   // Sends `key` to the pane; gives the exit status and how long the program took to end.
   std::pair<std::optional<int>, std::chrono::milliseconds> endWithKey(const std::string& key) {
     const auto sent = std::chrono::steady_clock::now();
-    tmux({"send-keys", key});
+    pane_->sendKeys({key});
     const std::optional<int> ended = status();
     return {ended, std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::steady_clock::now() - sent)};
@@ -159,29 +90,24 @@ class BannerInTerminal : public ::testing::Test {
   }
 
   TempDir dir_;
-
- private:
-  std::optional<std::string> tmuxPath_;
-  std::string socket_;
-  bool started_ = false;
+  std::unique_ptr<TmuxPane> pane_;
 };
 
 TEST_F(BannerInTerminal, MarksUntilAKeyThenTheTerminalIsAsFound) {
   start(wadroll());
-  ASSERT_TRUE(marksShown(20)) << screenText();
+  ASSERT_TRUE(marksShown(20)) << pane_->screenText();
   // A cursor key arrives as an escape sequence; all of it is the one key.
   const auto [exitStatus, took] = endWithKey("Up");
   ASSERT_EQ(exitStatus, 0);
   EXPECT_LT(took, 1s);
   // The cursor stands in column 1 of the row below the last mark.
-  const std::string cursor = display("#{cursor_x},#{cursor_y}");
-  const int cursorRow = std::stoi(cursor.substr(cursor.find(',') + 1));
-  EXPECT_EQ(cursor.substr(0, cursor.find(',')), "0");
-  ASSERT_GE(cursorRow, 1);
-  ASSERT_LE(cursorRow, 23) << "row 24 of the screen at most";
-  const std::vector<std::string> rows = screenRows();
-  ASSERT_GT(rows.size(), static_cast<std::size_t>(cursorRow - 1));
-  EXPECT_NE(rows[cursorRow - 1].find("C'98"), std::string::npos) << rows[cursorRow - 1];
+  const auto [cursorRow, cursorColumn] = pane_->cursor();
+  EXPECT_EQ(cursorColumn, 1);
+  ASSERT_GE(cursorRow, 2);
+  ASSERT_LE(cursorRow, 24) << "row 24 of the screen at most";
+  const std::vector<std::string> rows = pane_->screenRows();
+  ASSERT_GE(rows.size(), static_cast<std::size_t>(cursorRow - 1));
+  EXPECT_NE(rows[cursorRow - 2].find("C'98"), std::string::npos) << rows[cursorRow - 2];
   // Column 80 and row 25 are never written.
   for (const std::string& row : rows) {
     EXPECT_LE(row.size(), 79u) << row;
@@ -192,12 +118,30 @@ TEST_F(BannerInTerminal, MarksUntilAKeyThenTheTerminalIsAsFound) {
   expectTerminalGivenBack();
 }
 
-TEST_F(BannerInTerminal, InputFromDevNullShowsExactlyOneMark) {
-  start(wadroll() + " < /dev/null");
+// Input that is no terminal gives the byte that ends the banner as a file read does: it waits
+// for it on a pipe that is empty for now.
+struct InputAround {
+  const char* before;
+  const char* after;
+
+  friend void PrintTo(const InputAround& input, std::ostream* out) {
+    *out << input.before << "wadroll" << input.after;
+  }
+};
+
+class BannerInputInTerminal : public BannerInTerminal,
+                              public ::testing::WithParamInterface<InputAround> {};
+
+TEST_P(BannerInputInTerminal, ShowsExactlyOneMark) {
+  start(GetParam().before + wadroll() + GetParam().after);
   ASSERT_EQ(status(), 0);
-  EXPECT_EQ(count(screenText(), "C'98"), 1u) << screenText();
+  EXPECT_EQ(count(pane_->screenText(), "C'98"), 1u) << pane_->screenText();
   expectTerminalGivenBack();
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BannerInputInTerminal,
+                         ::testing::Values(InputAround{"", " < /dev/null"},
+                                           InputAround{"(sleep 1; printf x) | ", ""}));
 
 TEST_F(BannerInTerminal, OutputToAFileGetsAMarkLinePerPassWhileTheKeyboardIsPolled) {
   start(wadroll() + " > out.txt");
@@ -211,7 +155,7 @@ TEST_F(BannerInTerminal, OutputToAFileGetsAMarkLinePerPassWhileTheKeyboardIsPoll
     expected += kMarkLine;
   }
   EXPECT_EQ(written, expected) << "nothing but whole mark lines";
-  EXPECT_EQ(count(screenText(), "C'98"), 0u) << "nothing on the screen";
+  EXPECT_EQ(count(pane_->screenText(), "C'98"), 0u) << "nothing on the screen";
   expectTerminalGivenBack();
 }
 
@@ -219,7 +163,7 @@ TEST_F(BannerInTerminal, TerminationSignalGivesTheTerminalBack) {
   // Without job control, sh gives a background command /dev/null as input; the pane's
   // terminal is named to keep the keyboard.
   start(wadroll() + " < /dev/tty & echo $! > pid; wait $!");
-  ASSERT_TRUE(marksShown(20)) << screenText();
+  ASSERT_TRUE(marksShown(20)) << pane_->screenText();
   ASSERT_TRUE(waitUntil([&] { return fileSize("pid") > 0; }, 5s));
   ASSERT_EQ(kill(std::stoi(dir_.read("pid")), SIGTERM), 0);
   EXPECT_EQ(status(), 128 + SIGTERM);

@@ -239,6 +239,13 @@ TEST(Listing, FailuresOfTheDiskOrADeviceOrAnEntrysTextNameTheirFile) {
   }
 }
 
+// The files of the corpus of real description files next to the project, by their full paths
+// in sorted order; none when the corpus is absent.
+std::vector<std::string> realDescriptionFiles() {
+  const auto corpus = testing::realCorpusDirectory();
+  return corpus ? testing::realCorpusFiles(*corpus) : std::vector<std::string>{};
+}
+
 // REAL.LST, naming `paths` one a line.
 void writeListOf(const TempDir& dir, const std::vector<std::string>& paths) {
   std::string list;
@@ -251,9 +258,9 @@ void writeListOf(const TempDir& dir, const std::vector<std::string>& paths) {
 // Real description files, written by add-on authors over three decades, as the corpus next to
 // the project holds them.
 TEST(Listing, ListsRealDescriptionFilesInBothForms) {
-  const std::vector<std::string> paths = testing::realDescriptionFiles();
+  const std::vector<std::string> paths = realDescriptionFiles();
   if (paths.empty()) {
-    GTEST_SKIP() << "no corpus of real description files at " << testing::realCorpusDirectory();
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
   TempDir dir;
   writeListOf(dir, paths);
@@ -462,9 +469,9 @@ ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
 // Real description files: /TIDY gives every one its own title and file name, and starts every
 // description line at a word, in both forms. Some of them are pinned whole, as read by hand.
 TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
-  const std::vector<std::string> paths = testing::realDescriptionFiles();
+  const std::vector<std::string> paths = realDescriptionFiles();
   if (paths.empty()) {
-    GTEST_SKIP() << "no corpus of real description files at " << testing::realCorpusDirectory();
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
   TempDir dir;
   writeListOf(dir, paths);

@@ -146,18 +146,19 @@ TEST(ReadAhead, ListingsAreTheSameBytesWithAndWithoutIt) {
   TempDir dir;
   std::vector<std::string> generated = testing::writeGeneratedCollection(dir.path(), 1000);
   ASSERT_FALSE(generated.empty());
+  const std::optional<std::filesystem::path> corpus = testing::realCorpusDirectory();
   const struct {
     const char* what;
     std::vector<std::string> paths;
   } collections[] = {
-      {"real description files", testing::realDescriptionFiles()},
+      {"real description files",
+       corpus ? testing::realCorpusFiles(*corpus) : std::vector<std::string>{}},
       {"1,000 generated files", generated},
   };
   for (const auto& collection : collections) {
     SCOPED_TRACE(collection.what);
     if (collection.paths.empty()) {
-      std::cout << "no corpus of real description files at " << testing::realCorpusDirectory()
-                << "\n";
+      std::cout << "no corpus of real description files next to the source tree\n";
       continue;
     }
     dir.write("LIST.LST", listOf(collection.paths));

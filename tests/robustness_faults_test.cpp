@@ -858,17 +858,19 @@ TEST_F(Faults, AFailureEndsTheSameWhenItsMessageCannotBeShown) {
 // output any more it ends, with the status of the broken pipe, 128 + SIGPIPE, and gives a
 // terminal keyboard back as found; when standard output is full it waits, and a stop signal
 // ends it.
-TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneAndStopsWhenItIsFull) {
-  for (bool fromTerminal : {false, true}) {
-    SCOPED_TRACE(fromTerminal ? "keys from a terminal" : "keys from a silent pipe");
+TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsWhenFull) {
+  const auto banner = [this](int keys, const Pipe& screen) {
+    Launch l = launch({"X", "Y", "/C98"});
+    l.input = keys;
+    l.output = screen.writeEnd();
+    return l;
+  };
+  {
+    SCOPED_TRACE("keys from a terminal");
     Terminal terminal;
     const std::string before = terminal.settings();
-    Pipe keys;
     Pipe screen;
-    Launch l = launch({"X", "Y", "/C98"});
-    l.input = fromTerminal ? terminal.slave() : keys.readEnd();
-    l.output = screen.writeEnd();
-    Program program(l);
+    Program program(banner(terminal.slave(), screen));
     screen.closeWriteEnd();
     ASSERT_TRUE(waitUntil([&] { return screen.holdsData(); }));
     char first[6] = {};
@@ -880,13 +882,28 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneAndStopsWhenItIsFull) {
     EXPECT_EQ(ending.status, 128 + SIGPIPE);
     EXPECT_EQ(terminal.settings(), before);
   }
+  {
+    // Keys from a pipe come as from a file: after its first mark the banner waits for the
+    // pipe's byte, writing nothing more, and that byte ends it.
+    SCOPED_TRACE("keys from a silent pipe");
+    Pipe keys;
+    Pipe screen;
+    Program program(banner(keys.readEnd(), screen));
+    screen.closeWriteEnd();
+    ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "poll"));
+    ASSERT_EQ(write(keys.writeEnd(), "k", 1), 1);
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 0);
+    char shown[16] = {};
+    const ssize_t got = read(screen.readEnd(), shown, sizeof shown);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(visible(std::string(shown, static_cast<std::size_t>(got))), "C'98\\r\\n");
+  }
   Pipe keys;
   Pipe screen;
   screen.fill();
-  Launch l = launch({"X", "Y", "/C98"});
-  l.input = keys.readEnd();
-  l.output = screen.writeEnd();
-  Program program(l);
+  Program program(banner(keys.readEnd(), screen));
   ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_write"));
   kill(program.pid(), SIGINT);
   const Ending ending = program.wait(10s);

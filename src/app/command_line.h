@@ -23,6 +23,8 @@ struct CommandLine {
   // /TIDY: read the description files as people fill in the template today. It leaves the mode
   // alone, and the banner screen reads no file.
   bool tidy = false;
+  // /UTF8: every text decoded from its own character set and the listing written in UTF-8.
+  bool utf8 = false;
 };
 
 // The command lines that ask about the tool instead of running it: exactly "--help", "-h" or

@@ -124,6 +124,29 @@ TEST(CommandLine, StopsCuttingAfterTheTwentiethBlank) {
   EXPECT_EQ(parseCommandLine(nineteen + " /HTM /ASC").mode, OutputMode::Html);
 }
 
+TEST(CommandLine, Utf8SwitchIsAFlagBesideTheMode) {
+  const struct {
+    const char* text;
+    bool utf8;
+    OutputMode mode;
+  } cases[] = {
+      {"LIST.LST OUT.TXT", false, OutputMode::Ascii},
+      {"LIST.LST OUT.TXT /UTF8", true, OutputMode::Ascii},
+      {"LIST.LST OUT.HTM /utf8", true, OutputMode::Html},
+      {"LIST.LST OUT.TXT /Utf8 /HTM", true, OutputMode::Html},
+      {"LIST.LST OUT.HTM /UTF8 /ASC", true, OutputMode::Ascii},
+      {"LIST.LST OUT.TXT /UTF8 /C98", true, OutputMode::Heckle},
+      {"LIST.LST OUT.TXT /UTF-8 /UTF8X /UTF", false, OutputMode::Ascii},
+      {"LIST.LST /UTF8", false, OutputMode::Ascii},  // word 2 is the output file's name
+      {"/UTF8 OUT.TXT", false, OutputMode::Ascii},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(c.text);
+    EXPECT_EQ(line.utf8, c.utf8) << c.text;
+    EXPECT_STREQ(modeName(line.mode), modeName(c.mode)) << c.text;
+  }
+}
+
 TEST(CommandLine, RebuildsTheTextFromArguments) {
   const char* argv[] = {"wadroll", "LIST.LST  OUT.HTM", "/asc"};
   EXPECT_EQ(commandText(3, argv), "LIST.LST  OUT.HTM /asc");

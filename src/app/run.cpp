@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
+#include "formats/decoding_listing.h"
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
@@ -30,6 +31,7 @@ bool listingOnScreen(std::string_view outputName) {
   return device == ReservedDevice::Screen || device == ReservedDevice::StandardOutput;
 }
 
+// The chosen reader and writer; under /UTF8 every entry is decoded on its way to the writer.
 void writeListing(FileTable& files, const CommandLine& line, const Platform& platform) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
   std::optional<ProgressLine> progress;
@@ -39,12 +41,24 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
   const ListingAids aids{platform.readAhead, progress ? &*progress : nullptr};
   const EntryReader readEntry =
       line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
-  if (line.mode == OutputMode::Html) {
+  const auto write = [&](ListingWriter& listing) {
+    if (line.utf8) {
+      DecodingListing decoding(listing);
+      runListing(files, line.typedWords[1], line.typedWords[2], decoding, readEntry, aids);
+    } else {
+      runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
+    }
+  };
+  if (line.mode == OutputMode::Html && line.utf8) {
+    HtmlListing listing(
+        [&platform](std::string_view entryPath) { return platform.files.absolutePath(entryPath); });
+    write(listing);
+  } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
+    write(listing);
   } else {
-    PlainTextListing listing;
-    runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
+    PlainTextListing listing(line.utf8 ? OutputCharset::Utf8 : OutputCharset::Historic);
+    write(listing);
   }
 }
 

@@ -29,6 +29,7 @@ inline constexpr AddedSwitch kAddedSwitches[] = {
     {"--help", "Show this screen (also -h and /?)"},
     {"--version", "Show the version of wadroll"},
     {"/tidy", "Read the template as people write it today"},
+    {"/utf8", "Write UTF-8, each file decoded from its own character set"},
 };
 
 void writeUsage(Console& console);

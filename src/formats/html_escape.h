@@ -16,4 +16,9 @@ void appendEscapedText(std::string& out, std::string_view text);
 // feed, form feed and carriage return.
 void appendEscapedAttribute(std::string& out, std::string_view text);
 
+// Appends the file:// URL of `absolutePath` for an attribute value in quotes. Every byte but
+// the ASCII letters and digits, - . _ ~ and / is percent-encoded, those above 127 too (the URL
+// names the file by the bytes of its name), so the URL holds no markup either.
+void appendFileUrl(std::string& out, std::string_view absolutePath);
+
 }  // namespace wadroll

@@ -1,6 +1,7 @@
 #include "formats/html_listing.h"
 
 #include "formats/html_escape.h"
+#include "formats/text_decoding.h"
 
 namespace wadroll {
 namespace {
@@ -11,7 +12,10 @@ constexpr std::string_view kShaded = "#B8C880";
 }  // namespace
 
 void HtmlListing::writeHeading(TextWriter& output) {
-  output.writeLine("<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
+  output.writeLine(absolutePathOf_
+                       ? "<HTML><META charset=\"utf-8\"><TITLE>Doom Wad TxT's</TITLE><BODY "
+                         "bgcolor=#FFFFFF>"
+                       : "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
   output.writeLine("<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>");
 }
 
@@ -20,16 +24,18 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   const std::string_view colour = rowShade_ == 1 ? kWhite : kShaded;
   rowShade_ = rowShade_ == 1 ? 2 : 1;
 
-  // The longest-line limit applies to a line as it would be unescaped: escaping must not make a
-  // line fail. `unescaped` counts that length while the line is put together.
-  std::size_t unescaped = 0;
+  // The longest-line limit applies to a line as it would be written without escaping, and in
+  // the UTF-8 form without decoding, so that neither makes a line fail: `shown` counts that
+  // length while the line is put together, text counted in characters in the UTF-8 form.
+  const bool utf8 = static_cast<bool>(absolutePathOf_);
+  std::size_t shown = 0;
   const auto markup = [&](std::string_view text) {
     line_.append(text);
-    unescaped += text.size();
+    shown += text.size();
   };
   const auto text = [&](std::string_view from) {
     appendEscapedText(line_, from);
-    unescaped += from.size();
+    shown += utf8 ? characterCount(from) : from.size();
   };
 
   line_.clear();
@@ -39,13 +45,25 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   text(entry.title);
   markup(" (");
   text(entry.fileName);
-  markup(", <a Href=file://");
-  appendEscapedAttribute(line_, entryPath);
-  unescaped += entryPath.size();
-  markup(">");
-  text(entryPath);
+  if (utf8) {
+    // The URL names the file by the bytes of its path, and counts as the path itself; the
+    // link's text shows the path decoded.
+    markup(", <a Href=\"");
+    appendFileUrl(line_, absolutePathOf_(entryPath));
+    shown += entryPath.size();
+    markup("\">");
+    shownPath_.clear();
+    appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
+    text(shownPath_);
+  } else {
+    markup(", <a Href=file://");
+    appendEscapedAttribute(line_, entryPath);
+    shown += entryPath.size();
+    markup(">");
+    text(entryPath);
+  }
   markup("</a>)");
-  output.writeLine(line_, unescaped);
+  output.writeLine(line_, shown);
 
   // The same cell break closes the Name cell and the Misc cell, in the row's colour.
   const auto cellBreak = [&] {
@@ -54,7 +72,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     markup(">");
   };
   line_.clear();
-  unescaped = 0;
+  shown = 0;
   cellBreak();
   text(entry.episode);
   // The flags are the tool's own text; each carries its trailing blank.
@@ -62,7 +80,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   markup(entry.playModes);
   markup(entry.newContent);
   cellBreak();
-  output.writeLine(line_, unescaped);
+  output.writeLine(line_, shown);
 
   // Every slot is a line, an empty one included.
   for (const std::string& slot : entry.description) {
@@ -71,8 +89,9 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       continue;
     }
     line_.clear();
-    appendEscapedText(line_, slot);
-    output.writeLine(line_, slot.size());
+    shown = 0;
+    text(slot);
+    output.writeLine(line_, shown);
   }
   if (entry.description[0].empty()) {
     output.writeLine("-");

@@ -1,17 +1,29 @@
 // HtmlListing: the listing as one HTML page holding a table of three columns (Name, Misc, Desc)
 // with one row for every entry. Rows alternate between white and a second shade over the whole
-// listing. Text from the input is escaped (html_escape.h); everything else is fixed markup.
+// listing. Text from the input is escaped (html_escape.h); everything else is fixed markup. The
+// UTF-8 form declares its character set, shows each path decoded (text_decoding.h) and links it
+// by a file:// URL that a browser opens; the entries come to it decoded (decoding_listing.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "listing/listing_writer.h"
 
 namespace wadroll {
 
+// The path from the root of the file a list line names, as the file layer finds it.
+using AbsolutePathOf = std::function<std::string(std::string_view entryPath)>;
+
 class HtmlListing final : public ListingWriter {
  public:
+  HtmlListing() = default;
+  // The UTF-8 form, linking each description file by the URL of `absolutePathOf(entryPath)`.
+  explicit HtmlListing(AbsolutePathOf absolutePathOf)
+      : absolutePathOf_(std::move(absolutePathOf)) {}
+
   void writeHeading(TextWriter& output) override;
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
   void writeClosing(TextWriter& output) override;
@@ -20,8 +32,10 @@ class HtmlListing final : public ListingWriter {
   int rowShade() const { return rowShade_; }
 
  private:
+  AbsolutePathOf absolutePathOf_;  // set in the UTF-8 form only
   int rowShade_ = 1;
-  std::string line_;  // reused for every line that is put together
+  std::string line_;       // reused for every line that is put together
+  std::string shownPath_;  // the same for the decoded path
 };
 
 }  // namespace wadroll

@@ -120,6 +120,28 @@ TEST(HtmlListing, EscapesTextFromTheInput) {
   EXPECT_EQ(visible(page), visible(expected));
 }
 
+TEST(HtmlListing, TheUtf8FormDeclaresItsSetAndLinksByAFileUrl) {
+  std::vector<std::string> asked;
+  HtmlListing listing([&asked](std::string_view entryPath) {
+    asked.emplace_back(entryPath);
+    return "/home/me/my wads/a&b/bj\x99rn.txt";
+  });
+  const std::string page = testing::listingBytes(
+      listing, {{{.title = "T", .description = {"d"}}, "my wads\\A&B\\BJ\x99RN.TXT"}});
+  const std::string expected =
+      crlfLines(
+          {"<HTML><META charset=\"utf-8\"><TITLE>Doom Wad TxT's</TITLE><BODY "
+           "bgcolor=#FFFFFF>",
+           "<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>",
+           "<TR><TD bgcolor=#FFFFFF>T (, <a "
+           "Href=\"file:///home/me/my%20wads/a%26b/bj%99rn.txt\">my wads\\A&amp;B\\BJ\u00D6RN.TXT</"
+           "a>)",
+           "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>", "d"}) +
+      emptyLines(19) + crlfLines({"</TD></TR>"}) + kClosing;
+  EXPECT_EQ(visible(page), visible(expected));
+  EXPECT_EQ(asked, std::vector<std::string>{"my wads\\A&B\\BJ\x99RN.TXT"});
+}
+
 // The longest-line limit, 32,767 bytes, applies to a line as it would be without escaping: a
 // title of 10,000 ampersands (10,060 bytes, 50,060 escaped) is written, and each escaped line is
 // refused exactly when its unescaped form passes the limit.

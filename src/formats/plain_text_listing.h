@@ -1,22 +1,29 @@
 // PlainTextListing: the listing as a text file. A heading of two lines, then for every entry its
 // title and file name, its path, its episode and flags, the description lines that are not empty
-// and a separator line. Every value is written exactly as read; there is no closing line.
+// and a separator line. Every value is written exactly as read; there is no closing line. The
+// UTF-8 form draws the separator in UTF-8 and shows the path decoded (text_decoding.h); the
+// entries come to it decoded (decoding_listing.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "formats/text_decoding.h"
 #include "listing/listing_writer.h"
 
 namespace wadroll {
 
 class PlainTextListing final : public ListingWriter {
  public:
+  PlainTextListing() = default;
+  explicit PlainTextListing(OutputCharset charset) : charset_(charset) {}
+
   void writeHeading(TextWriter& output) override;
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
   void writeClosing(TextWriter&) override {}
 
  private:
+  OutputCharset charset_ = OutputCharset::Historic;
   std::string line_;  // reused for every line that is put together
 };
 

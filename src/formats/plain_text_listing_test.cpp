@@ -86,6 +86,22 @@ TEST(PlainTextListing, WritesTheBlocks) {
   }
 }
 
+TEST(PlainTextListing, TheUtf8FormDrawsItsSeparatorInUtf8AndDecodesThePath) {
+  const std::string separator =
+      "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+      "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
+  PlainTextListing listing(OutputCharset::Utf8);
+  // Each path chooses on its own; the entry's text is the decorator's to decode.
+  const std::string bytes =
+      testing::listingBytes(listing, {{{.title = "T\x94"}, "C:\\WADS\\BJ\x99RN.TXT"},
+                                      {{}, "/wads/caf\xC3\xA9.txt"},
+                                      {{}, "/wads/Unit\xE9.txt"}});
+  EXPECT_EQ(visible(bytes),
+            visible(kHeading + "T\x94 ()\r\nC:\\WADS\\BJ\u00D6RN.TXT\r\n- \r\n" + separator +
+                    "\r\n ()\r\n/wads/caf\u00E9.txt\r\n- \r\n" + separator +
+                    "\r\n ()\r\n/wads/Unit\u00E9.txt\r\n- \r\n" + separator + "\r\n"));
+}
+
 TEST(PlainTextListing, ALineOverTheLimitCannotBeWritten) {
   const std::string longest(32767 - 3, 't');  // with " ()" exactly at the limit
   EXPECT_EQ(plainTextListing({{{.title = longest}, "P"}}).size(),

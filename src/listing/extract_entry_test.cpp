@@ -12,6 +12,7 @@
 #include "support/description_files.h"
 #include "support/entry_text.h"
 #include "support/process.h"
+#include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "support/ten_search_model.h"
 #include "textio/memory_file_system.h"
@@ -438,18 +439,13 @@ TEST(ExtractEntry, OnePassAgreesWithTenSearches) {
 
 // The description files that add-on authors wrote, from the corpus next to the project.
 TEST(ExtractEntry, OnePassAgreesWithTenSearchesOnRealFiles) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(testing::sourceDirectory()) / ".." / "shared" / "corpus" / "real";
-  if (!std::filesystem::is_directory(corpus)) {
-    GTEST_SKIP() << "no corpus of real description files at " << corpus;
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
   RealFileSystem files;
   int compared = 0;
-  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
-    if (file.path().extension() != ".txt") {
-      continue;
-    }
-    const std::string path = file.path().string();
+  for (const std::string& path : testing::realCorpusFiles(*corpus)) {
     const std::string model = outcomeOf(files, testing::extractEntryByTenSearches, path);
     EXPECT_EQ(outcomeOf(files, onePass, path), model) << path;
     EXPECT_EQ(model.find("RunError"), std::string::npos) << path;

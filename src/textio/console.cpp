@@ -11,23 +11,24 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // A control byte would move the terminal's cursor where the screen's does not go; it takes
 // its one cell as a question mark.
-char shownByte(char byte) {
-  const auto value = static_cast<unsigned char>(byte);
-  return value < 32 || value == 127 ? '?' : byte;
+void appendShown(std::string_view bytes, std::string& frame) {
+  for (char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    frame.push_back(value < 32 || value == 127 ? '?' : byte);
+  }
 }
 
-// The bytes that make the terminal show what one printLine did to the screen. Everything in
-// it has the screen's current colours; it ends in the default colours, with the terminal's
-// cursor where the screen's is, so that whatever else reaches the terminal shows plainly there.
-std::string terminalFrame(const std::vector<ScreenChange>& changes, Attribute attribute,
-                          CursorPosition cursor) {
+// The bytes that make the terminal's top left 80 by 25 cells show what one printLine did to the
+// screen. Everything in it has the screen's current colours; it ends in the default colours,
+// with the terminal's cursor where the screen's is, so that whatever else reaches the terminal
+// shows plainly there.
+std::string visibleTopLeftFrame(const std::vector<ScreenChange>& changes, Attribute attribute,
+                                CursorPosition cursor) {
   std::string frame = terminal::rendition(attribute);
   for (const ScreenChange& change : changes) {
     if (change.kind == ScreenChange::Kind::Text) {
       frame += terminal::cursorPosition(change.row, change.column);
-      for (char byte : change.bytes) {
-        frame.push_back(shownByte(byte));
-      }
+      appendShown(change.bytes, frame);
     } else {
       frame += terminal::scrollRegion(1, Screen::kWindowBottom);
       frame += terminal::cursorPosition(Screen::kWindowBottom, 1);
@@ -52,17 +53,21 @@ void Console::printLine(std::string_view text) {
     output_.write(line);
     return;
   }
-  if (!cursorKnown_) {
-    findCursor();
+  if (placement_ == Placement::Unsettled) {
+    startAtTerminalCursor();
   }
   const std::vector<ScreenChange> changes = screen_.printLine(text);
-  output_.write(terminalFrame(changes, screen_.attribute(), screen_.cursor()));
+  output_.write(placement_ == Placement::FromCursor
+                    ? frameFromCursor(changes)
+                    : visibleTopLeftFrame(changes, screen_.attribute(), screen_.cursor()));
   drew_ = true;
 }
 
 void Console::locate(int row, int column) {
   screen_.locate(row, column);
-  cursorKnown_ = true;
+  if (placement_ == Placement::Unsettled) {
+    placement_ = Placement::VisibleTopLeft;
+  }
 }
 
 void Console::setForeground(int colour) {
@@ -81,16 +86,49 @@ void Console::giveBack() {
   keyboard_.release();
 }
 
-// Only a terminal on both sides can be asked.
-void Console::findCursor() {
-  cursorKnown_ = true;
-  if (!keyboard_.isTerminal()) {
-    return;
-  }
+// The screen's cursor starts where the terminal has its own, so both stand in the same place.
+void Console::startAtTerminalCursor() {
+  placement_ = Placement::FromCursor;
   const std::optional<CursorPosition> found = keyboard_.readCursorReport(
       [this] { output_.write(terminal::kRequestCursorPosition); }, kCursorReportWait);
   if (found) {
     screen_.startCursorAt(*found);
+  }
+  terminalCursor_ = screen_.cursor();
+}
+
+// The same changes as the top left frame, but every move is relative to where the terminal's
+// cursor stands: down by line ends (which scroll the terminal at its bottom), up by CUU, along
+// the row by CHA. A move that is not needed is not made, so the first text of a run goes
+// where the terminal's cursor already is.
+std::string Console::frameFromCursor(const std::vector<ScreenChange>& changes) {
+  std::string frame = terminal::rendition(screen_.attribute());
+  for (const ScreenChange& change : changes) {
+    if (change.kind == ScreenChange::Kind::Text) {
+      moveTerminalCursor(change.row + scrolls_, change.column, frame);
+      appendShown(change.bytes, frame);
+      terminalCursor_.column += static_cast<int>(change.bytes.size());
+    } else {
+      ++scrolls_;
+    }
+  }
+  frame += terminal::kResetRendition;
+  moveTerminalCursor(screen_.cursor().row + scrolls_, screen_.cursor().column, frame);
+  return frame;
+}
+
+void Console::moveTerminalCursor(int row, int column, std::string& frame) {
+  for (; terminalCursor_.row < row; ++terminalCursor_.row) {
+    frame += terminal::kNextLine;
+    terminalCursor_.column = 1;
+  }
+  if (terminalCursor_.row > row) {
+    frame += terminal::cursorUp(terminalCursor_.row - row);
+    terminalCursor_.row = row;
+  }
+  if (terminalCursor_.column != column) {
+    frame += terminal::cursorColumn(column);
+    terminalCursor_.column = column;
   }
 }
 

@@ -1,11 +1,19 @@
 // Console: the 80-by-25 text screen and the keyboard. It keeps a model of the screen (cursor,
-// text window of rows 1 to 24, colours) and draws it on the top left 80 by 25 cells of the
-// terminal when standard output is one, one write per printLine; when standard output is
-// redirected, printLine writes the text and CR LF there instead.
+// text window of rows 1 to 24, colours) and makes the terminal show it when standard output is
+// one, one write per printLine; when standard output is redirected, printLine writes the text
+// and CR LF there instead.
+//
+// How the screen lies on a terminal of any size is settled by the first call that needs it.
+// Lines printed first start at the terminal's cursor and go down from there, with the
+// terminal scrolling at its own bottom, so nothing above the cursor is overwritten. A locate
+// first puts the screen on the top left 80 by 25 cells of the visible screen instead: the
+// banner screen places its marks inside that area.
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/keyboard.h"
 #include "textio/screen.h"
@@ -21,8 +29,9 @@ class Console {
   Console(StandardOutput& output, Keyboard& keyboard);
 
   // Writes `text` at the cursor in the current colours, then ends the line. The first
-  // printLine before any locate asks the terminal where its cursor is (row 1, column 1 when no
-  // answer comes).
+  // printLine before any locate asks the terminal where its cursor is; without an answer the
+  // screen's cursor starts in row 1, column 1, and the text goes where the terminal's cursor
+  // already is.
   void printLine(std::string_view text);
   // Moves the cursor; the row must be 1 to 25 and the column 1 to 80, else RunError 5.
   void locate(int row, int column);
@@ -38,13 +47,25 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  void findCursor();
+  enum class Placement {
+    Unsettled,
+    VisibleTopLeft,  // screen row r is the terminal's row r
+    FromCursor,      // the screen's rows run down from the terminal's cursor
+  };
+
+  void startAtTerminalCursor();
+  std::string frameFromCursor(const std::vector<ScreenChange>& changes);
+  void moveTerminalCursor(int row, int column, std::string& frame);
 
   StandardOutput& output_;
   Keyboard& keyboard_;
   Screen screen_;
-  bool cursorKnown_ = false;
+  Placement placement_ = Placement::Unsettled;
   bool drew_ = false;
+  // FromCursor only. Rows count as if the window had never scrolled: a screen row r stands
+  // for row r + scrolls_, so that a row that scrolled up is still told apart from the next.
+  int scrolls_ = 0;
+  CursorPosition terminalCursor_{};
 };
 
 }  // namespace wadroll

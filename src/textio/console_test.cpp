@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ TEST(Console, RedirectedOutputGetsTheTextAndALineEndOnly) {
   EXPECT_THROW(console.setForeground(32), RunError);
 }
 
-TEST(Console, EachPrintLineIsOneWriteThatDrawsItOnTheTerminal) {
+TEST(Console, AfterALocateEachPrintLineIsOneWriteOnTheTopLeftCells) {
   struct Case {
     const char* name;
     CursorPosition at;
@@ -92,23 +94,70 @@ TEST(Console, EachPrintLineIsOneWriteThatDrawsItOnTheTerminal) {
   }
 }
 
-TEST(Console, FirstPrintLineWithoutLocateStartsWhereTheTerminalHasItsCursor) {
+// Lines printed before any locate go down from the terminal's cursor: no absolute position, no
+// scroll region; a line end is CR LF, which scrolls the terminal at its own bottom.
+TEST(Console, LinesWithoutLocateGoDownFromTheTerminalsCursor) {
+  using Step = std::function<void(Console&)>;
+  const auto print = [](std::string text) -> Step {
+    return [text](Console& console) { console.printLine(text); };
+  };
+  const auto locate = [](int row, int column) -> Step {
+    return [row, column](Console& console) { console.locate(row, column); };
+  };
   struct Case {
     const char* name;
     bool keyboardIsTerminal;
     std::optional<CursorPosition> report;
-    int requests;
-    std::string firstFrame;
+    std::vector<Step> steps;
+    std::vector<std::string> writes;  // after the request, when one is sent
   };
+  const std::string eightyFive(85, 'x');
   const Case cases[] = {
-      {"the terminal answers", true, CursorPosition{5, 10}, 1,
-       "\x1b[0m\x1b[5;10Hab\x1b[0m\x1b[6;1H"},
-      {"an answer below the window", true, CursorPosition{30, 1}, 1,
-       "\x1b[0m\x1b[24;1Hab\x1b[1;24r\x1b[24;1H\x1b"
-       "D\x1b[r\x1b[0m\x1b[24;1H"},
-      {"no answer", true, std::nullopt, 1, "\x1b[0m\x1b[1;1Hab\x1b[0m\x1b[2;1H"},
-      {"the keyboard is no terminal", false, CursorPosition{5, 10}, 0,
-       "\x1b[0m\x1b[1;1Hab\x1b[0m\x1b[2;1H"},
+      {"the terminal answers",
+       true,
+       CursorPosition{5, 1},
+       {print("ab"), print("c")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0mc\x1b[0m\r\n"}},
+      {"an answer below the window: the terminal scrolls, not the console",
+       true,
+       CursorPosition{40, 1},
+       {print("ab"), print("c")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0mc\x1b[0m\r\n"}},
+      {"no answer: the text goes where the cursor is",
+       true,
+       std::nullopt,
+       {print("ab")},
+       {"\x1b[0mab\x1b[0m\r\n"}},
+      {"the keyboard is no terminal: nothing is asked",
+       false,
+       CursorPosition{5, 10},
+       {print("ab")},
+       {"\x1b[0mab\x1b[0m\r\n"}},
+      {"too long for the room left in the cursor's row moves down first",
+       true,
+       CursorPosition{3, 79},
+       {print("abc")},
+       {"\x1b[0m\r\nabc\x1b[0m\r\n"}},
+      {"a line longer than a row goes on in the next one",
+       true,
+       CursorPosition{1, 1},
+       {print(eightyFive)},
+       {"\x1b[0m" + std::string(80, 'x') + "\r\nxxxxx\x1b[0m\r\n"}},
+      {"colours as on the top left cells",
+       true,
+       CursorPosition{1, 1},
+       {[](Console& console) { console.setForeground(2); }, print("ab")},
+       {"\x1b[0;32mab\x1b[0m\r\n"}},
+      {"a later locate moves up and along from where the lines went",
+       true,
+       CursorPosition{5, 1},
+       {print("ab"), locate(3, 10), print("x")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0m\x1b[3A\x1b[10Gx\x1b[0m\r\n"}},
+      {"rows count on after the window scrolled",
+       true,
+       CursorPosition{24, 1},
+       {print("a"), locate(23, 1), print("b"), locate(24, 5), print("c")},
+       {"\x1b[0ma\x1b[0m\r\n", "\x1b[0m\x1b[1Ab\x1b[0m\r\n", "\x1b[0m\x1b[5Gc\x1b[0m\r\n"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -117,17 +166,18 @@ TEST(Console, FirstPrintLineWithoutLocateStartsWhereTheTerminalHasItsCursor) {
     keyboard.terminal = test.keyboardIsTerminal;
     keyboard.cursorReport = test.report;
     Console console(output, keyboard);
-    console.printLine("ab");
-    console.printLine("c");
-    EXPECT_EQ(keyboard.cursorRequests, test.requests) << "asked once at most";
+    for (const Step& step : test.steps) {
+      step(console);
+    }
     std::vector<std::string> expected;
-    if (test.requests > 0) {
+    if (test.keyboardIsTerminal) {
       expected.push_back(visible("\x1b[6n"));
     }
-    expected.push_back(visible(test.firstFrame));
-    ASSERT_EQ(output.writes.size(), expected.size() + 1);
-    output.writes.pop_back();
+    for (const std::string& frame : test.writes) {
+      expected.push_back(visible(frame));
+    }
     EXPECT_EQ(visibleAll(output.writes), expected);
+    EXPECT_EQ(keyboard.cursorRequests, test.keyboardIsTerminal ? 1 : 0) << "asked once at most";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wadroll {
@@ -78,6 +79,9 @@ class FileSystem {
   virtual OpenResult openForWriting(std::string_view name) = 0;
   // The id of the file a name denotes, when it exists.
   virtual std::optional<FileId> identify(std::string_view name) = 0;
+  // The path from the root that a name denotes, as opening it would find it; for a link to the
+  // file. Nothing is checked: a name that denotes no file gets a path all the same.
+  virtual std::string absolutePath(std::string_view name) = 0;
   // The keyboard (KYBD:) for reading and standard output (CONS:) for writing.
   virtual OpenResult openKeyboard() = 0;
   virtual OpenResult openStandardOutput() = 0;

@@ -25,19 +25,27 @@ struct KeyPoll {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
+  // True when standard input is a terminal that keys can be awaited from now: this process is
+  // in its foreground (a background job's keys belong to the job in front).
   virtual bool isTerminal() const = 0;
   // Takes a waiting key without waiting for one. On a terminal, the first poll puts the
-  // keyboard into raw mode (no echo, Ctrl-C a key) until release.
+  // keyboard into raw mode (no echo, Ctrl-C a key) until release; in the background of its
+  // terminal there is no key. Input that is no terminal gives its next byte, waited for as a
+  // file read waits, or InputEnded.
   virtual KeyPoll pollKey() = 0;
   // Waits for one key, not echoed; InputEnded when standard input is used up. A stop signal
   // while waiting throws StopRequested.
   virtual KeyPoll waitForKey() = 0;
   // Throws away keys typed ahead.
   virtual void discardTypeAhead() = 0;
-  // Asks the terminal where its cursor is: with the keyboard ready to take the answer unechoed,
-  // calls `sendRequest` (which writes the request, DSR 6, to the terminal), then reads the
-  // answer, waiting at most `timeout` for it. Keys that arrive before the answer are kept for
-  // pollKey. Nothing is sent, and there is no answer, when the keyboard is no terminal.
+  // Asks the terminal that shows standard output where its cursor is: with that terminal
+  // ready to give the answer unechoed, calls `sendRequest` (which writes the request, DSR 6,
+  // to standard output), then reads the answer, waiting at most `timeout` for it. The answer
+  // comes through standard input when that is the terminal, else through the controlling
+  // terminal. Keys that come in with the answer are given back to the terminal's input, in
+  // their order. Nothing is sent, and there is no answer, when there is no such terminal,
+  // when this process runs in its background, or when keys typed ahead wait already (the
+  // answer would queue up behind them).
   virtual std::optional<CursorPosition> readCursorReport(const std::function<void()>& sendRequest,
                                                          std::chrono::milliseconds timeout) = 0;
   // Leaves raw mode, when it was entered; safe to call when it was not.

@@ -198,6 +198,11 @@ std::optional<FileId> MemoryFileSystem::identify(std::string_view name) {
   return FileId{0, entry->inode};
 }
 
+// Names are flat keys here; they all stand in one root directory.
+std::string MemoryFileSystem::absolutePath(std::string_view name) {
+  return name.starts_with('/') ? std::string(name) : "/" + std::string(name);
+}
+
 OpenResult MemoryFileSystem::openKeyboard() {
   auto data = std::make_shared<Data>();
   data->bytes = keyboardInput;

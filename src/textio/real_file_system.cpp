@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace wadroll {
@@ -301,13 +304,18 @@ void reserveStandardDescriptors() {
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
-  const std::string path = platformPath(name);
+  std::string path = platformPath(name);
   OpenResult opened = openPath(path, false);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
-    const std::string matched = matchLetterCase(path);
+    std::string matched = matchLetterCase(path);
     if (matched != path) {
       opened = openPath(matched, false);
+      path = std::move(matched);
     }
+  }
+  if (opened.file) {
+    lastReadName_.assign(name);
+    lastReadPath_ = std::move(path);
   }
   return opened;
 }
@@ -324,6 +332,34 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   }
   return FileId{static_cast<std::uint64_t>(status.st_dev),
                 static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::string RealFileSystem::absolutePath(std::string_view name) {
+  // A listing asks for the file it has just read: its path is known without a lookup.
+  std::string path = name == lastReadName_ ? lastReadPath_ : resolvedPath(name);
+  std::error_code error;
+  if (!path.starts_with('/')) {
+    if (currentDirectory_.empty()) {
+      // A run never changes its directory; asking once saves a system call per entry.
+      currentDirectory_ = std::filesystem::current_path(error).string();
+      if (error) {
+        return path;
+      }
+    }
+    path.insert(0, currentDirectory_ + "/");
+  }
+  if (path.find("/.") == std::string::npos && path.find("//") == std::string::npos) {
+    return path;  // no "." or ".." parts and no empty ones: nothing to tidy
+  }
+  // After a link ".." leads out of the link's target, not back to where the link stands, so
+  // there the links are resolved, at a system call per part of the path.
+  if (path.find("/../") != std::string::npos || path.ends_with("/..")) {
+    const std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
+    if (!error) {
+      return found.string();
+    }
+  }
+  return std::filesystem::path(path).lexically_normal().string();
 }
 
 // The keyboard is the terminal when there is one, else standard input.

@@ -16,8 +16,15 @@ class RealFileSystem : public FileSystem {
   OpenResult openForReading(std::string_view name) override;
   OpenResult openForWriting(std::string_view name) override;
   std::optional<FileId> identify(std::string_view name) override;
+  std::string absolutePath(std::string_view name) override;
   OpenResult openKeyboard() override;
   OpenResult openStandardOutput() override;
+
+ private:
+  std::string currentDirectory_;  // empty until a relative name needs it
+  // The name last opened for reading, and the path it was found under.
+  std::string lastReadName_;
+  std::string lastReadPath_;
 };
 
 // The POSIX path a name denotes before any letter-case matching: "C:\WADS\KEEP.TXT" becomes

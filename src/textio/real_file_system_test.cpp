@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -158,6 +159,31 @@ TEST_F(RealFiles, FindsNamesInAnyLetterCaseAndSpelling) {
   };
   for (const auto& [name, outcome] : cases) {
     EXPECT_EQ(shown(firstLine(table, name)), shown(outcome)) << visible(name);
+  }
+}
+
+TEST_F(RealFiles, GivesTheAbsolutePathThatOpeningFinds) {
+  dir.write("Wads/Sub/KEEP.TXT", "keep\r\n");
+  ASSERT_EQ(symlink("Wads/Sub", (dir.path() + "/Linked").c_str()), 0);
+  const std::string root = std::filesystem::canonical(dir.path()).string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"Wads/Sub/KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
+      {"wads\\sub\\keep.txt", root + "/Wads/Sub/KEEP.TXT"},
+      {"C:WADS\\Sub\\..\\Sub\\.\\Keep.Txt", root + "/Wads/Sub/KEEP.TXT"},
+      {dosSpelling(dir.path()) + "\\WADS\\SUB\\KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
+      {"Linked/KEEP.TXT", root + "/Linked/KEEP.TXT"},
+      // ".." after a link climbs out of the link's target, as opening the name does.
+      {"Linked/../Sub/KEEP.TXT", root + "/Wads/Sub/KEEP.TXT"},
+      // A name that denotes no file still gets the path it would have.
+      {"Wads/Missing.txt", root + "/Wads/Missing.txt"},
+      {"Nodir/../Wads/x", root + "/Wads/x"},
+  };
+  for (const auto& [name, path] : cases) {
+    EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+    // The same after reading the file, whose path is then known without a lookup.
+    if (shown(firstLine(table, name)) == shown(Outcome("keep"))) {
+      EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+    }
   }
 }
 

@@ -1,11 +1,15 @@
 #include "textio/real_keyboard.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "textio/stop_signals.h"
 #include "textio/terminal_sequences.h"
@@ -25,21 +29,63 @@ constexpr std::size_t kLongestSequence = 16;
 volatile sig_atomic_t rawFd = -1;
 termios savedSettings{};
 
-// Async-signal-safe: tcsetattr is, and nothing here allocates.
+// Sets `settings` with SIGTTOU held back. A process that a job-control shell moved to the
+// background after it entered raw mode could otherwise not give the terminal back without
+// being stopped; with the signal blocked the system makes the change instead.
+// Async-signal-safe: sigprocmask and tcsetattr are.
+bool setSettings(int fd, const termios& settings) {
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  const bool set = tcsetattr(fd, TCSANOW, &settings) == 0;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return set;
+}
+
 void restoreTerminal() {
   const int fd = rawFd;
   if (fd >= 0) {
-    tcsetattr(fd, TCSANOW, &savedSettings);
+    setSettings(fd, savedSettings);
     rawFd = -1;
   }
 }
 
-}  // namespace
+// True when `fd` is this process's controlling terminal and another process group has its
+// foreground, as when the run is a background job.
+bool inBackgroundOf(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground >= 0 && foreground != getpgrp();
+}
+
+// True when raw mode was entered now, false when it was on already or cannot be had (no
+// terminal, or one whose foreground is another job's).
+bool enterRawMode(int fd) {
+  if (rawFd >= 0 || inBackgroundOf(fd)) {
+    return false;
+  }
+  termios settings{};
+  if (tcgetattr(fd, &settings) != 0) {
+    return false;
+  }
+  savedSettings = settings;
+  rawFd = fd;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  if (!setSettings(fd, settings)) {
+    rawFd = -1;
+    return false;
+  }
+  return true;
+}
 
 // Raw mode for the length of one call, unless it was on already.
-class RealKeyboard::RawModeWhile {
+class RawModeWhile {
  public:
-  explicit RawModeWhile(RealKeyboard& keyboard) : entered_(keyboard.enterRawMode()) {}
+  explicit RawModeWhile(int fd, bool terminal) : entered_(terminal && enterRawMode(fd)) {}
   ~RawModeWhile() {
     if (entered_) {
       restoreTerminal();
@@ -52,7 +98,80 @@ class RealKeyboard::RawModeWhile {
   bool entered_;
 };
 
-RealKeyboard::RealKeyboard(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {
+// One byte from `fd`, waiting at most `timeoutMilliseconds` (-1: as long as it takes);
+// kNoByte when none came in time or a signal came first, kInputEnded at the end of the input
+// or when it cannot be read.
+int readByte(int fd, int timeoutMilliseconds) {
+  pollfd ready{fd, POLLIN, 0};
+  const int found = poll(&ready, 1, timeoutMilliseconds);
+  if (found == 0 || (found < 0 && errno == EINTR)) {
+    return kNoByte;
+  }
+  if (found < 0) {
+    return kInputEnded;
+  }
+  unsigned char byte = 0;
+  const ssize_t got = read(fd, &byte, 1);
+  if (got == 1) {
+    return byte;
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+    return kNoByte;
+  }
+  return kInputEnded;
+}
+
+bool inputWaiting(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
+}
+
+bool sameTerminal(int fd, int otherFd) {
+  struct stat one {};
+  struct stat other {};
+  return isatty(fd) == 1 && fstat(fd, &one) == 0 && fstat(otherFd, &other) == 0 &&
+         S_ISCHR(one.st_mode) && S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev;
+}
+
+// /dev/tty is a device of its own, so the controlling terminal is told by its session instead.
+bool isControllingTerminal(int fd) {
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
+}
+
+// The descriptor to ask the screen's terminal through; it closes what it opened itself.
+class TerminalToAsk {
+ public:
+  TerminalToAsk(int keyboardFd, int screenFd) {
+    if (sameTerminal(keyboardFd, screenFd)) {
+      fd_ = keyboardFd;
+    } else if (isControllingTerminal(screenFd)) {
+      opened_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+      fd_ = opened_;
+    }
+    if (fd_ >= 0 && inBackgroundOf(fd_)) {
+      fd_ = -1;
+    }
+  }
+  ~TerminalToAsk() {
+    if (opened_ >= 0) {
+      close(opened_);
+    }
+  }
+  TerminalToAsk(const TerminalToAsk&) = delete;
+  TerminalToAsk& operator=(const TerminalToAsk&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  int opened_ = -1;
+};
+
+}  // namespace
+
+RealKeyboard::RealKeyboard(int fd, int screenFd)
+    : fd_(fd), screenFd_(screenFd), terminal_(isatty(fd) == 1) {
   static const bool restoredAtExit = std::atexit(restoreTerminal) == 0;
   static_cast<void>(restoredAtExit);
   setEmergencyTerminalRestore(restoreTerminal);
@@ -62,8 +181,18 @@ RealKeyboard::~RealKeyboard() {
   release();
 }
 
+bool RealKeyboard::isTerminal() const {
+  return terminal_ && !inBackgroundOf(fd_);
+}
+
 KeyPoll RealKeyboard::pollKey() {
-  enterRawMode();
+  if (!terminal_) {
+    return waitForKey();
+  }
+  if (inBackgroundOf(fd_)) {
+    return {};
+  }
+  enterRawMode(fd_);
   const int byte = nextByte(0);
   if (byte == kNoByte) {
     return {};
@@ -75,16 +204,18 @@ KeyPoll RealKeyboard::pollKey() {
 }
 
 KeyPoll RealKeyboard::waitForKey() {
-  const RawModeWhile raw(*this);
+  const RawModeWhile raw(fd_, terminal_);
   for (;;) {
+    // A stop that came before the wait (while a write was given up for it) ends it too.
+    throwIfStopRequested();
     const int byte = nextByte(-1);
     if (byte == kNoByte) {
-      throwIfStopRequested();
-    } else if (byte == kInputEnded) {
-      return {KeyPoll::Outcome::InputEnded, {}};
-    } else {
-      return {KeyPoll::Outcome::Key, takeKey(byte)};
+      continue;
     }
+    if (byte == kInputEnded) {
+      return {KeyPoll::Outcome::InputEnded, {}};
+    }
+    return {KeyPoll::Outcome::Key, takeKey(byte)};
   }
 }
 
@@ -97,20 +228,27 @@ void RealKeyboard::discardTypeAhead() {
 
 std::optional<CursorPosition> RealKeyboard::readCursorReport(
     const std::function<void()>& sendRequest, std::chrono::milliseconds timeout) {
-  if (!terminal_) {
+  const TerminalToAsk terminal(fd_, screenFd_);
+  const int fd = terminal.fd();
+  if (fd < 0) {
     return std::nullopt;
   }
-  const RawModeWhile raw(*this);
+  // In raw mode before looking: a line not yet ended shows as input only then.
+  const RawModeWhile raw(fd, true);
+  if (inputWaiting(fd)) {
+    return std::nullopt;
+  }
   sendRequest();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string seen;
-  for (;;) {
+  std::optional<CursorPosition> report;
+  while (!report) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       break;
     }
-    const int byte = readByte(static_cast<int>(left.count()));
+    const int byte = readByte(fd, static_cast<int>(left.count()));
     if (byte == kInputEnded) {
       break;
     }
@@ -120,66 +258,42 @@ std::optional<CursorPosition> RealKeyboard::readCursorReport(
     seen.push_back(static_cast<char>(byte));
     const std::size_t start = seen.rfind(terminal::kEscape);
     if (byte == 'R' && start != std::string::npos) {
-      if (const auto report = terminal::parseCursorReport(std::string_view(seen).substr(start))) {
+      report = terminal::parseCursorReport(std::string_view(seen).substr(start));
+      if (report) {
         seen.erase(start);
-        pending_ += seen;
-        return report;
       }
     }
   }
-  pending_ += seen;
-  return std::nullopt;
+  // Keys typed right behind the answer would go back behind the ones given back now.
+  while (!seen.empty() && inputWaiting(fd)) {
+    const int byte = readByte(fd, 0);
+    if (byte < 0) {
+      break;
+    }
+    seen.push_back(static_cast<char>(byte));
+  }
+  giveBackUnused(fd, std::move(seen));
+  return report;
 }
 
 void RealKeyboard::release() {
   if (rawFd == fd_) {
+    giveBackUnused(fd_, std::exchange(pending_, {}));
     restoreTerminal();
   }
 }
 
-// True when raw mode was entered now, false when it was on already or cannot be had.
-bool RealKeyboard::enterRawMode() {
-  if (!terminal_ || rawFd >= 0) {
-    return false;
+// Into the terminal's input while it is still raw, so that the bytes are not echoed there and
+// then again by whoever reads them. Bytes the system does not take back and that came from
+// standard input wait in pending_ for the next poll.
+void RealKeyboard::giveBackUnused(int terminalFd, std::string bytes) {
+  std::size_t given = 0;
+  while (given < bytes.size() && ioctl(terminalFd, TIOCSTI, &bytes[given]) == 0) {
+    ++given;
   }
-  termios settings{};
-  if (tcgetattr(fd_, &settings) != 0) {
-    return false;
+  if (terminalFd == fd_) {
+    pending_.insert(0, bytes, given);
   }
-  savedSettings = settings;
-  rawFd = fd_;
-  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &settings) != 0) {
-    rawFd = -1;
-    return false;
-  }
-  return true;
-}
-
-// One byte from the descriptor, waiting at most `timeoutMilliseconds` (-1: as long as it
-// takes); kNoByte when none came in time or a signal came first, kInputEnded at the end of
-// the input or when it cannot be read.
-int RealKeyboard::readByte(int timeoutMilliseconds) {
-  pollfd ready{fd_, POLLIN, 0};
-  const int found = poll(&ready, 1, timeoutMilliseconds);
-  if (found == 0 || (found < 0 && errno == EINTR)) {
-    return kNoByte;
-  }
-  if (found < 0) {
-    return kInputEnded;
-  }
-  unsigned char byte = 0;
-  const ssize_t got = read(fd_, &byte, 1);
-  if (got == 1) {
-    return byte;
-  }
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-    return kNoByte;
-  }
-  return kInputEnded;
 }
 
 int RealKeyboard::nextByte(int timeoutMilliseconds) {
@@ -188,7 +302,7 @@ int RealKeyboard::nextByte(int timeoutMilliseconds) {
     pending_.erase(0, 1);
     return byte;
   }
-  return readByte(timeoutMilliseconds);
+  return readByte(fd_, timeoutMilliseconds);
 }
 
 // The key that starts with `firstByte`: the byte itself, or, on a terminal, the whole escape

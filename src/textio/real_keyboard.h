@@ -1,7 +1,10 @@
 // RealKeyboard: the keyboard on standard input (or another file descriptor, for tests). On a
 // terminal it switches to raw mode (no line editing, no echo, Ctrl-C a key rather than a
 // signal) while keys are polled or awaited, and gives the saved settings back on release, at
-// exit and on a second stop signal. Anything else on standard input gives its bytes as keys.
+// exit and on a second stop signal; it never changes the mode of a terminal whose foreground
+// is another process group's, so a background run is not stopped by SIGTTOU. Anything else on
+// standard input gives its bytes as keys. Bytes it read but does not use go back into the
+// terminal's input (TIOCSTI); where the system refuses that, they wait for the next poll.
 #pragma once
 
 #include <unistd.h>
@@ -14,12 +17,14 @@ namespace wadroll {
 
 class RealKeyboard : public Keyboard {
  public:
-  explicit RealKeyboard(int fd = STDIN_FILENO);
+  // `screenFd` is where the screen is written: the cursor question goes to the terminal that
+  // shows it.
+  explicit RealKeyboard(int fd = STDIN_FILENO, int screenFd = STDOUT_FILENO);
   ~RealKeyboard() override;
   RealKeyboard(const RealKeyboard&) = delete;
   RealKeyboard& operator=(const RealKeyboard&) = delete;
 
-  bool isTerminal() const override { return terminal_; }
+  bool isTerminal() const override;
   KeyPoll pollKey() override;
   KeyPoll waitForKey() override;
   void discardTypeAhead() override;
@@ -28,14 +33,12 @@ class RealKeyboard : public Keyboard {
   void release() override;
 
  private:
-  class RawModeWhile;
-
-  bool enterRawMode();
-  int readByte(int timeoutMilliseconds);
   int nextByte(int timeoutMilliseconds);
   std::string takeKey(int firstByte);
+  void giveBackUnused(int terminalFd, std::string bytes);
 
   int fd_;
+  int screenFd_;
   bool terminal_;
   std::string pending_;  // bytes read ahead, taken before the descriptor's
 };

@@ -55,6 +55,14 @@ std::string cursorPosition(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+std::string cursorUp(int rows) {
+  return "\x1b[" + std::to_string(rows) + "A";
+}
+
+std::string cursorColumn(int column) {
+  return "\x1b[" + std::to_string(column) + "G";
+}
+
 std::string scrollRegion(int top, int bottom) {
   return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
 }

@@ -26,8 +26,18 @@ inline constexpr std::string_view kIndex =
     "\x1b"
     "D";
 
+// CR LF: column 1 of the next row; on the terminal's last row the whole screen moves up by one
+// row, the top row going into the scrollback, as for any program's output.
+inline constexpr std::string_view kNextLine = "\r\n";
+
 // CUP: moves the cursor to `row` and `column`, both counted from 1.
 std::string cursorPosition(int row, int column);
+
+// CUU: moves the cursor up `rows` rows in its column, stopping at the top row.
+std::string cursorUp(int rows);
+
+// CHA: moves the cursor to `column` of its row, counted from 1.
+std::string cursorColumn(int column);
 
 // DECSTBM: only rows `top` to `bottom` scroll; the cursor goes to the top left corner.
 std::string scrollRegion(int top, int bottom);

@@ -40,8 +40,10 @@ TEST(TerminalSequences, RenditionGivesEachScreenColourItsAnsiColour) {
   }
 }
 
-TEST(TerminalSequences, CursorPositionAndScrollRegion) {
+TEST(TerminalSequences, CursorMovesAndScrollRegion) {
   EXPECT_EQ(visible(cursorPosition(9, 59)), visible("\x1b[9;59H"));
+  EXPECT_EQ(visible(cursorUp(3)), visible("\x1b[3A"));
+  EXPECT_EQ(visible(cursorColumn(76)), visible("\x1b[76G"));
   EXPECT_EQ(visible(scrollRegion(1, 24)), visible("\x1b[1;24r"));
 }
 

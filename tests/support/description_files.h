@@ -46,6 +46,38 @@ inline const std::string kCastleKeep = crlfLines({
     labelled("New music", "No"),
 });
 
+// Description files in the three character sets that real ones come in, for the tests of
+// /UTF8. Code page 437: box drawing, and letters inside words.
+inline const std::string kFjallstugan437 = crlfLines({
+    "\xC9\xCD\xCD\xCD\xCD\xBB",
+    labelled("Title", "Fj\x84llstugan"),
+    labelled("Filename", "FJALL.WAD"),
+    labelled("Author",
+             "J\x94rgen \x8F"
+             "kesson"),
+    labelled("Episode", "E3M2"),
+    labelled("Description", "\xC4\xC4 En stuga p\x86 fj\x84llet"),
+    "",
+    labelled("Single player", "Y"),
+    labelled("New sounds", "Y"),
+});
+
+// Windows-1252: accented letters, curly quotes and a dash.
+inline const std::string kUnite1252 = crlfLines({
+    labelled("Title", "Unit\xE9 de Traitement"),
+    labelled("Filename", "UNITE.WAD"),
+    labelled("Description", "Textures: James \x93Jimmy\x94 Paddock \x96 merci"),
+    "",
+});
+
+// UTF-8, box drawing included.
+inline const std::string kCafeUtf8 = crlfLines({
+    labelled("Title", "Caf\xC3\xA9 \xE2\x80\x93 Bj\xC3\xB6rling"),
+    labelled("Filename", "CAFE.WAD"),
+    labelled("Description", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 Ice"),
+    "",
+});
+
 // The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
 // address 0000:0101\r\n" for message "File not found" and location "0101".
 inline std::string failureLine(std::string_view message, std::string_view location) {

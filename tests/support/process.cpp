@@ -170,6 +170,14 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   return result;
 }
 
+ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {wadrollBinary()};
+  argv.insert(argv.end(), words.begin(), words.end());
+  ProcessOptions options;
+  options.workingDirectory = directory;
+  return runProcess(argv, options);
+}
+
 std::string wadrollBinary() {
 #ifdef WADROLL_BINARY
   return WADROLL_BINARY;

@@ -30,6 +30,9 @@ struct ProcessResult {
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// Runs the built program with `words` as its arguments in `directory`.
+ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words);
+
 // The built program, the source tree it came from and the version the build gave it.
 std::string wadrollBinary();
 std::string sourceDirectory();

@@ -1,25 +1,70 @@
 #include "support/real_corpus.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "support/process.h"
 
 namespace wadroll::testing {
+namespace {
 
-std::filesystem::path realCorpusDirectory() {
-  return std::filesystem::path(sourceDirectory()) / ".." / "shared" / "corpus" / "real";
+// What each non-ASCII file holds that settles it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kJudged = {{
+    {"htic4doom.txt", "utf-8"},
+    {"mcmobs-readme.txt", "utf-8"},
+    {"pd-breach.txt", "utf-8"},
+    {"pd-eviternity.txt", "utf-8"},  // begins with a byte order mark
+    {"pd-paradise.txt", "utf-8"},
+    {"pd-skulldash.txt", "utf-8"},
+    {"pd-sotnr.txt", "utf-8"},
+    {"woof-ambient_showcase.txt", "utf-8"},
+    {"pd-tantrum.txt", "437"},    // Bj\x94rling, \x99stersund
+    {"tgr-gothictx.txt", "437"},  // box-drawing art, Ker\x84nen; one Bj\xf6rling in 1252
+    {"tgr-mortres.txt", "437"},   // \xc5\xc4\xc4\xc4 headings
+    // forgotten\x81c: half of a Shift JIS ellipsis. Neither set reads it right; 437 at least
+    // shows a letter where Windows-1252 has none.
+    {"pd-jpcp.txt", "437"},
+    {"pd-3hafinal.txt", "1252"},   // Unit\xe9, D\xe9sastre, Apr\xe8s
+    {"pd-alfonzon.txt", "1252"},   // \x93Jimmy\x94, Fran\xe7ois
+    {"pd-bstain.txt", "1252"},     // Tvrzn\xedk
+    {"pd-curse2.txt", "1252"},     // K\xe4ll
+    {"pd-d2twid.txt", "1252"},     // history \x96 not
+    {"pd-echelon.txt", "1252"},    // Ker\xe4nen, Fran\xe7ois
+    {"pd-erkatane.txt", "1252"},   // Erkatt\xe4\xf1\xf1e
+    {"pd-tntr.txt", "1252"},       // M\xf6ller; Catala\x81E is broken either way
+    {"tgr-crudream.txt", "1252"},  // Bj\xf6rling, Ker\xe4nen, Fran\xe7ois
+}};
+
+}  // namespace
+
+std::optional<std::filesystem::path> realCorpusDirectory() {
+  const std::filesystem::path corpus =
+      std::filesystem::path(sourceDirectory()) / ".." / "shared" / "corpus" / "real";
+  if (!std::filesystem::is_directory(corpus)) {
+    return std::nullopt;
+  }
+  return std::filesystem::canonical(corpus);
 }
 
-std::vector<std::string> realDescriptionFiles() {
+std::vector<std::string> realCorpusFiles(const std::filesystem::path& directory) {
   std::vector<std::string> paths;
-  std::error_code absent;
-  for (const auto& file : std::filesystem::directory_iterator(realCorpusDirectory(), absent)) {
+  for (const auto& file : std::filesystem::directory_iterator(directory)) {
     if (file.path().extension() == ".txt") {
-      paths.push_back(std::filesystem::canonical(file.path()).string());
+      paths.push_back(file.path().string());
     }
   }
   std::sort(paths.begin(), paths.end());
   return paths;
+}
+
+std::string_view judgedCharset(std::string_view fileName) {
+  for (const auto& [name, charset] : kJudged) {
+    if (name == fileName) {
+      return charset;
+    }
+  }
+  return "ascii";
 }
 
 }  // namespace wadroll::testing

@@ -46,9 +46,13 @@ void TempDir::write(std::string_view name, std::string_view bytes) const {
 }
 
 std::string TempDir::read(std::string_view name) const {
-  std::ifstream in(at(name), std::ios::binary);
+  return fileBytes(at(name));
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ADD_FAILURE() << "cannot read " << at(name);
+    ADD_FAILURE() << "cannot read " << path;
     return {};
   }
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

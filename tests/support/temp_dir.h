@@ -27,6 +27,9 @@ class TempDir {
   std::string path_;
 };
 
+// The bytes of the file at `path`; fails the test when it cannot be read.
+std::string fileBytes(const std::string& path);
+
 // `bytes` with every byte outside printable ASCII written as \xNN (CR and LF as \r and \n), so
 // that a failure shows the bytes that differ.
 std::string visible(std::string_view bytes);

@@ -1,0 +1,56 @@
+// Text decoding: which character set the text of a description file or a list line was written
+// in, and that text as UTF-8. Such text is UTF-8, or one of the two single-byte sets its authors
+// wrote in under DOS and Windows: code page 437 or Windows-1252.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace wadroll {
+
+enum class TextEncoding { Utf8, CodePage437, Windows1252 };
+
+// The bytes a listing is written in: Historic copies the text as read and adds the tool's own
+// bytes in code page 437; Utf8 writes UTF-8 throughout.
+enum class OutputCharset { Historic, Utf8 };
+
+// What the texts of one file say about their character set, gathered text by text. Bytes
+// above 127 vote: box-drawing bytes and code page 437 letters inside a word count for 437,
+// Windows-1252 letters beside a letter and its curly quotes and dashes at a word's edge for
+// 1252.
+struct EncodingEvidence {
+  bool validUtf8 = true;      // every text so far is UTF-8
+  bool beyondAscii = false;   // and one of them holds a whole character above U+007F
+  bool cutCharacter = false;  // a value began with the rest of a character
+  int votesFor437 = 0;
+  int votesFor1252 = 0;
+};
+
+// Adds one text, a line or a value: its two ends count as the ends of words. A value taken from
+// a fixed column of its line may begin inside a UTF-8 character; with `mayBeginInsideCharacter`,
+// up to three continuation bytes at its start are taken for the rest of such a character.
+void addEvidence(EncodingEvidence& evidence, std::string_view text,
+                 bool mayBeginInsideCharacter = false);
+
+// UTF-8 when every text was valid UTF-8, pure ASCII too, and not just because of continuation
+// bytes at a value's start; otherwise the set with more votes, Windows-1252 on a tie, as it is
+// the more common of the two in files written since the 1990s.
+TextEncoding chosenEncoding(const EncodingEvidence& evidence);
+
+// The choice for one text on its own.
+TextEncoding chooseEncoding(std::string_view text);
+
+// Appends `text`, read in `encoding`, as UTF-8. Whatever is no character in it, a byte of
+// broken UTF-8 or one of the five bytes Windows-1252 leaves undefined, becomes U+FFFD. Code page
+// 437 also shows the control bytes as the symbols a DOS screen shows for them (0x0F is a sun),
+// all but tab.
+void appendAsUtf8(std::string& out, std::string_view text, TextEncoding encoding);
+
+bool isValidUtf8(std::string_view text);
+
+// The characters of UTF-8 text: its bytes that are not continuation bytes. For text decoded
+// from a single-byte set, that is its length as read.
+std::size_t characterCount(std::string_view utf8);
+
+}  // namespace wadroll
