@@ -28,6 +28,8 @@ class TextWriter {
   void attach(std::unique_ptr<OpenFile> file);
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
+  // True when the file is a terminal, where the lines are shown as they are written.
+  bool writesToTerminal() const { return file_ != nullptr && file_->kind() == FileKind::Terminal; }
 
   void writeLine(std::string_view text) { writeLine(text, text.size()); }
   // Writes `text`, which stands for a text of `sourceLength` bytes: HTML escaping makes a line
