@@ -79,6 +79,8 @@ CommandLine parseCommandLine(std::string_view text) {
       line.mode = OutputMode::Heckle;
     } else if (line.words[i] == "/TIDY") {
       line.tidy = true;
+    } else if (line.words[i] == "/LINT") {
+      line.lint = true;
     }
   }
   return line;

@@ -23,6 +23,9 @@ struct CommandLine {
   // /TIDY: read the description files as people fill in the template today. It leaves the mode
   // alone, and the banner screen reads no file.
   bool tidy = false;
+  // /LINT: write a report of what the classic reading of each description file gets wrong
+  // instead of a listing. /C98 still runs the banner screen.
+  bool lint = false;
 };
 
 // The command lines that ask about the tool instead of running it: exactly "--help", "-h" or

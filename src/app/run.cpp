@@ -6,6 +6,7 @@
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
+#include "listing/lint_run.h"
 #include "listing/listing_run.h"
 #include "listing/tidy_entry.h"
 #include "textio/console.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
 void writeListing(FileTable& files, const CommandLine& line) {
-  files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
   const EntryReader readEntry =
       line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   if (line.mode == OutputMode::Html) {
@@ -40,6 +40,7 @@ int run(std::string_view commandText, const Platform& platform) {
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
   const RunSurroundings surroundings{
       files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
+  bool clean = true;
   try {
     const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
@@ -52,9 +53,16 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, line);
+      files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+      if (line.lint) {
+        clean = runLint(files, platform.files, line.typedWords[1], line.typedWords[2]);
+      } else {
+        writeListing(files, line);
+      }
     }
-    return endRun(surroundings);
+    // A report that holds a problem ends with 1, as a compiler's errors do.
+    const int status = endRun(surroundings);
+    return status == 0 && !clean ? 1 : status;
   } catch (const RunError& failure) {
     return failureEnd(surroundings, failure);
   } catch (const StopRequested& stop) {

@@ -29,6 +29,7 @@ inline constexpr AddedSwitch kAddedSwitches[] = {
     {"--help", "Show this screen (also -h and /?)"},
     {"--version", "Show the version of wadroll"},
     {"/tidy", "Read the template as people write it today"},
+    {"/lint", "Report, line by line, what the classic reading gets wrong"},
 };
 
 void writeUsage(Console& console);
