@@ -279,7 +279,7 @@ class Linter {
       const auto [line, column] = positionOf(bytes_, dataEnd_);
       const std::size_t after = bytes_.size() - dataEnd_ - 1;
       add(line, column, LintKind::EarlyEnd, "Text",
-          "a Ctrl-Z (byte 26) ends the file here for the classic reading; the " +
+          "a Ctrl-Z (byte 26) ends the file here for both readings; the " +
               std::to_string(after) + (after == 1 ? " byte" : " bytes") +
               " after it are never read");
     }
@@ -289,8 +289,8 @@ class Linter {
         add(i + 1, kLongestLine + 1, LintKind::LongLine, "Text",
             "this line holds " + std::to_string(length) + " bytes, more than the " +
                 std::to_string(kLongestLine) +
-                " a line may hold; reading it fails with \"Illegal function call\" (error 5), "
-                "which ends a listing");
+                " a line may hold; a reading that gets to it fails with \"Illegal function "
+                "call\" (error 5), which ends a listing");
       }
     }
   }
@@ -312,7 +312,7 @@ class Linter {
     } else {
       add(lines_.size(), 1, LintKind::ClassicFails, "Description",
           "the description runs into the end of the file; " + failure +
-              "; an empty line after it mends this");
+              "; an empty line after the description mends this");
     }
   }
 
