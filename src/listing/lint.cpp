@@ -119,11 +119,11 @@ Placement placementOf(const Line& line, std::size_t expandedAt, std::string_view
   Placement placement{byte + 1, {}};
   const bool tabs = line.text.find('\t') < byte;
   if (tabs) {
-    placement.phrase = std::string(what) + " starts in byte " + std::to_string(byte + 1) +
-                       (expandedAt + 1 == ValueColumn
-                            ? std::string(" (column 27 only once tabs are expanded)")
-                            : " (column " + std::to_string(expandedAt + 1) +
-                                  " once tabs are expanded)");
+    placement.phrase =
+        std::string(what) + " starts in byte " + std::to_string(byte + 1) +
+        (expandedAt + 1 == ValueColumn
+             ? std::string(" (column 27 only once tabs are expanded)")
+             : " (column " + std::to_string(expandedAt + 1) + " once tabs are expanded)");
   } else if (byte + 1 != ValueColumn) {
     placement.phrase = std::string(what) + " starts in column " + std::to_string(byte + 1);
   }
@@ -144,8 +144,7 @@ struct FieldRule {
 
 constexpr FieldRule kRules[] = {
     {"Title", "the title", "title", tidy::kTitle, Shape::Text, &WadEntry::title, ""},
-    {"File name", "the file name", "filen", tidy::kFileName, Shape::Text, &WadEntry::fileName,
-     ""},
+    {"File name", "the file name", "filen", tidy::kFileName, Shape::Text, &WadEntry::fileName, ""},
     {"Episode", "the episode", "episo", tidy::kEpisode, Shape::Text, &WadEntry::episode, ""},
     {"Single player", "the single player answer", "singl", tidy::kSinglePlayer, Shape::Flag,
      &WadEntry::playModes, "S "},
@@ -170,9 +169,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 std::size_t classicLineOf(const std::vector<Line>& lines, std::string_view key) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view text = lines[i].text;
-    if (text.size() >= KeyLength &&
-        std::equal(key.begin(), key.end(), text.begin(),
-                   [](char k, char c) { return k == lowerCase(c); })) {
+    if (text.size() >= KeyLength && std::equal(key.begin(), key.end(), text.begin(),
+                                               [](char k, char c) { return k == lowerCase(c); })) {
       return i;
     }
   }
@@ -264,9 +262,8 @@ class Linter {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(data[firstHigh]));
       add(line, column, LintKind::HighBytes, "Text",
-          std::to_string(high) + (high == 1 ? " byte" : " bytes") +
-              " above 127, the first here (" + hex +
-              "), which a listing copies unchanged; " + highBytesNote(data));
+          std::to_string(high) + (high == 1 ? " byte" : " bytes") + " above 127, the first here (" +
+              hex + "), which a listing copies unchanged; " + highBytesNote(data));
     }
     if (zeros > 0) {
       const auto [line, column] = positionOf(bytes_, firstZero);
@@ -279,9 +276,8 @@ class Linter {
       const auto [line, column] = positionOf(bytes_, dataEnd_);
       const std::size_t after = bytes_.size() - dataEnd_ - 1;
       add(line, column, LintKind::EarlyEnd, "Text",
-          "a Ctrl-Z (byte 26) ends the file here for both readings; the " +
-              std::to_string(after) + (after == 1 ? " byte" : " bytes") +
-              " after it are never read");
+          "a Ctrl-Z (byte 26) ends the file here for both readings; the " + std::to_string(after) +
+              (after == 1 ? " byte" : " bytes") + " after it are never read");
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       const std::size_t length = lines_[i].text.size();
@@ -301,10 +297,9 @@ class Linter {
                     [](const Line& line) { return line.text.size() > kLongestLine; })) {
       return;  // the long line says it
     }
-    const std::string failure = "the classic reading fails with \"" +
-                                std::string(errorMessage(number)) + "\" (error " +
-                                std::to_string(static_cast<int>(number)) +
-                                "), which ends a listing";
+    const std::string failure =
+        "the classic reading fails with \"" + std::string(errorMessage(number)) + "\" (error " +
+        std::to_string(static_cast<int>(number)) + "), which ends a listing";
     if (number != ErrorNumber::InputPastEndOfFile) {
       add(1, 1, LintKind::ClassicFails, "File", failure);
     } else if (lines_.empty()) {
@@ -367,9 +362,9 @@ class Linter {
       // A description whose label line holds no text starts on a later line; when both readings
       // take the same label line, the lines below it say what each takes of them.
       const std::string_view looseText =
-          rule.shape == Shape::Text   ? std::string_view(loose.*rule.member)
+          rule.shape == Shape::Text  ? std::string_view(loose.*rule.member)
           : classicLine == looseLine ? looseValue
-                                      : std::string_view(loose.description[0]);
+                                     : std::string_view(loose.description[0]);
       same = classicValue == looseText;
       classicShows = "takes " + quoted(classicValue);
       looseShows = quoted(looseText);
@@ -389,8 +384,7 @@ class Linter {
         const Placement at = placementOf(lines_[looseLine], looseValueAt, "the value");
         add(looseLine + 1, at.column, LintKind::LooseOnly, field,
             "only the loose reading finds " + std::string(rule.what) + " (" + looseShows +
-                "); the classic reading never sees this label and " +
-                std::string(classicDefault));
+                "); the classic reading never sees this label and " + std::string(classicDefault));
       } else if (looseLine == kNone) {
         add(classicLine + 1, 1, LintKind::ClassicOnly, std::string(rule.name),
             "the classic reading takes this line for " + std::string(rule.what) +
@@ -500,12 +494,11 @@ class Linter {
       }
       const std::string first = quoted(classicDescriptionText(lines_[i].text));
       add(i + 1, 1, LintKind::DescriptionOverrun, "Description",
-          (end == i + 1 ? "the classic reading takes this line into the description, as " + first
-                        : "the classic reading takes lines " + std::to_string(i + 1) + " to " +
-                              std::to_string(end) + " into the description, the first as " +
-                              first) +
-              "; an empty line before " + (end == i + 1 ? "it" : "them") +
-              " ends the description");
+          (end == i + 1
+               ? "the classic reading takes this line into the description, as " + first
+               : "the classic reading takes lines " + std::to_string(i + 1) + " to " +
+                     std::to_string(end) + " into the description, the first as " + first) +
+              "; an empty line before " + (end == i + 1 ? "it" : "them") + " ends the description");
       i = end;
     }
   }
@@ -521,13 +514,12 @@ bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = lead < 0x80            ? 1
-                         : (lead >> 5) == 0x06  ? 2
-                         : (lead >> 4) == 0x0E  ? 3
-                         : (lead >> 3) == 0x1E  ? 4
-                                                : 0;
-    if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 ||
-        i + length > bytes.size()) {
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x06 ? 2
+                         : (lead >> 4) == 0x0E ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > bytes.size()) {
       return false;
     }
     for (std::size_t k = 1; k < length; ++k) {

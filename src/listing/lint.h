@@ -18,21 +18,21 @@ namespace wadroll {
 
 // The kinds of problem, each shown by its tag at the end of a report line.
 enum class LintKind : std::uint8_t {
-  Differs,             // both readings find the field and the listing would differ
-  LooseOnly,           // only the loose reading finds the field
-  ClassicOnly,         // only the classic reading finds it, in a line of another purpose
-  Missing,             // neither reading finds the field
-  UnclearAnswer,       // a yes/no answer that is neither
-  DescriptionCut,      // the classic reading drops the start of a description line
+  Differs,         // both readings find the field and the listing would differ
+  LooseOnly,       // only the loose reading finds the field
+  ClassicOnly,     // only the classic reading finds it, in a line of another purpose
+  Missing,         // neither reading finds the field
+  UnclearAnswer,   // a yes/no answer that is neither
+  DescriptionCut,  // the classic reading drops the start of a description line
   DescriptionEndsEarly,
   DescriptionOverrun,  // the classic reading takes a line after the description into it
   DescriptionTooLong,  // more lines than a listing keeps
   HighBytes,
   ZeroBytes,
-  EarlyEnd,            // a Ctrl-Z before the end of the file
+  EarlyEnd,  // a Ctrl-Z before the end of the file
   LongLine,
-  ClassicFails,        // the classic reading raises a failure, which would end a listing
-  Unreadable,          // the file cannot be read at all (the run reports it, not this component)
+  ClassicFails,  // the classic reading raises a failure, which would end a listing
+  Unreadable,    // the file cannot be read at all (the run reports it, not this component)
 };
 
 // "differs", "loose-only", ...: the tag a report line ends with, "[differs]".
@@ -42,7 +42,7 @@ struct LintFinding {
   std::size_t line = 1;    // from 1
   std::size_t column = 1;  // a byte of the line, from 1
   LintKind kind = LintKind::Differs;
-  std::string field;       // the label as the file writes it, or the field's usual name
+  std::string field;  // the label as the file writes it, or the field's usual name
   std::string message;
   friend bool operator==(const LintFinding&, const LintFinding&) = default;
 };

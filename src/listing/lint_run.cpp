@@ -123,9 +123,9 @@ bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFile
       std::string unreadable;
       const std::vector<LintFinding> found = lintEntry(files, fileSystem, path, unreadable);
       if (!unreadable.empty()) {
-        lines.push_back(std::string(listFileName) + ":" + std::to_string(listLine) + ":1: " +
-                        path + ": " + unreadable + " [" +
-                        std::string(lintKindName(LintKind::Unreadable)) + "]");
+        lines.push_back(std::string(listFileName) + ":" + std::to_string(listLine) + ":1: " + path +
+                        ": " + unreadable + " [" + std::string(lintKindName(LintKind::Unreadable)) +
+                        "]");
       } else {
         ++read;
         clean += found.empty() ? 1 : 0;
@@ -142,10 +142,10 @@ bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFile
       report.writeLine(line);
     }
   } while (!list.atEnd());
-  report.writeLine(counted(listLine, "file listed", "files listed") + ", " +
-                   std::to_string(read) + " read, " + std::to_string(clean) + " clean; " +
-                   (problems == 0 ? std::string("no problems")
-                                  : counted(problems, "problem", "problems")));
+  report.writeLine(
+      counted(listLine, "file listed", "files listed") + ", " + std::to_string(read) + " read, " +
+      std::to_string(clean) + " clean; " +
+      (problems == 0 ? std::string("no problems") : counted(problems, "problem", "problems")));
   files.close(kListChannel);
   files.close(kDescriptionChannel);
   files.close(kOutputChannel);

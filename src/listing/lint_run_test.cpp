@@ -49,14 +49,30 @@ TEST(LintRun, ReportsEveryFileOfTheListAndGoesOnPastOneThatCannotBeRead) {
                     "[unreadable]\n"
                     "LIST.LST:3:1: : cannot be read: Bad file name or number (error 52) "
                     "[unreadable]\n"
-                    "MAP.TXT:1:1: File name: " + missing + "file name [missing]\n"
-                    "MAP.TXT:1:1: Single player: " + missing + "single player answer [missing]\n"
-                    "MAP.TXT:1:1: Cooperative: " + missing + "cooperative answer [missing]\n"
-                    "MAP.TXT:1:1: Deathmatch: " + missing + "deathmatch answer [missing]\n"
-                    "MAP.TXT:1:1: New sounds: " + missing + "new sounds answer [missing]\n"
-                    "MAP.TXT:1:1: New graphics: " + missing + "new graphics answer [missing]\n"
-                    "MAP.TXT:1:1: New music: " + missing + "new music answer [missing]\n"
-                    "MAP.TXT:1:1: Description: " + missing + "description [missing]\n"
+                    "MAP.TXT:1:1: File name: " +
+                    missing +
+                    "file name [missing]\n"
+                    "MAP.TXT:1:1: Single player: " +
+                    missing +
+                    "single player answer [missing]\n"
+                    "MAP.TXT:1:1: Cooperative: " +
+                    missing +
+                    "cooperative answer [missing]\n"
+                    "MAP.TXT:1:1: Deathmatch: " +
+                    missing +
+                    "deathmatch answer [missing]\n"
+                    "MAP.TXT:1:1: New sounds: " +
+                    missing +
+                    "new sounds answer [missing]\n"
+                    "MAP.TXT:1:1: New graphics: " +
+                    missing +
+                    "new graphics answer [missing]\n"
+                    "MAP.TXT:1:1: New music: " +
+                    missing +
+                    "new music answer [missing]\n"
+                    "MAP.TXT:1:1: Description: " +
+                    missing +
+                    "description [missing]\n"
                     "MAP.TXT:1:9: Title: the value starts in byte 9 (column 11 once tabs are "
                     "expanded); the classic reading takes nothing, the loose one \"Map\" "
                     "[differs]\n"

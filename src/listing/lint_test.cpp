@@ -42,8 +42,7 @@ std::vector<std::string> keepLines() {
 std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
   std::vector<std::string> lines = keepLines();
   lines.erase(lines.begin() + static_cast<long>(line) - 1);
-  lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(),
-               replacement.end());
+  lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(), replacement.end());
   return crlfLines(lines);
 }
 
@@ -181,17 +180,18 @@ TEST(Lint, DescriptionLinesThatTheClassicReadingCutsOrEnds) {
        {"WAD.TXT:4:1: Description: this blank line ends the description for the classic "
         "reading; the loose reading takes 1 more line, to line 5 [description-ends-early]"}},
       {"lines after the description that the classic reading takes into it",
-       keepWith(5, {labelled("Author", "me"), labelled("Email address", "me@example.com"), "x",
-                    ""}),
+       keepWith(5,
+                {labelled("Author", "me"), labelled("Email address", "me@example.com"), "x", ""}),
        {"WAD.TXT:5:1: Description: the classic reading takes lines 5 to 7 into the description, "
         "the first as \"me\"; an empty line before them ends the description "
         "[description-overrun]"}},
       {"more lines than a listing keeps",
-       keepWith(3, [&] {
-         auto lines = longDescription;
-         lines.push_back("");
-         return lines;
-       }()),
+       keepWith(3,
+                [&] {
+                  auto lines = longDescription;
+                  lines.push_back("");
+                  return lines;
+                }()),
        {"WAD.TXT:23:1: Description: the description goes on for 23 lines; a listing keeps 20, "
         "so lines 23 to 25 are left out [description-too-long]"}},
   });
@@ -201,8 +201,9 @@ TEST(Lint, TextThatTheClassicListingCannotCarry) {
   const std::string longLine(kLongestLine + 1, 'x');
   expectReports({
       {"bytes above 127 in UTF-8",
-       keepWith(1, {labelled("Title", "Castle K\xC3\xA9"
-                                      "ep")}),
+       keepWith(1, {labelled("Title",
+                             "Castle K\xC3\xA9"
+                             "ep")}),
        {"WAD.TXT:1:35: Text: 2 bytes above 127, the first here (0xC3), which a listing copies "
         "unchanged; they are valid UTF-8 [high-bytes]"}},
       {"a byte above 127 of a code page",
@@ -214,10 +215,12 @@ TEST(Lint, TextThatTheClassicListingCannotCarry) {
        keepWith(1, {labelled("Title", std::string("Castle\0 Keep\0", 13))}),
        {"WAD.TXT:1:33: Text: 2 zero bytes, the first here; the classic reading drops them "
         "[zero-bytes]"}},
-      {"a Ctrl-Z before the end", kCastleKeep + "\x1aNotes\r\n",
+      {"a Ctrl-Z before the end",
+       kCastleKeep + "\x1aNotes\r\n",
        {"WAD.TXT:13:1: Text: a Ctrl-Z (byte 26) ends the file here for both readings; the 7 "
         "bytes after it are never read [early-end]"}},
-      {"a line longer than a line may be", kCastleKeep + longLine + "\r\n",
+      {"a line longer than a line may be",
+       kCastleKeep + longLine + "\r\n",
        {"WAD.TXT:13:32767: Text: this line holds 32767 bytes, more than the 32766 a line may "
         "hold; a reading that gets to it fails with \"Illegal function call\" (error 5), which "
         "ends a listing [long-line]"}},
@@ -261,8 +264,7 @@ TEST(Lint, QuotesAreCutSoThatLinesStayReadable) {
   const std::string title(200, 't');
   const std::vector<std::string> report = reportOf(keepWith(1, {"Title: " + title}));
   ASSERT_EQ(report.size(), 1u);
-  EXPECT_NE(report[0].find("the loose one \"" + std::string(80, 't') + "...\""),
-            std::string::npos)
+  EXPECT_NE(report[0].find("the loose one \"" + std::string(80, 't') + "...\""), std::string::npos)
       << report[0];
 }
 
