@@ -18,29 +18,13 @@ namespace {
 using testing::continued;
 using testing::crlfLines;
 using testing::kCastleKeep;
+using testing::kCastleKeepLines;
 using testing::labelled;
 using testing::visible;
 
-// The Castle Keep example's lines: 1 Title, 2 Filename, 3 Description, 4 its second line,
-// 5 empty, 6 Episode, 7 Single player, 8 Cooperative, 9 Deathmatch, 10 to 12 the new content.
-std::vector<std::string> keepLines() {
-  return {labelled("Title", "Castle Keep"),
-          labelled("Filename", "KEEP.WAD"),
-          labelled("Description", "A small castle level with"),
-          continued("a hidden crypt."),
-          "",
-          labelled("Episode", "E1M1"),
-          labelled("Single player", "Yes"),
-          labelled("Cooperative", "Yes"),
-          labelled("Deathmatch", "No"),
-          labelled("New sounds", "Yes"),
-          labelled("New graphics", "No"),
-          labelled("New music", "No")};
-}
-
-// The example with its line `line` (from 1) replaced by `replacement`, CR LF after each line.
+// The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each line.
 std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
-  std::vector<std::string> lines = keepLines();
+  std::vector<std::string> lines = kCastleKeepLines;
   lines.erase(lines.begin() + static_cast<long>(line) - 1);
   lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(), replacement.end());
   return crlfLines(lines);
@@ -243,7 +227,7 @@ TEST(Lint, FilesThatTheClassicReadingFailsOn) {
 }
 
 TEST(Lint, FindingsComeInTheOrderOfTheirLines) {
-  std::vector<std::string> lines = keepLines();
+  std::vector<std::string> lines = kCastleKeepLines;
   lines[8] = labelled("Deathmatch", "Designed for");
   lines[9] = labelled("Sounds", "Yes");
   // The title last, so that the first field looked at is found on the last line.

@@ -30,8 +30,10 @@ inline std::string crlfLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The description file of the Castle Keep example.
-inline const std::string kCastleKeep = crlfLines({
+// The lines of the Castle Keep example: 1 Title, 2 Filename, 3 Description, 4 its second
+// line, 5 empty, 6 Episode, 7 Single player, 8 Cooperative, 9 Deathmatch, 10 to 12 the new
+// content.
+inline const std::vector<std::string> kCastleKeepLines = {
     labelled("Title", "Castle Keep"),
     labelled("Filename", "KEEP.WAD"),
     labelled("Description", "A small castle level with"),
@@ -44,7 +46,10 @@ inline const std::string kCastleKeep = crlfLines({
     labelled("New sounds", "Yes"),
     labelled("New graphics", "No"),
     labelled("New music", "No"),
-});
+};
+
+// The description file of the Castle Keep example.
+inline const std::string kCastleKeep = crlfLines(kCastleKeepLines);
 
 // The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
 // address 0000:0101\r\n" for message "File not found" and location "0101".
