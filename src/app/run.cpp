@@ -55,7 +55,9 @@ int run(std::string_view commandText, const Platform& platform) {
     } else {
       files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
       if (line.lint) {
-        clean = runLint(files, platform.files, line.typedWords[1], line.typedWords[2]);
+        // The note on bytes above 127 is the place for the code page a file would be read in.
+        clean =
+            runLint(files, platform.files, line.typedWords[1], line.typedWords[2], highBytesNote);
       } else {
         writeListing(files, line);
       }

@@ -216,8 +216,9 @@ std::string_view yesOrNo(bool on) {
 
 class Linter {
  public:
-  Linter(std::string_view bytes, const FileReadings& readings)
-      : bytes_(bytes),
+  Linter(std::string_view bytes, const FileReadings& readings, HighBytesNote describeHighBytes)
+      : describeHighBytes_(describeHighBytes),
+        bytes_(bytes),
         dataEnd_(std::min(bytes.find(kEndMark), bytes.size())),
         lines_(linesOf(bytes.substr(0, dataEnd_))),
         readings_(readings) {}
@@ -263,7 +264,7 @@ class Linter {
       std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(data[firstHigh]));
       add(line, column, LintKind::HighBytes, "Text",
           std::to_string(high) + (high == 1 ? " byte" : " bytes") + " above 127, the first here (" +
-              hex + "), which a listing copies unchanged; " + highBytesNote(data));
+              hex + "), which a listing copies unchanged; " + describeHighBytes_(data));
     }
     if (zeros > 0) {
       const auto [line, column] = positionOf(bytes_, firstZero);
@@ -503,6 +504,7 @@ class Linter {
     }
   }
 
+  HighBytesNote describeHighBytes_;
   std::string_view bytes_;
   std::size_t dataEnd_;
   std::vector<Line> lines_;
@@ -570,8 +572,9 @@ std::string_view lintKindName(LintKind kind) {
   return "unknown";
 }
 
-std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadings& readings) {
-  return Linter(bytes, readings).findings();
+std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadings& readings,
+                                         HighBytesNote describeHighBytes) {
+  return Linter(bytes, readings, describeHighBytes).findings();
 }
 
 std::string reportLine(std::string_view path, const LintFinding& finding) {
@@ -581,7 +584,6 @@ std::string reportLine(std::string_view path, const LintFinding& finding) {
 }
 
 std::string highBytesNote(std::string_view bytes) {
-  // The code page that /UTF8 would read them in joins this note when it is built in.
   return isValidUtf8(bytes) ? "they are valid UTF-8"
                             : "they are not valid UTF-8, so they are in a DOS or Windows "
                               "code page";

@@ -47,6 +47,14 @@ struct LintFinding {
   friend bool operator==(const LintFinding&, const LintFinding&) = default;
 };
 
+// What the report says of a file's bytes above 127, given all the bytes the readings see.
+using HighBytesNote = std::string (*)(std::string_view bytes);
+
+// The note of this component: whether the bytes are valid UTF-8. It says no more than the
+// bytes themselves do; a run that can choose a code page for the file passes a note that names
+// it instead (runLint's `describeHighBytes`).
+std::string highBytesNote(std::string_view bytes);
+
 // What the two readings made of the file: the loose record, and the classic record or the
 // failure the classic reading raised.
 struct FileReadings {
@@ -57,13 +65,10 @@ struct FileReadings {
 
 // The findings for a file of `bytes`, in the order of their lines and columns; none for a clean
 // file.
-std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadings& readings);
+std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadings& readings,
+                                         HighBytesNote describeHighBytes = highBytesNote);
 
 // "PATH:LINE:COLUMN: FIELD: MESSAGE [TAG]", the form compilers use.
 std::string reportLine(std::string_view path, const LintFinding& finding);
-
-// What the report says of a file's bytes above 127: whether they are valid UTF-8 and so which
-// reading of them a listing needs.
-std::string highBytesNote(std::string_view bytes);
 
 }  // namespace wadroll

@@ -72,7 +72,8 @@ Bytes bytesOf(FileSystem& fileSystem, const std::string& path) {
 
 // The findings for one description file, or an empty list and the reason it cannot be read.
 std::vector<LintFinding> lintEntry(FileTable& files, FileSystem& fileSystem,
-                                   const std::string& path, std::string& unreadable) {
+                                   const std::string& path, HighBytesNote describeHighBytes,
+                                   std::string& unreadable) {
   if (!path.empty() && reservedDevice(path) != ReservedDevice::None) {
     unreadable = "names a device, not a file";
     return {};
@@ -96,7 +97,7 @@ std::vector<LintFinding> lintEntry(FileTable& files, FileSystem& fileSystem,
     unreadable = bytes.problem;
     return {};
   }
-  return lintDescription(bytes.data, {loose, classic, classicFailure});
+  return lintDescription(bytes.data, {loose, classic, classicFailure}, describeHighBytes);
 }
 
 std::string counted(long count, std::string_view one, std::string_view many) {
@@ -106,7 +107,7 @@ std::string counted(long count, std::string_view one, std::string_view many) {
 }  // namespace
 
 bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFileName,
-             std::string_view reportFileName) {
+             std::string_view reportFileName, HighBytesNote describeHighBytes) {
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& report = files.openForWriting(reportFileName, kOutputChannel);
   report.endLinesWithLineFeed();
@@ -121,7 +122,8 @@ bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFile
     std::vector<std::string> lines;
     try {
       std::string unreadable;
-      const std::vector<LintFinding> found = lintEntry(files, fileSystem, path, unreadable);
+      const std::vector<LintFinding> found =
+          lintEntry(files, fileSystem, path, describeHighBytes, unreadable);
       if (!unreadable.empty()) {
         lines.push_back(std::string(listFileName) + ":" + std::to_string(listLine) + ":1: " + path +
                         ": " + unreadable + " [" + std::string(lintKindName(LintKind::Unreadable)) +

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "listing/lint.h"
 #include "textio/file_system.h"
 #include "textio/file_table.h"
 
@@ -16,8 +17,8 @@ namespace wadroll {
 // line, and the run goes on; the list's and the report's failures raise the file layer's
 // RunError. The report ends with a line of counts. Its lines end with LF alone: it is read by
 // editors and tools of this platform, not by the programs the classic listing was made for.
-// True when every file is clean.
+// `describeHighBytes` gives the note on a file's bytes above 127. True when every file is clean.
 bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFileName,
-             std::string_view reportFileName);
+             std::string_view reportFileName, HighBytesNote describeHighBytes = highBytesNote);
 
 }  // namespace wadroll

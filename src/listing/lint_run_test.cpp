@@ -91,6 +91,25 @@ TEST(LintRun, AListOfCleanFilesGivesOnlyTheCount) {
   EXPECT_EQ(visible(outcome.report), "2 files listed, 2 read, 2 clean; no problems\\n");
 }
 
+// The note on bytes above 127 comes from the caller, which may know the file's code page.
+TEST(LintRun, TheCallerSaysWhatBytesAbove127Are) {
+  MemoryFileSystem files;
+  files.add("KEEP.TXT", testing::keepWith(1, {labelled("Title",
+                                                       "Castle K\x82"
+                                                       "ep")}));
+  files.add("LIST.LST", "KEEP.TXT");
+  FileTable table(files);
+  EXPECT_FALSE(runLint(table, files, "LIST.LST", "LINT.TXT", [](std::string_view bytes) {
+    return "a note on " + std::to_string(bytes.size()) + " bytes";
+  }));
+  table.closeAll();
+  EXPECT_EQ(visible(files.contents("LINT.TXT").value_or("<missing>")),
+            visible("KEEP.TXT:1:35: Text: 1 byte above 127, the first here (0x82), which a "
+                    "listing copies unchanged; a note on " +
+                    std::to_string(kCastleKeep.size()) +
+                    " bytes [high-bytes]\n1 file listed, 1 read, 0 clean; 1 problem\n"));
+}
+
 // The list's and the report's own failures end the run as a listing's do: the list is opened
 // first, so a missing list leaves the report unwritten.
 TEST(LintRun, FailuresOfTheListAndTheReportEndTheRun) {

@@ -19,16 +19,9 @@ using testing::continued;
 using testing::crlfLines;
 using testing::kCastleKeep;
 using testing::kCastleKeepLines;
+using testing::keepWith;
 using testing::labelled;
 using testing::visible;
-
-// The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each line.
-std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
-  std::vector<std::string> lines = kCastleKeepLines;
-  lines.erase(lines.begin() + static_cast<long>(line) - 1);
-  lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(), replacement.end());
-  return crlfLines(lines);
-}
 
 // The report lines for a description file WAD.TXT of `bytes`, read both ways as a run reads it.
 std::vector<std::string> reportOf(const std::string& bytes) {

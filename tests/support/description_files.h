@@ -51,6 +51,15 @@ inline const std::vector<std::string> kCastleKeepLines = {
 // The description file of the Castle Keep example.
 inline const std::string kCastleKeep = crlfLines(kCastleKeepLines);
 
+// The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each
+// line.
+inline std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
+  std::vector<std::string> lines = kCastleKeepLines;
+  lines.erase(lines.begin() + static_cast<long>(line) - 1);
+  lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(), replacement.end());
+  return crlfLines(lines);
+}
+
 // The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
 // address 0000:0101\r\n" for message "File not found" and location "0101".
 inline std::string failureLine(std::string_view message, std::string_view location) {
