@@ -303,7 +303,7 @@ class Linter {
         std::to_string(static_cast<int>(number)) + "), which ends a listing";
     if (number != ErrorNumber::InputPastEndOfFile) {
       add(1, 1, LintKind::ClassicFails, "File", failure);
-    } else if (lines_.empty()) {
+    } else if (classicLineOf(lines_, "descr") == kNone) {
       add(1, 1, LintKind::ClassicFails, "File", "the file holds no line; " + failure);
     } else {
       add(lines_.size(), 1, LintKind::ClassicFails, "Description",
