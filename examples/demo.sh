@@ -15,8 +15,15 @@ root="$(dirname "$examples")"
 cd "$examples"
 "$binary" wads.lst ../listing.htm
 "$binary" wads.lst ../listing.txt
+# The report exits with 1 when it holds a problem, as the bundled files were made to give.
+status=0
+"$binary" wads.lst ../lint.txt /LINT || status=$?
+if ((status > 1)); then
+  exit "$status"
+fi
 
 entries=$(grep -c '' wads.lst)
 echo "Listed $entries description files from examples/wads.lst:"
 echo "  HTML:       $root/listing.htm"
 echo "  plain text: $root/listing.txt"
+echo "  /LINT:      $root/lint.txt ($(tail -n 1 "$root/lint.txt"))"

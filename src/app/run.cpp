@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/code_page_note.h"
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
@@ -9,6 +10,7 @@
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
+#include "listing/lint_run.h"
 #include "listing/listing_run.h"
 #include "listing/tidy_entry.h"
 #include "textio/console.h"
@@ -69,6 +71,7 @@ int run(std::string_view commandText, const Platform& platform) {
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
   const RunSurroundings surroundings{
       files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
+  bool clean = true;
   try {
     const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
@@ -81,9 +84,18 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, line, platform);
+      if (line.lint) {
+        files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+        // The report names the character set that /UTF8 would read each file in.
+        clean =
+            runLint(files, platform.files, line.typedWords[1], line.typedWords[2], codePageNote);
+      } else {
+        writeListing(files, line, platform);
+      }
     }
-    return endRun(surroundings);
+    // A report that holds a problem ends with 1, as a compiler's errors do.
+    const int status = endRun(surroundings);
+    return status == 0 && !clean ? 1 : status;
   } catch (const RunError& failure) {
     return failureEnd(surroundings, failure);
   } catch (const StopRequested& stop) {
