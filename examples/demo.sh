@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lists the bundled description files in both forms: listing.htm and listing.txt in the
-# project's root. Usage: examples/demo.sh PATH-TO-WADROLL
+# Lists the bundled description files in both forms, listing.htm and listing.txt in the
+# project's root, and once more as a UTF-8 page read the loose way, listing-tidy.htm.
+# Usage: examples/demo.sh PATH-TO-WADROLL
 set -euo pipefail
 
 if (($# != 1)); then
@@ -15,8 +16,10 @@ root="$(dirname "$examples")"
 cd "$examples"
 "$binary" wads.lst ../listing.htm
 "$binary" wads.lst ../listing.txt
+"$binary" wads.lst ../listing-tidy.htm /TIDY /UTF8
 
 entries=$(grep -c '' wads.lst)
 echo "Listed $entries description files from examples/wads.lst:"
 echo "  HTML:       $root/listing.htm"
 echo "  plain text: $root/listing.txt"
+echo "  HTML with /TIDY /UTF8: $root/listing-tidy.htm"
