@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo check check-sanitize bench fuzz install format clean
+.PHONY: all build demo check check-sanitize bench bench-cold fuzz install format clean
 
 all: build
 
@@ -33,6 +33,12 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./bench/run.sh $(BENCH_BUILD)
+
+# The same programs on a corpus whose contents are evicted from the page cache before every run.
+bench-cold:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	./bench/run_cold.sh $(BENCH_BUILD)
 
 fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWADROLL_FUZZ=ON -DWADROLL_SANITIZE=ON

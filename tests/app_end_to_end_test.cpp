@@ -48,7 +48,8 @@ TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
       "--help     Show this screen (also -h and /?)\r\n"
       "--version  Show the version of wadroll\r\n"
       "/tidy      Read the template as people write it today\r\n"
-      "/utf8      Write UTF-8, each file decoded from its own character set\r\n";
+      "/utf8      Write UTF-8, each file decoded from its own character set\r\n"
+      "/lint      Report, line by line, what the classic reading gets wrong\r\n";
   const std::string version = "wadroll " + testing::projectVersion() + "\r\n";
   const std::string notFound = "\r\nFile not found in module WADROLL  at address 0000:0101\r\n";
   const struct {

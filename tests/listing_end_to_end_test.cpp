@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -485,6 +489,130 @@ TEST(Listing, DefaultReadingCutsTabAlignedLinesInAWord) {
   ASSERT_EQ(runIn(dir, {"LIST.LST", "OUT.TXT"}).exitStatus, 0);
   const ListingEntry entry = plainEntry(dir.read("OUT.TXT"), "WADS\\CURSE.TXT");
   EXPECT_FALSE(testing::linesCutInAWord(entry.description, testing::expandedLines(kCurse)).empty());
+}
+
+}  // namespace
+}  // namespace wadroll
+
+namespace wadroll {
+namespace {
+
+// /LINT writes a report instead of a listing: nothing on the screen, LF line ends, and an exit
+// status a CI job can test; the list's failures keep their numbers.
+TEST(Lint, ExitsWithOneForAProblemAndZeroWhenEveryFileIsClean) {
+  const struct {
+    const char* what;
+    std::string list;
+    int status;
+    std::string report;  // "<missing>" for none
+  } cases[] = {
+      {"a clean file", "WADS/KEEP.TXT\r\n", 0, "1 file listed, 1 read, 1 clean; no problems\n"},
+      {"a file that cannot be read", "WADS/KEEP.TXT\r\nWADS/NONE.TXT\r\n", 1,
+       "LIST.LST:2:1: WADS/NONE.TXT: cannot be read: File not found (error 53) [unreadable]\n"
+       "2 files listed, 1 read, 1 clean; 1 problem\n"},
+      {"a file with a problem", "WADS/MAP.TXT\r\n", 1,
+       "WADS/MAP.TXT:6:27: Map #: only the loose reading finds the episode (\"E1M1\"); the "
+       "classic reading never sees this label and shows \"-\" [loose-only]\n"
+       "1 file listed, 1 read, 0 clean; 1 problem\n"},
+      {"an empty list", "", 62, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("WADS/KEEP.TXT", kKeep);
+    std::string map = kKeep;
+    map.replace(map.find("Episode      "), 13, "Map #        ");
+    dir.write("WADS/MAP.TXT", map);
+    dir.write("LIST.LST", c.list);
+    const auto result = runIn(dir, {"LIST.LST", "LINT.TXT", "/LINT"});
+    EXPECT_EQ(result.exitStatus, c.status);
+    if (c.status <= 1) {
+      EXPECT_EQ(visible(result.output), "");
+    }
+    EXPECT_EQ(visible(dir.read("LINT.TXT")), visible(c.report));
+  }
+}
+
+TEST(Lint, AMissingListLeavesTheReportAloneAndExitsWithItsNumber) {
+  TempDir dir;
+  dir.write("LINT.TXT", "old report\n");
+  const auto result = runIn(dir, {"NONE.LST", "LINT.TXT", "/LINT"});
+  EXPECT_EQ(result.exitStatus, 53);
+  EXPECT_EQ(dir.read("LINT.TXT"), "old report\n");
+}
+
+// The counts of each kind of problem in the report on the real corpus, from the table of
+// docs/lint.md: its rows "| `tag` | count | ... |".
+std::map<std::string, int> documentedCounts() {
+  std::ifstream in(std::filesystem::path(testing::sourceDirectory()) / "docs" / "lint.md");
+  const std::regex row("^\\| `([a-z-]+)` \\| ([0-9]+) \\|");
+  std::map<std::string, int> counts;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, row)) {
+      counts[match[1]] = std::stoi(match[2]);
+    }
+  }
+  return counts;
+}
+
+// The real corpus: the report counts what docs/lint.md says it counts, and names every title
+// that the default listing garbles (the listing's name line does not begin with the title as
+// the file writes it).
+TEST(Lint, ReportsTheRealCorpusAsItsDocumentationCountsIt) {
+  const std::vector<std::string> paths = realDescriptionFiles();
+  if (paths.empty()) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  TempDir dir;
+  writeListOf(dir, paths);
+  const auto result = runIn(dir, {"REAL.LST", "LINT.TXT", "/LINT"});
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string report = dir.read("LINT.TXT");
+  EXPECT_EQ(report.find('\r'), std::string::npos);
+
+  std::map<std::string, int> counts;
+  std::vector<std::string> reportLines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    reportLines.push_back(line);
+    const std::size_t tag = line.rfind(" [");
+    if (tag != std::string::npos && line.ends_with("]")) {
+      ++counts[line.substr(tag + 2, line.size() - tag - 3)];
+    }
+  }
+  EXPECT_EQ(counts, documentedCounts());
+  ASSERT_FALSE(reportLines.empty());
+  EXPECT_TRUE(reportLines.back().starts_with(std::to_string(paths.size()) + " files listed, " +
+                                             std::to_string(paths.size()) + " read, "))
+      << reportLines.back();
+
+  ASSERT_EQ(runIn(dir, {"REAL.LST", "REAL.TXT"}).exitStatus, 0);
+  const std::string listing = dir.read("REAL.TXT");
+  std::size_t garbled = 0;
+  for (const std::string& path : paths) {
+    const std::string title =
+        testing::ownFields(testing::expandedLines(testing::fileBytes(path))).title;
+    std::string nameLine = plainEntry(listing, path).nameLine;
+    if (nameLine.starts_with(title)) {
+      nameLine.erase(0, title.size());
+      nameLine.erase(0, std::min(nameLine.find_first_not_of(' '), nameLine.size()));
+      if (nameLine.starts_with("(")) {
+        continue;
+      }
+    }
+    ++garbled;
+    const bool reported = std::any_of(reportLines.begin(), reportLines.end(), [&](auto line) {
+      if (!line.starts_with(path + ":")) {
+        return false;
+      }
+      std::transform(line.begin(), line.end(), line.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      return line.find(": title: ") != std::string::npos;
+    });
+    EXPECT_TRUE(reported) << path << " lists its title as " << plainEntry(listing, path).nameLine;
+  }
+  EXPECT_GT(garbled, 0u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 #include "textio/text_writer.h"
 
 namespace wadroll {
@@ -38,11 +39,13 @@ using namespace std::chrono_literals;
 using testing::TempDir;
 using testing::visible;
 using testing::wadrollBinary;
+using testing::waitUntil;
 
 constexpr uid_t kNobody = 65534;
 constexpr int kDevNull = -1;  // standard input or output from or to /dev/null
 constexpr int kClosed = -2;   // the descriptor closed before the program starts
 constexpr int kCollect = -3;  // standard output into a pipe that the test reads
+constexpr int kInherit = -4;  // standard error as this process has it
 
 // How the program is started: its words, its directory, and the descriptors of this process
 // that become its standard input and output.
@@ -51,6 +54,7 @@ struct Launch {
   std::string directory;
   int input = kDevNull;
   int output = kCollect;
+  int errors = kInherit;
   std::optional<long> fileSizeLimit{};  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
   bool asNobody = false;
   std::string binary = wadrollBinary();
@@ -143,6 +147,9 @@ class Program {
     };
     place(launch.input, STDIN_FILENO);
     place(launch.output, STDOUT_FILENO);
+    if (launch.errors != kInherit) {
+      place(launch.errors, STDERR_FILENO);
+    }
     if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) {
       _exit(126);
     }
@@ -179,17 +186,6 @@ class Program {
   int collected_ = -1;
   std::string shown_;
 };
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // Waits until the program sleeps in the kernel in a function whose name holds `wait`
 // ("pipe_read", "pipe_write", "poll"), as /proc/<pid>/wchan tells; where the kernel hides that
@@ -550,6 +546,7 @@ long wholeEntries(const std::string& listing, const ListingParts& parts, bool cu
 // lines waiting for the next block are lost.
 TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
   constexpr long kEntries = 200000;
+  testing::adoptOrphans();
   const struct {
     int stop;
     const char* output;
@@ -585,12 +582,17 @@ TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
     const Ending ending = program.wait();
     EXPECT_EQ(visible(program.shown()), "");
     const std::string listing = dir.read(c.output);
+    // The read-ahead's helper is ended and waited for by the program; only a program killed
+    // outright leaves it to end by itself, which it does at once.
+    const testing::Children left = testing::reapChildren(c.stop == SIGKILL ? 5s : 0s);
+    EXPECT_EQ(left.running, 0) << "a helper outlived the run";
     if (c.stop == SIGKILL) {
       EXPECT_EQ(ending.signal, SIGKILL);
       EXPECT_EQ(listing.size() % kWriteBlock, 0u);
       EXPECT_GT(wholeEntries(listing, parts, /*cutAllowed=*/true), 0);
       continue;
     }
+    EXPECT_EQ(left.ended, 0) << "the program did not wait for its helper";
     EXPECT_EQ(ending.status, 128 + c.stop);
     const long entries = wholeEntries(listing, parts);
     EXPECT_GT(entries, 0) << "the listing does not end with a whole entry: ..."
@@ -716,6 +718,58 @@ TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
   EXPECT_EQ(ending.status, 128 + SIGINT);
   EXPECT_EQ(visible(terminal.shown()), "");
   EXPECT_EQ(terminal.settings(), before);
+}
+
+// A listing that lasts more than a second shows its progress on standard error when that is a
+// terminal, in one line drawn in place, and erases it before anything else is shown: the end
+// of the listing, or a failure's message on the same terminal. The first description file is a
+// named pipe that the test fills only after a second and a bit.
+TEST_F(Faults, AtATerminalALongListingShowsItsProgressAndErasesItFirst) {
+  const std::string erase = "\r\x1b[K";
+  std::string keeps;
+  for (int i = 0; i < 40; ++i) {
+    keeps += "WADS\\KEEP.TXT\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string list;
+    bool messagesOnTheTerminal;  // standard output is the terminal too
+    int status;
+    std::string after;  // what the terminal shows after the erasing
+  } cases[] = {
+      {"a whole listing", "SLOW.PIPE\r\n" + keeps, false, 0, ""},
+      {"a failure", "SLOW.PIPE\r\n" + keeps + "GONE.TXT\r\n", true, 53,
+       failureLine("File not found", "0102") +
+           "wadroll: GONE.TXT (list line 42): File not found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(mkfifo(dir.at("SLOW.PIPE").c_str(), 0600), 0);
+    // Held open for reading and writing, so that the listing's read waits for the data.
+    const int pipe = open(dir.at("SLOW.PIPE").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    dir.write("SLOW.LST", c.list);
+    Terminal terminal;
+    Launch l = launch({"SLOW.LST", "OUT.TXT"});
+    l.errors = terminal.slave();
+    if (c.messagesOnTheTerminal) {
+      l.output = terminal.slave();
+    }
+    Program program(l);
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(visible(terminal.shown()), "") << "shown before a listed entry";
+    ASSERT_EQ(write(pipe, kKeep.data(), kKeep.size()), static_cast<ssize_t>(kKeep.size()));
+    close(pipe);
+    const Ending ending = program.wait();
+    EXPECT_EQ(ending.status, c.status);
+    const std::string shown = terminal.shown();
+    const std::string progress = "\r32 entries listed, 0.0 of 0.0 MB of the list read (";
+    EXPECT_TRUE(shown.starts_with(progress)) << visible(shown);
+    const std::size_t drawn = shown.find("\x1b[K");
+    ASSERT_NE(drawn, std::string::npos) << visible(shown);
+    EXPECT_EQ(visible(shown.substr(drawn + 3)), visible(erase + c.after));
+    std::filesystem::remove(dir.at("SLOW.PIPE"));
+  }
 }
 
 // A pipe whose ends the test holds, for the program's standard input or output.

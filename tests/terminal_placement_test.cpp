@@ -187,7 +187,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
            "printf '" +
            dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run) +
            "\n"
-           "echo $? > status\n"
+           "echo $? > status.new && mv status.new status\n"
            "printf '$ '; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
            "touch done\n"
            "exec sleep 600\n";

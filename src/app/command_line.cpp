@@ -81,6 +81,8 @@ CommandLine parseCommandLine(std::string_view text) {
       line.tidy = true;
     } else if (line.words[i] == "/UTF8") {
       line.utf8 = true;
+    } else if (line.words[i] == "/LINT") {
+      line.lint = true;
     }
   }
   return line;

@@ -25,6 +25,9 @@ struct CommandLine {
   bool tidy = false;
   // /UTF8: every text decoded from its own character set and the listing written in UTF-8.
   bool utf8 = false;
+  // /LINT: write a report of what the classic reading of each description file gets wrong
+  // instead of a listing. /C98 still runs the banner screen.
+  bool lint = false;
 };
 
 // The command lines that ask about the tool instead of running it: exactly "--help", "-h" or

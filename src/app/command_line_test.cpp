@@ -25,6 +25,7 @@ struct Case {
   OutputMode mode;
   std::vector<std::string> words;  // words 1 to wordCount, upper-cased
   bool tidy = false;
+  bool lint = false;
 };
 
 const Case kCases[] = {
@@ -57,6 +58,15 @@ const Case kCases[] = {
      true},
     {"LIST.LST OUT.TXT /TIDYX /TID", OutputMode::Ascii, {"LIST.LST", "OUT.TXT", "/TIDYX", "/TID"}},
     {"LIST.LST /TIDY", OutputMode::Ascii, {"LIST.LST", "/TIDY"}},
+    // /LINT leaves the mode alone too: /C98 still runs the banner screen.
+    {"LIST.LST LINT.TXT /lint", OutputMode::Ascii, {"LIST.LST", "LINT.TXT", "/LINT"}, false, true},
+    {"LIST.LST LINT.HTM /LINT /TIDY",
+     OutputMode::Html,
+     {"LIST.LST", "LINT.HTM", "/LINT", "/TIDY"},
+     true,
+     true},
+    {"LIST.LST OUT.TXT /LINTS", OutputMode::Ascii, {"LIST.LST", "OUT.TXT", "/LINTS"}},
+    {"LIST.LST /LINT", OutputMode::Ascii, {"LIST.LST", "/LINT"}},
     // Words 1 and 2 are file names, never switches.
     {"/C98", OutputMode::Ascii, {"/C98"}},
     {"/C98 OUT.TXT", OutputMode::Ascii, {"/C98", "OUT.TXT"}},
@@ -82,6 +92,7 @@ TEST(CommandLine, CutsWordsAndChoosesTheMode) {
     const CommandLine line = parseCommandLine(c.text);
     EXPECT_STREQ(modeName(line.mode), modeName(c.mode));
     EXPECT_EQ(line.tidy, c.tidy);
+    EXPECT_EQ(line.lint, c.lint);
     ASSERT_EQ(line.wordCount, static_cast<int>(c.words.size()));
     for (int i = 1; i <= line.wordCount; ++i) {
       EXPECT_EQ(line.words[i], c.words[i - 1]) << "word " << i;

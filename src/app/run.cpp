@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include <optional>
+
+#include "app/code_page_note.h"
 #include "app/command_line.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
@@ -7,10 +10,13 @@
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
 #include "listing/extract_entry.h"
+#include "listing/lint_run.h"
 #include "listing/listing_run.h"
 #include "listing/tidy_entry.h"
 #include "textio/console.h"
+#include "textio/file_names.h"
 #include "textio/file_table.h"
+#include "textio/progress_line.h"
 #include "textio/run_ends.h"
 
 namespace wadroll {
@@ -21,22 +27,33 @@ namespace {
 // but no key ever settles. Real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionDeviceData = std::size_t{1} << 20;
 
+// A listing written to the screen would be written over by the progress line.
+bool listingOnScreen(std::string_view outputName) {
+  const ReservedDevice device = reservedDevice(outputName);
+  return device == ReservedDevice::Screen || device == ReservedDevice::StandardOutput;
+}
+
 // The chosen reader and writer; under /UTF8 every entry is decoded on its way to the writer.
-void writeListing(FileTable& files, FileSystem& fileSystem, const CommandLine& line) {
+void writeListing(FileTable& files, const CommandLine& line, const Platform& platform) {
   files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+  std::optional<ProgressLine> progress;
+  if (!listingOnScreen(line.typedWords[2])) {
+    progress.emplace(platform.errors);
+  }
+  const ListingAids aids{platform.readAhead, progress ? &*progress : nullptr};
   const EntryReader readEntry =
       line.tidy ? EntryReader{extractTidyEntry} : EntryReader{extractEntry};
   const auto write = [&](ListingWriter& listing) {
     if (line.utf8) {
       DecodingListing decoding(listing);
-      runListing(files, line.typedWords[1], line.typedWords[2], decoding, readEntry);
+      runListing(files, line.typedWords[1], line.typedWords[2], decoding, readEntry, aids);
     } else {
-      runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry);
+      runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
     }
   };
   if (line.mode == OutputMode::Html && line.utf8) {
     HtmlListing listing(
-        [&fileSystem](std::string_view entryPath) { return fileSystem.absolutePath(entryPath); });
+        [&platform](std::string_view entryPath) { return platform.files.absolutePath(entryPath); });
     write(listing);
   } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;
@@ -54,6 +71,7 @@ int run(std::string_view commandText, const Platform& platform) {
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
   const RunSurroundings surroundings{
       files, console, platform.output, platform.keyboard, platform.clock, platform.errors};
+  bool clean = true;
   try {
     const InfoRequest info = infoRequest(commandText);
     const CommandLine line = parseCommandLine(commandText);
@@ -66,9 +84,18 @@ int run(std::string_view commandText, const Platform& platform) {
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
     } else {
-      writeListing(files, platform.files, line);
+      if (line.lint) {
+        files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);
+        // The report names the character set that /UTF8 would read each file in.
+        clean =
+            runLint(files, platform.files, line.typedWords[1], line.typedWords[2], codePageNote);
+      } else {
+        writeListing(files, line, platform);
+      }
     }
-    return endRun(surroundings);
+    // A report that holds a problem ends with 1, as a compiler's errors do.
+    const int status = endRun(surroundings);
+    return status == 0 && !clean ? 1 : status;
   } catch (const RunError& failure) {
     return failureEnd(surroundings, failure);
   } catch (const StopRequested& stop) {

@@ -7,6 +7,7 @@
 #include "textio/clock.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
+#include "textio/read_ahead.h"
 #include "textio/standard_error.h"
 #include "textio/standard_output.h"
 
@@ -18,7 +19,10 @@ struct Platform {
   StandardOutput& output;
   Keyboard& keyboard;
   Clock& clock;
+  // Where a failure end writes its note, and where a long listing shows its progress when it
+  // is a terminal.
   StandardError& errors;
+  ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
 };
 
 int run(std::string_view commandText, const Platform& platform);

@@ -30,6 +30,7 @@ inline constexpr AddedSwitch kAddedSwitches[] = {
     {"--version", "Show the version of wadroll"},
     {"/tidy", "Read the template as people write it today"},
     {"/utf8", "Write UTF-8, each file decoded from its own character set"},
+    {"/lint", "Report, line by line, what the classic reading gets wrong"},
 };
 
 void writeUsage(Console& console);

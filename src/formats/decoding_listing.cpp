@@ -1,10 +1,8 @@
 #include "formats/decoding_listing.h"
 
-#include "formats/text_decoding.h"
-
 namespace wadroll {
 
-void decodeEntry(const WadEntry& entry, WadEntry& decoded) {
+TextEncoding entryEncoding(const WadEntry& entry) {
   // Every field may have been taken from a fixed column, and so begin inside a character.
   EncodingEvidence evidence;
   addEvidence(evidence, entry.title, true);
@@ -13,7 +11,11 @@ void decodeEntry(const WadEntry& entry, WadEntry& decoded) {
   for (const std::string& slot : entry.description) {
     addEvidence(evidence, slot, true);
   }
-  const TextEncoding encoding = chosenEncoding(evidence);
+  return chosenEncoding(evidence);
+}
+
+void decodeEntry(const WadEntry& entry, WadEntry& decoded) {
+  const TextEncoding encoding = entryEncoding(entry);
   const auto decode = [encoding](const std::string& from, std::string& to) {
     to.clear();
     appendAsUtf8(to, from, encoding);

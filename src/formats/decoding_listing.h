@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "formats/text_decoding.h"
 #include "listing/listing_writer.h"
 #include "listing/wad_entry.h"
 
@@ -22,6 +23,10 @@ class DecodingListing final : public ListingWriter {
   ListingWriter& writer_;
   WadEntry decoded_;  // reused for every entry
 };
+
+// The one character set that the title, file name, episode and description of `entry` point to
+// together.
+TextEncoding entryEncoding(const WadEntry& entry);
 
 // `entry` with its title, file name, episode and description read in the one character set
 // they point to together and written as UTF-8. The flags are the tool's own ASCII.

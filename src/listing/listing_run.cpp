@@ -9,9 +9,10 @@
 namespace wadroll {
 
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
-                ListingWriter& listing, EntryReader readEntry) {
+                ListingWriter& listing, EntryReader readEntry, const ListingAids& aids) {
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& output = files.openForWriting(outputFileName, kOutputChannel);
+  AidsAtWork aidsAtWork(aids, listFileName, list, output);
   listing.writeHeading(output);
   // One record for the whole run: each extraction starts it afresh but keeps its memory.
   WadEntry entry;
@@ -33,6 +34,7 @@ void runListing(FileTable& files, std::string_view listFileName, std::string_vie
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::WriteLine, kOutputChannel);
     }
+    aidsAtWork.entryListed();
   } while (!list.atEnd());
   listing.writeClosing(output);
   files.close(kListChannel);

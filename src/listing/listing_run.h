@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "listing/extract_entry.h"
+#include "listing/listing_aids.h"
 #include "listing/listing_writer.h"
 #include "textio/file_table.h"
 
@@ -23,8 +24,10 @@ using EntryReader = void (*)(FileTable& files, std::string_view entryPath, WadEn
 // is tested only after an entry, so an empty list file fails on its first read. A failure raises
 // the file layer's RunError and leaves the files open for the end of the run to close; a stop
 // signal is noticed before each entry. The file table learns the number of each entry's list line,
-// so that a failure's note can name it.
+// so that a failure's note can name it. The aids run while the entries are listed and are ended
+// at every end of the listing.
 void runListing(FileTable& files, std::string_view listFileName, std::string_view outputFileName,
-                ListingWriter& listing, EntryReader readEntry = extractEntry);
+                ListingWriter& listing, EntryReader readEntry = extractEntry,
+                const ListingAids& aids = {});
 
 }  // namespace wadroll

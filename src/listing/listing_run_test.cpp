@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "textio/fake_read_ahead.h"
 #include "textio/memory_file_system.h"
 #include "textio/stop_signals.h"
 
@@ -179,6 +180,80 @@ TEST(ListingRun, StopsBeforeTheNextEntryWhenAskedTo) {
   table.closeAll();
   EXPECT_EQ(files.contents("OUT.TXT"), "heading\r\n");
   EXPECT_EQ(files.openings("A.TXT"), 0);
+}
+
+// A clock for the progress line on which every look takes a second.
+std::chrono::steady_clock::time_point secondPerLook() {
+  static std::chrono::steady_clock::time_point now;
+  return now += std::chrono::seconds(1);
+}
+
+// The read-ahead starts once both files are open, on the list the listing reads, hears how far
+// the listing has come, and is stopped at every end, as the progress line is erased, before
+// the end of the run could show anything. A listing written to a terminal shows no progress.
+TEST(ListingRun, AidsWorkWhileTheEntriesAreListedAndEndWithTheListing) {
+  const std::string erase = "\r\x1b[K";
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) {
+    hundred += i == 70 ? "MISSING.TXT\r\n" : "A.TXT\r\n";
+  }
+  const std::string fixed = std::string(hundred).replace(70 * 7, 13, "A.TXT\r\n");
+  const struct {
+    const char* what;
+    std::string list;
+    const char* output;
+    bool stopSignal;
+    int error;
+    std::uint64_t passed;  // what the read-ahead last heard
+  } cases[] = {
+      {"a whole listing", fixed, "OUT.TXT", false, 0, 96},
+      {"a failure on line 71", hundred, "OUT.TXT", false, 53, 64},
+      {"a stop signal", hundred, "OUT.TXT", true, 0, 0},
+      {"an output file that cannot be opened", hundred, "LIST.LST", false, 55, 0},
+      {"a listing written to a terminal", fixed, "TTY", false, 0, 96},
+  };
+  installStopHandlers();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files = withDescriptions();
+    files.add("LIST.LST", c.list);
+    files.add("TTY", "", FileKind::Terminal);
+    FileTable table(files);
+    MarkerListing listing;
+    FakeReadAhead readAhead;
+    MemoryStandardError errors(/*terminal=*/true);
+    ProgressLine progress(errors, secondPerLook);
+    int error = 0;
+    bool stopped = false;
+    if (c.stopSignal) {
+      ::raise(SIGTERM);
+    }
+    try {
+      runListing(table, "LIST.LST", c.output, listing, extractEntry, {&readAhead, &progress});
+    } catch (const RunError& failure) {
+      error = static_cast<int>(failure.number());
+    } catch (const StopRequested&) {
+      stopped = true;
+    }
+    clearPendingStopSignal();
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(stopped, c.stopSignal);
+    EXPECT_FALSE(readAhead.running);
+    EXPECT_EQ(readAhead.passedEntries, c.passed);
+    if (c.error == 55) {
+      EXPECT_EQ(readAhead.startedOn, "") << "started before the output file was open";
+      EXPECT_EQ(errors.bytes(), "");
+    } else {
+      EXPECT_EQ(readAhead.startedOn, "LIST.LST");
+      EXPECT_TRUE(readAhead.startedWith == files.identify("LIST.LST"));
+      EXPECT_EQ(readAhead.stops, 1);
+      EXPECT_TRUE(errors.bytes().empty() || errors.bytes().ends_with(erase))
+          << visible(errors.bytes());
+      const bool progressShown = c.passed != 0 && std::string_view(c.output) != "TTY";
+      EXPECT_EQ(errors.bytes().empty(), !progressShown) << visible(errors.bytes());
+    }
+    table.closeAll();
+  }
 }
 
 }  // namespace

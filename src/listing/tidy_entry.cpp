@@ -12,22 +12,13 @@
 namespace wadroll {
 namespace {
 
-enum Field : unsigned {
-  kTitle,
-  kFileName,
-  kEpisode,
-  kSinglePlayer,
-  kCooperative,
-  kDeathmatch,
-  kNewSounds,
-  kNewGraphics,
-  kNewMusic,
-  kDescription,
-  kFieldCount,
-  // A label of the template that fills no field: its line only ends a description.
-  kOtherLabel = kFieldCount,
-  kNoLabel,
-};
+using tidy::descriptionText;
+using tidy::Field;
+using tidy::kTabStop;
+using tidy::LabelLine;
+using tidy::labelLineOf;
+using tidy::tabsExpanded;
+using enum tidy::Field;
 
 struct Label {
   std::string_view text;  // lower case, blanks inside as written
@@ -157,7 +148,6 @@ constexpr Flag kFlags[] = {
 
 static_assert(kFlags[0].field == kSinglePlayer && kFlags[5].field == kNewMusic);
 
-constexpr std::size_t kTabStop = 8;
 constexpr std::size_t kLongestLabel = 40;
 
 constexpr char lowerCase(char c) {
@@ -196,23 +186,6 @@ bool beginsWithFolded(std::string_view text, std::string_view lowerPrefix) {
   return true;
 }
 
-// `line` with every tab replaced by the blanks up to the next tab stop; the line itself when it
-// holds no tab.
-std::string_view tabsExpanded(std::string_view line, std::string& expanded) {
-  if (line.find('\t') == std::string_view::npos) {
-    return line;
-  }
-  expanded.clear();
-  for (const char c : line) {
-    if (c == '\t') {
-      expanded.append(kTabStop - expanded.size() % kTabStop, ' ');
-    } else {
-      expanded.push_back(c);
-    }
-  }
-  return expanded;
-}
-
 // The field of a known label, kOtherLabel for another of the template's labels, or kNoLabel.
 Field fieldOfLabel(std::string_view label) {
   if (label.size() > kLongestLabel) {
@@ -236,17 +209,40 @@ Field fieldOfLabel(std::string_view label) {
   return kNoLabel;
 }
 
-struct LabelLine {
-  Field field = kNoLabel;
-  std::size_t colon = 0;
-  // The text after the colon, blanks trimmed.
-  std::string_view valueIn(std::string_view line) const { return trimmed(line.substr(colon + 1)); }
-};
+// A line drawn across the file to part its sections: "=====", "-----", or box drawing in a
+// code page (one byte repeated) or in UTF-8 (one three-byte character repeated).
+bool isRuler(std::string_view text) {
+  if (text.size() >= 3 && text[0] == text[1] && text[1] == text[2]) {
+    const char c = text[0];
+    return c == '=' || c == '-' || c == '_' || c == '*' || c == '~' || c == '#' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  }
+  return text.size() >= 9 && text[0] == '\xE2' && text.substr(0, 3) == text.substr(3, 3) &&
+         text.substr(0, 3) == text.substr(6, 3);
+}
 
-// What a line is to the template. A label starts in the first column (an indented "Music:"
-// belongs to the text above it), may carry a leading "*" mark and ends at the first colon;
-// a label that no table names still marks a template line when blanks pad it out to its colon.
-LabelLine labelLineOf(std::string_view line) {
+}  // namespace
+
+std::string_view tidy::LabelLine::valueIn(std::string_view line) const {
+  return trimmed(line.substr(colon + 1));
+}
+
+std::string_view tidy::tabsExpanded(std::string_view line, std::string& expanded) {
+  if (line.find('\t') == std::string_view::npos) {
+    return line;
+  }
+  expanded.clear();
+  for (const char c : line) {
+    if (c == '\t') {
+      expanded.append(kTabStop - expanded.size() % kTabStop, ' ');
+    } else {
+      expanded.push_back(c);
+    }
+  }
+  return expanded;
+}
+
+LabelLine tidy::labelLineOf(std::string_view line) {
   if (line.empty() || line[0] == ' ') {
     return {};
   }
@@ -265,22 +261,7 @@ LabelLine labelLineOf(std::string_view line) {
   return {field == kNoLabel && padded ? kOtherLabel : field, colon};
 }
 
-// A line drawn across the file to part its sections: "=====", "-----", or box drawing in a
-// code page (one byte repeated) or in UTF-8 (one three-byte character repeated).
-bool isRuler(std::string_view text) {
-  if (text.size() >= 3 && text[0] == text[1] && text[1] == text[2]) {
-    const char c = text[0];
-    return c == '=' || c == '-' || c == '_' || c == '*' || c == '~' || c == '#' ||
-           static_cast<unsigned char>(c) >= 0x80;
-  }
-  return text.size() >= 9 && text[0] == '\xE2' && text.substr(0, 3) == text.substr(3, 3) &&
-         text.substr(0, 3) == text.substr(6, 3);
-}
-
-// The text a description line adds, or nothing when the line ends the description: an empty or
-// blank line, a template line, a ruler. Continuation lines that repeat the colon of the labels
-// above them ("                        : more text") give the text after it.
-bool descriptionText(std::string_view line, std::string_view& text) {
+bool tidy::descriptionText(std::string_view line, std::string_view& text) {
   text = trimmed(line);
   if (text.empty() || labelLineOf(line).field != kNoLabel || isRuler(text)) {
     return false;
@@ -290,8 +271,6 @@ bool descriptionText(std::string_view line, std::string_view& text) {
   }
   return true;
 }
-
-}  // namespace
 
 bool isYesAnswer(std::string_view value) {
   return (beginsWithFolded(value, "y") && !beginsWithFolded(value, "yes/no")) ||

@@ -52,6 +52,8 @@ class OpenFile {
   virtual ~OpenFile() = default;
   virtual FileKind kind() const = 0;
   virtual FileId id() const = 0;
+  // The size in bytes of a disk file when it was opened; 0 for other files, or when unknown.
+  virtual std::uint64_t size() const { return 0; }
   // Reads up to `size` bytes; zero bytes without a fault means the end of the data.
   virtual IoResult read(char* buffer, std::size_t size) = 0;
   // Writes up to `size` bytes; fewer bytes without a fault means the medium is full.

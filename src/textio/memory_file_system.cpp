@@ -16,10 +16,12 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
         kind_(kind),
         id_(id),
         readFault_(readFault),
-        writeFault_(writeFault) {}
+        writeFault_(writeFault),
+        sizeWhenOpened_(data_->bytes.size()) {}
 
   FileKind kind() const override { return kind_; }
   FileId id() const override { return id_; }
+  std::uint64_t size() const override { return kind_ == FileKind::Disk ? sizeWhenOpened_ : 0; }
 
   IoResult read(char* buffer, std::size_t size) override {
     if (readFault_ && position_ >= readFault_->first) {
@@ -76,6 +78,7 @@ class MemoryFileSystem::MemoryFile : public OpenFile {
   FileId id_;
   Fault readFault_;
   Fault writeFault_;
+  std::uint64_t sizeWhenOpened_;
   std::size_t position_ = 0;
   std::size_t written_ = 0;
 };

@@ -18,7 +18,8 @@ namespace {
 
 class PosixFile : public OpenFile {
  public:
-  PosixFile(int fd, FileKind kind, FileId id) : fd_(fd), kind_(kind), id_(id) {}
+  PosixFile(int fd, FileKind kind, FileId id, std::uint64_t size = 0)
+      : fd_(fd), kind_(kind), id_(id), size_(size) {}
   ~PosixFile() override {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -29,6 +30,7 @@ class PosixFile : public OpenFile {
 
   FileKind kind() const override { return kind_; }
   FileId id() const override { return id_; }
+  std::uint64_t size() const override { return size_; }
 
   IoResult read(char* buffer, std::size_t size) override {
     const ssize_t count = ::read(fd_, buffer, size);
@@ -75,6 +77,7 @@ class PosixFile : public OpenFile {
   int fd_;
   FileKind kind_;
   FileId id_;
+  std::uint64_t size_;
 };
 
 bool isDirectory(const std::string& path) {
@@ -191,7 +194,8 @@ OpenResult openPath(const std::string& path, bool writing) {
   }
   const FileId id{static_cast<std::uint64_t>(status.st_dev),
                   static_cast<std::uint64_t>(status.st_ino)};
-  return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id), IoFault::None};
+  const auto size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+  return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id, size), IoFault::None};
 }
 
 // The path a name is opened under: an existing file in another letter case is found, for

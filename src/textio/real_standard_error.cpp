@@ -7,6 +7,8 @@
 
 namespace wadroll {
 
+RealStandardError::RealStandardError() : terminal_(isatty(STDERR_FILENO) == 1) {}
+
 void RealStandardError::write(std::string_view bytes) {
   writeWhole(STDERR_FILENO, bytes);
 }

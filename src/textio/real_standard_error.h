@@ -10,7 +10,12 @@ namespace wadroll {
 
 class RealStandardError : public StandardError {
  public:
+  RealStandardError();
+  bool isTerminal() const override { return terminal_; }
   void write(std::string_view bytes) override;
+
+ private:
+  bool terminal_;
 };
 
 // Writes all of `bytes` to descriptor `fd`. A write that a stop signal interrupts is given up,

@@ -37,6 +37,7 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
+  blocksBefore_ = 0;
   fastEnd_ = 0;
   moreData_ = true;
   dropLineFeed_ = false;
@@ -94,6 +95,7 @@ bool TextReader::fill(FailingOperation operation) {
         fail(ErrorNumber::DeviceIoError, operation);
       }
     }
+    blocksBefore_ += filled_;
     filled_ = result.bytes;
     next_ = 0;
     fastEnd_ = disk_ ? filled_ : 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class TextReader {
   void attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLimit = 0);
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
+  // The size of the file when it was opened, for a disk file; 0 otherwise.
+  std::uint64_t fileSize() const { return file_ ? file_->size() : 0; }
+  // How many bytes of the file the lines handed out so far have taken, line ends included.
+  std::uint64_t bytesTaken() const { return blocksBefore_ + next_; }
 
   // The next line, without its line end; the view holds until the next call. The byte after the
   // view's last one may be read too: it is the line end, or a zero byte. Raises "Input past end
@@ -83,6 +88,7 @@ class TextReader {
   std::size_t capacity_ = 0;
   std::size_t filled_ = 0;
   std::size_t next_ = 0;
+  std::uint64_t blocksBefore_ = 0;  // the bytes of the blocks read before the one in the buffer
   bool moreData_ = false;
   // filled_ while a disk file has data left, else 0: a line that ends before it, with no zero
   // byte or end mark on the way, is handed out where it lies in the buffer.

@@ -11,6 +11,7 @@ namespace wadroll {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineFeed = "\n";
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z, never written to a device
 
 }  // namespace
@@ -29,6 +30,7 @@ void TextWriter::attach(std::unique_ptr<OpenFile> file) {
   used_ = device_ ? kWriteBlock : 0;
   file_ = std::move(file);
   notYetCut_ = !device_;
+  crLf_ = true;
 }
 
 FileId TextWriter::id() const {
@@ -94,11 +96,12 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
   if (sourceLength > kLongestWrittenLine) {
     throw RunError(ErrorNumber::IllegalFunctionCall, kOperation, channel_);
   }
+  const std::string_view lineEnd = crLf_ ? kLineEnd : kLineFeed;
   if (device_) {
     std::string line;
     try {
       std::remove_copy(text.begin(), text.end(), std::back_inserter(line), kEndOfFileMark);
-      line.append(kLineEnd);
+      line.append(lineEnd);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, kOperation, channel_);
     }
@@ -107,7 +110,7 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
   }
   // The block goes out when a byte arrives for a full buffer, so the last block of a run waits
   // for close.
-  for (std::string_view piece : {text, kLineEnd}) {
+  for (std::string_view piece : {text, lineEnd}) {
     while (!piece.empty()) {
       if (used_ == kWriteBlock) {
         flush(kOperation);

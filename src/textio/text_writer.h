@@ -1,4 +1,5 @@
-// TextWriter: writes a text file line by line, every line ended by CR LF. A disk file is written
+// TextWriter: writes a text file line by line, every line ended by CR LF (or by LF alone, for a
+// report meant for the tools of this platform). A disk file is written
 // in large blocks (kWriteBlock) and keeps its old contents until the first block goes out or the
 // writer is closed; then it is cut to length zero first. A device gets each line at once. Writers
 // are opened through the FileTable, under a channel number.
@@ -28,6 +29,11 @@ class TextWriter {
   void attach(std::unique_ptr<OpenFile> file);
   bool isOpen() const { return file_ != nullptr; }
   FileId id() const;
+  // True when the file is a terminal, where the lines are shown as they are written.
+  bool writesToTerminal() const { return file_ != nullptr && file_->kind() == FileKind::Terminal; }
+
+  // Ends every further line of this opening with LF alone; the next opening is back to CR LF.
+  void endLinesWithLineFeed() { crLf_ = false; }
 
   void writeLine(std::string_view text) { writeLine(text, text.size()); }
   // Writes `text`, which stands for a text of `sourceLength` bytes: HTML escaping makes a line
@@ -38,7 +44,9 @@ class TextWriter {
     if (sourceLength <= kLongestWrittenLine && used_ + text.size() + 2 <= kWriteBlock) {
       std::copy(text.begin(), text.end(), block_.get() + used_);
       used_ += text.size();
-      block_[used_++] = '\r';
+      if (crLf_) {
+        block_[used_++] = '\r';
+      }
       block_[used_++] = '\n';
       return;
     }
@@ -61,6 +69,7 @@ class TextWriter {
   std::unique_ptr<OpenFile> file_;
   bool device_ = false;
   bool notYetCut_ = false;
+  bool crLf_ = true;
   std::unique_ptr<char[]> block_;  // a disk file's waiting block
   // Bytes waiting in block_. A device or a closed writer keeps it at kWriteBlock, so that every
   // line takes the slow way.

@@ -69,6 +69,33 @@ TEST(TextWriter, EndsEveryLineWithCarriageReturnAndLineFeedAndChangesNoByte) {
   }
 }
 
+// A report for this platform's tools ends its lines with LF alone, through both ways a line
+// takes (the block's fast way, and a line too long for the block's room), and on a device; the
+// file's next opening ends lines with CR LF again.
+TEST(TextWriter, EndsLinesWithLineFeedAloneWhenToldUntilTheNextOpening) {
+  // Two of them overrun the block.
+  const std::string longLine(kLongestWrittenLine, 'x');
+  for (const FileKind kind : {FileKind::Disk, FileKind::Stream}) {
+    MemoryFileSystem files;
+    files.add("OUT.TXT", "", kind);
+    FileTable table(files);
+    TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+    writer.endLinesWithLineFeed();
+    writer.writeLine("a");
+    writer.writeLine(longLine);
+    writer.writeLine(longLine);
+    writer.writeLine("");
+    table.closeAll();
+    EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")),
+              visible("a\n" + longLine + "\n" + longLine + "\n\n"));
+    if (kind == FileKind::Disk) {
+      table.openForWriting("OUT.TXT", 3).writeLine("b");
+      table.closeAll();
+      EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")), "b\\r\\n");
+    }
+  }
+}
+
 TEST(TextWriter, KeepsOldContentsUntilTheFirstBlockGoesOutAndCutsThemThen) {
   const std::string old(10000, 'o');
   MemoryFileSystem files;

@@ -30,8 +30,10 @@ inline std::string crlfLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The description file of the Castle Keep example.
-inline const std::string kCastleKeep = crlfLines({
+// The lines of the Castle Keep example: 1 Title, 2 Filename, 3 Description, 4 its second
+// line, 5 empty, 6 Episode, 7 Single player, 8 Cooperative, 9 Deathmatch, 10 to 12 the new
+// content.
+inline const std::vector<std::string> kCastleKeepLines = {
     labelled("Title", "Castle Keep"),
     labelled("Filename", "KEEP.WAD"),
     labelled("Description", "A small castle level with"),
@@ -44,7 +46,19 @@ inline const std::string kCastleKeep = crlfLines({
     labelled("New sounds", "Yes"),
     labelled("New graphics", "No"),
     labelled("New music", "No"),
-});
+};
+
+// The description file of the Castle Keep example.
+inline const std::string kCastleKeep = crlfLines(kCastleKeepLines);
+
+// The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each
+// line.
+inline std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
+  std::vector<std::string> lines = kCastleKeepLines;
+  lines.erase(lines.begin() + static_cast<long>(line) - 1);
+  lines.insert(lines.begin() + static_cast<long>(line) - 1, replacement.begin(), replacement.end());
+  return crlfLines(lines);
+}
 
 // Description files in the three character sets that real ones come in, for the tests of
 // /UTF8. Code page 437: box drawing, and letters inside words.

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +133,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (options.asNobody && !becomeNobody()) {
       _exit(126);
     }
+    for (const std::string& setting : options.environment) {
+      putenv(const_cast<char*>(setting.c_str()));
+    }
     std::vector<char*> pointers;
     for (const std::string& arg : args) {
       pointers.push_back(const_cast<char*>(arg.c_str()));
@@ -194,6 +200,38 @@ std::string projectVersion() {
 #else
   return fromEnvironment("WADROLL_VERSION", "");
 #endif
+}
+
+void adoptOrphans() {
+#ifdef __linux__
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+}
+
+Children reapChildren(std::chrono::milliseconds within) {
+  Children children;
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    const pid_t ended = waitpid(-1, nullptr, WNOHANG);
+    if (ended < 0) {
+      return children;  // no child left
+    }
+    if (ended > 0) {
+      ++children.ended;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, command, state, parent;
+    if (stat >> pid >> command >> state >> parent && parent == std::to_string(getpid())) {
+      ++children.running;
+    }
+  }
+  return children;
 }
 
 bool canRunAsNobody() {

@@ -3,6 +3,7 @@
 // exit status and standard output.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ struct ProcessOptions {
   std::string workingDirectory;       // empty: the test's own
   std::optional<std::string> input;   // bytes on standard input; none: /dev/null
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool asNobody = false;    // drop to the unprivileged user first (needs root); the program is
-                            // then run from wadrollBinaryForNobody()
-  int timeoutSeconds = 30;  // killed with SIGKILL after this
+  bool asNobody = false;  // drop to the unprivileged user first (needs root); the program is
+                          // then run from wadrollBinaryForNobody()
+  std::vector<std::string> environment;  // NAME=value settings added to the program's
+  int timeoutSeconds = 30;               // killed with SIGKILL after this
 };
 
 struct ProcessResult {
@@ -35,6 +37,18 @@ ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::
 std::string wadrollBinary();
 std::string sourceDirectory();
 std::string projectVersion();
+
+// Makes this process the one that orphaned descendants are handed to, so that a test sees a
+// helper process that outlived the program which started it.
+void adoptOrphans();
+
+// The children of this process: those that had ended, which are reaped now, and those still
+// running once they have had `within` to end (which are reaped when they do).
+struct Children {
+  int ended = 0;
+  int running = 0;
+};
+Children reapChildren(std::chrono::milliseconds within = std::chrono::milliseconds(0));
 
 // True when this process may drop to the unprivileged user (it runs as root).
 bool canRunAsNobody();

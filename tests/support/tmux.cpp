@@ -4,20 +4,8 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 namespace wadroll::testing {
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 std::size_t count(std::string_view text, std::string_view part) {
   std::size_t found = 0;

@@ -15,11 +15,9 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 
 namespace wadroll::testing {
-
-// Calls `done` every few milliseconds until it is true (true) or `limit` has passed (false).
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // How often `part` occurs in `text`, overlapping occurrences counted apart.
 std::size_t count(std::string_view text, std::string_view part);

@@ -1,0 +1,249 @@
+#include "listing/lint.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "listing/extract_entry.h"
+#include "listing/tidy_entry.h"
+#include "support/description_files.h"
+#include "support/temp_dir.h"
+#include "textio/memory_file_system.h"
+
+namespace wadroll {
+namespace {
+
+using testing::continued;
+using testing::crlfLines;
+using testing::kCastleKeep;
+using testing::kCastleKeepLines;
+using testing::keepWith;
+using testing::labelled;
+using testing::visible;
+
+// The report lines for a description file WAD.TXT of `bytes`, read both ways as a run reads it.
+std::vector<std::string> reportOf(const std::string& bytes) {
+  MemoryFileSystem files;
+  files.add("WAD.TXT", bytes);
+  FileTable table(files);
+  WadEntry loose;
+  extractTidyEntry(table, "WAD.TXT", loose);
+  WadEntry classic;
+  std::optional<ErrorNumber> classicFailure;
+  try {
+    extractEntry(table, "WAD.TXT", classic);
+  } catch (const RunError& failure) {
+    classicFailure = failure.number();
+  }
+  std::vector<std::string> lines;
+  for (const LintFinding& finding : lintDescription(bytes, {loose, classic, classicFailure})) {
+    lines.push_back(visible(reportLine("WAD.TXT", finding)));
+  }
+  return lines;
+}
+
+struct Case {
+  const char* what;
+  std::string file;
+  std::vector<std::string> report;
+};
+
+void expectReports(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.report) {
+      expected.push_back(visible(line));
+    }
+    EXPECT_EQ(reportOf(c.file), expected);
+  }
+}
+
+TEST(Lint, CleanFilesGiveNoLine) {
+  expectReports({
+      {"the template padded to column 27", kCastleKeep, {}},
+      {"values with trailing blanks", keepWith(1, {labelled("Title", "Castle Keep   ")}), {}},
+      {"a label only the loose reading knows, answered as the classic reading counts it",
+       keepWith(10, {labelled("Sounds", "No")}),
+       {}},
+      {"a Ctrl-Z as the file's last byte", kCastleKeep + "\x1a", {}},
+      {"a description ended by a line of fewer than 27 columns",
+       keepWith(4, {"  a hidden crypt.", ""}),
+       {}},
+  });
+}
+
+TEST(Lint, FieldsThatTheReadingsTakeDifferently) {
+  expectReports({
+      {"a value aligned with tabs",
+       keepWith(1, {"Title\t\t\t: Castle Keep"}),
+       {"WAD.TXT:1:11: Title: the value starts in byte 11 (column 27 only once tabs are "
+        "expanded); the classic reading takes nothing, the loose one \"Castle Keep\" [differs]"}},
+      {"a value in column 25, cut in a word",
+       keepWith(2, {"Filename              : KEEP.WAD"}),
+       {"WAD.TXT:2:25: Filename: the value starts in column 25; the classic reading takes "
+        "\"EP.WAD\", cut in the middle of a word, the loose one \"KEEP.WAD\" [differs]"}},
+      {"an answer in column 28",
+       keepWith(7, {labelled("Single player", " Yes")}),
+       {"WAD.TXT:7:28: Single player: the value starts in column 28; the classic reading counts "
+        "it as no, the loose one as yes [differs]"}},
+      {"a label that the classic reading never sees",
+       keepWith(6, {labelled("Map #", "E1M1")}),
+       {"WAD.TXT:6:27: Map #: only the loose reading finds the episode (\"E1M1\"); the classic "
+        "reading never sees this label and shows \"-\" [loose-only]"}},
+      {"an answer under a label that the classic reading never sees",
+       keepWith(10, {labelled("Sounds", "Yes")}),
+       {"WAD.TXT:10:27: Sounds: only the loose reading finds the new sounds answer (yes); the "
+        "classic reading never sees this label and counts it as no [loose-only]"}},
+      {"a line that only the classic reading takes for a label",
+       keepWith(1, {labelled("Titles", "Castle Keep")}),
+       {"WAD.TXT:1:1: Title: the classic reading takes this line for the title because it begins "
+        "with \"Title\", and takes \"Castle Keep\"; the loose reading knows no such label here "
+        "[classic-only]"}},
+      {"fields that neither reading finds, each on its own line",
+       crlfLines({labelled("Title", "Castle Keep")}),
+       {"WAD.TXT:1:1: File name: neither reading finds the file name [missing]",
+        "WAD.TXT:1:1: Episode: neither reading finds the episode [missing]",
+        "WAD.TXT:1:1: Single player: neither reading finds the single player answer [missing]",
+        "WAD.TXT:1:1: Cooperative: neither reading finds the cooperative answer [missing]",
+        "WAD.TXT:1:1: Deathmatch: neither reading finds the deathmatch answer [missing]",
+        "WAD.TXT:1:1: New sounds: neither reading finds the new sounds answer [missing]",
+        "WAD.TXT:1:1: New graphics: neither reading finds the new graphics answer [missing]",
+        "WAD.TXT:1:1: New music: neither reading finds the new music answer [missing]",
+        "WAD.TXT:1:1: Description: neither reading finds the description [missing]"}},
+  });
+}
+
+TEST(Lint, AnswersThatAreNeitherYesNorNo) {
+  expectReports({
+      {"the template's strongest yes",
+       keepWith(7, {labelled("Single player", "Designed for")}),
+       {"WAD.TXT:7:27: Single player: \"Designed for\" is neither yes nor no; the loose reading "
+        "counts it as yes, the classic one as no [unclear-answer]"}},
+      {"an answer that both readings count as no",
+       keepWith(8, {labelled("Cooperative", "Player starts only")}),
+       {"WAD.TXT:8:27: Cooperative: \"Player starts only\" is neither yes nor no; both readings "
+        "count it as no [unclear-answer]"}},
+      {"the empty template's placeholder",
+       keepWith(9, {labelled("Deathmatch", "Yes/No")}),
+       {"WAD.TXT:9:27: Deathmatch: \"Yes/No\" is neither yes nor no; the loose reading counts "
+        "it as no, the classic one as yes [unclear-answer]"}},
+      {"new content named instead of answered",
+       keepWith(11, {labelled("New graphics", "Some new skies")}),
+       {"WAD.TXT:11:27: New graphics: \"Some new skies\" is neither yes nor no; the loose reading "
+        "counts it as yes, the classic one as no [unclear-answer]"}},
+  });
+}
+
+TEST(Lint, DescriptionLinesThatTheClassicReadingCutsOrEnds) {
+  std::vector<std::string> longDescription = {labelled("Description", "line 1")};
+  for (int i = 2; i <= 23; ++i) {
+    longDescription.push_back(continued("line " + std::to_string(i)));
+  }
+  expectReports({
+      {"a short line in the middle of the paragraph",
+       keepWith(4, {"  a hidden crypt,", continued("and a moat.")}),
+       {"WAD.TXT:4:1: Description: this line is shorter than 27 columns, so the classic reading "
+        "ends the description with it; the loose reading takes 1 more line, to line 5 "
+        "[description-ends-early]"}},
+      {"a tab-indented line",
+       keepWith(4, {"\t\t\t  a hidden crypt below the chapel floor."}),
+       {"WAD.TXT:4:6: Description: the text starts in byte 6 (column 27 only once tabs are "
+        "expanded); the classic reading drops \"a hidden crypt below \" [description-cut]"}},
+      {"text below a blank line after an empty label line",
+       keepWith(3, {labelled("Description", ""), "", continued("A small castle level."), ""}),
+       {"WAD.TXT:4:1: Description: this blank line ends the description for the classic "
+        "reading; the loose reading takes 1 more line, to line 5 [description-ends-early]"}},
+      {"lines after the description that the classic reading takes into it",
+       keepWith(5,
+                {labelled("Author", "me"), labelled("Email address", "me@example.com"), "x", ""}),
+       {"WAD.TXT:5:1: Description: the classic reading takes lines 5 to 7 into the description, "
+        "the first as \"me\"; an empty line before them ends the description "
+        "[description-overrun]"}},
+      {"more lines than a listing keeps",
+       keepWith(3,
+                [&] {
+                  auto lines = longDescription;
+                  lines.push_back("");
+                  return lines;
+                }()),
+       {"WAD.TXT:23:1: Description: the description goes on for 23 lines; a listing keeps 20, "
+        "so lines 23 to 25 are left out [description-too-long]"}},
+  });
+}
+
+TEST(Lint, TextThatTheClassicListingCannotCarry) {
+  const std::string longLine(kLongestLine + 1, 'x');
+  expectReports({
+      {"bytes above 127 in UTF-8",
+       keepWith(1, {labelled("Title",
+                             "Castle K\xC3\xA9"
+                             "ep")}),
+       {"WAD.TXT:1:35: Text: 2 bytes above 127, the first here (0xC3), which a listing copies "
+        "unchanged; they are valid UTF-8 [high-bytes]"}},
+      {"a byte above 127 of a code page",
+       keepWith(4, {continued("a hidden crypt\x82")}),
+       {"WAD.TXT:4:41: Text: 1 byte above 127, the first here (0x82), which a listing copies "
+        "unchanged; they are not valid UTF-8, so they are in a DOS or Windows code page "
+        "[high-bytes]"}},
+      {"zero bytes, which both readers drop",
+       keepWith(1, {labelled("Title", std::string("Castle\0 Keep\0", 13))}),
+       {"WAD.TXT:1:33: Text: 2 zero bytes, the first here; the classic reading drops them "
+        "[zero-bytes]"}},
+      {"a Ctrl-Z before the end",
+       kCastleKeep + "\x1aNotes\r\n",
+       {"WAD.TXT:13:1: Text: a Ctrl-Z (byte 26) ends the file here for both readings; the 7 "
+        "bytes after it are never read [early-end]"}},
+      {"a line longer than a line may be",
+       kCastleKeep + longLine + "\r\n",
+       {"WAD.TXT:13:32767: Text: this line holds 32767 bytes, more than the 32766 a line may "
+        "hold; a reading that gets to it fails with \"Illegal function call\" (error 5), which "
+        "ends a listing [long-line]"}},
+  });
+}
+
+TEST(Lint, FilesThatTheClassicReadingFailsOn) {
+  expectReports({
+      {"an empty file",
+       "",
+       {"WAD.TXT:1:1: File: the file holds no line; the classic reading fails with \"Input past "
+        "end of file\" (error 62), which ends a listing [classic-fails]"}},
+      {"a description that runs into the end of the file",
+       crlfLines({labelled("Title", "Castle Keep"), labelled("Description", "A small level"),
+                  continued("with a crypt.")}),
+       {"WAD.TXT:3:1: Description: the description runs into the end of the file; the classic "
+        "reading fails with \"Input past end of file\" (error 62), which ends a listing; an "
+        "empty line after the description mends this [classic-fails]"}},
+  });
+}
+
+TEST(Lint, FindingsComeInTheOrderOfTheirLines) {
+  std::vector<std::string> lines = kCastleKeepLines;
+  lines[8] = labelled("Deathmatch", "Designed for");
+  lines[9] = labelled("Sounds", "Yes");
+  // The title last, so that the first field looked at is found on the last line.
+  lines.erase(lines.begin());
+  lines.push_back("Title\t\t\t: Castle Keep");
+  EXPECT_EQ(reportOf(crlfLines(lines)),
+            (std::vector<std::string>{
+                "WAD.TXT:8:27: Deathmatch: \"Designed for\" is neither yes nor no; the loose "
+                "reading counts it as yes, the classic one as no [unclear-answer]",
+                "WAD.TXT:9:27: Sounds: only the loose reading finds the new sounds answer (yes); "
+                "the classic reading never sees this label and counts it as no [loose-only]",
+                "WAD.TXT:12:11: Title: the value starts in byte 11 (column 27 only once tabs are "
+                "expanded); the classic reading takes nothing, the loose one \"Castle Keep\" "
+                "[differs]"}));
+}
+
+TEST(Lint, QuotesAreCutSoThatLinesStayReadable) {
+  const std::string title(200, 't');
+  const std::vector<std::string> report = reportOf(keepWith(1, {"Title: " + title}));
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_NE(report[0].find("the loose one \"" + std::string(80, 't') + "...\""), std::string::npos)
+      << report[0];
+}
+
+}  // namespace
+}  // namespace wadroll
