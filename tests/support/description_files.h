@@ -92,6 +92,13 @@ inline const std::string kCafeUtf8 = crlfLines({
     "",
 });
 
+// The line between two entries of a plain-text listing: 25 bytes of value 196, the code page 437
+// line, and with /UTF8 25 times U+2500.
+inline const std::string kHistoricSeparator(25, '\xC4');
+inline const std::string kUtf8Separator =
+    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
+
 // The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
 // address 0000:0101\r\n" for message "File not found" and location "0101".
 inline std::string failureLine(std::string_view message, std::string_view location) {
