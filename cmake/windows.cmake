@@ -39,38 +39,38 @@ add_custom_target(dist
 # launch it) are left out of the default build. What remains is the portable code and its unit
 # tests, which run under Wine with `make check-windows`. The listing and formats tests read the
 # real corpus through the real file system and the launcher's source folder, so they wait too.
+# Sources by folder or by name, wherever they live.
 set(WADROLL_POSIX_ONLY_SOURCES
-  src/textio/real_clock.cpp
-  src/textio/real_file_system.cpp
-  src/textio/real_keyboard.cpp
-  src/textio/real_standard_error.cpp
-  src/textio/real_standard_output.cpp
-  src/textio/stop_signals.cpp
-  src/textio/real_clock_test.cpp
-  src/textio/real_file_system_test.cpp
-  src/textio/real_keyboard_test.cpp
-  tests/support/chromium.cpp
-  tests/support/process.cpp
-  tests/support/tmux.cpp)
+  "/src/posix/"
+  "/src/textio/real_(clock|file_system|keyboard|standard_error|standard_output)(_test)?\\.cpp$"
+  "/tests/support/(chromium|process|tmux)\\.cpp$")
 set(WADROLL_NEEDS_A_BACK_END wadroll end_to_end_test listing_test formats_test)
 # What the portable code needs of the back end, in the smallest form that lets it link.
 set(WADROLL_INTERIM ${CMAKE_CURRENT_LIST_DIR}/windows-interim)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp PROPERTIES
   COMPILE_OPTIONS "-include;${WADROLL_INTERIM}/mkdtemp.h")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/textio/stop_signals.cpp PROPERTIES
+  COMPILE_OPTIONS "-include;${WADROLL_INTERIM}/posix_signals.h")
 
 function(wadroll_leave_out_posix_back_end)
-  list(TRANSFORM WADROLL_POSIX_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE left_out)
+  list(JOIN WADROLL_POSIX_ONLY_SOURCES "|" posix_only)
+  # A library whose every source is left out keeps one empty one, so that it is still a library.
+  set(nothing_yet ${CMAKE_BINARY_DIR}/waits-for-the-windows-back-end.cpp)
+  if(NOT EXISTS ${nothing_yet})
+    file(WRITE ${nothing_yet} "")
+  endif()
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       get_target_property(sources ${target} SOURCES)
-      list(REMOVE_ITEM sources ${left_out})
+      list(FILTER sources EXCLUDE REGEX "${posix_only}")
+      if(NOT sources)
+        set(sources ${nothing_yet})
+      endif()
       set_property(TARGET ${target} PROPERTY SOURCES ${sources})
     endif()
   endforeach()
-
-  target_sources(wadroll_textio PRIVATE ${WADROLL_INTERIM}/stop_flags.cpp)
 
   get_property(test_lists DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TEST_INCLUDE_FILES)
   foreach(target IN LISTS WADROLL_NEEDS_A_BACK_END)

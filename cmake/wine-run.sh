@@ -4,7 +4,7 @@
 # The prefix is made on first use (wine-tests.sh makes it before a test run, so that parallel
 # tests do not race to make it). Quiet and without a window: no debug channels, no display.
 set -eu
-prefix=$1
+prefix=$(realpath -m "$1") # Wine takes only an absolute prefix
 shift
 
 export WINEPREFIX="$prefix"
