@@ -23,6 +23,11 @@ if(NOT DEFINED CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
 
+# The programs must start on a Windows that has nothing but the system's DLLs.
+add_test(NAME WindowsBuild.ProgramsNeedNoRuntimeDll
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+    -P ${CMAKE_CURRENT_LIST_DIR}/no-runtime-dlls.cmake)
+
 # `make dist`: the release archive, build-windows/wadroll-X.Y.Z-windows-x64.zip.
 set(WADROLL_DIST_NAME wadroll-${PROJECT_VERSION}-windows-x64)
 add_custom_target(dist
