@@ -47,8 +47,8 @@ add_custom_target(dist
 # Sources by folder or by name, wherever they live.
 set(WADROLL_POSIX_ONLY_SOURCES
   "/src/posix/"
-  "/src/textio/real_(clock|file_system|keyboard|standard_error|standard_output)(_test)?\\.cpp$"
-  "/tests/support/(chromium|process|tmux)\\.cpp$")
+  "/src/textio/real_(clock|file_system|keyboard|read_ahead|standard_error|standard_output)(_test)?\\.cpp$"
+  "/tests/support/(chromium|page_cache|process|tmux)\\.cpp$")
 set(WADROLL_NEEDS_A_BACK_END wadroll end_to_end_test listing_test formats_test)
 # What the portable code needs of the back end, in the smallest form that lets it link.
 set(WADROLL_INTERIM ${CMAKE_CURRENT_LIST_DIR}/windows-interim)
