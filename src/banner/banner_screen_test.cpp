@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "textio/fake_clock.h"
-#include "textio/fake_keyboard.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_keyboard.h"
+#include "testing/memory_standard_output.h"
+#include "textio/platform.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 

@@ -8,7 +8,7 @@
 #include "support/description_files.h"
 #include "support/entry_text.h"
 #include "support/failures.h"
-#include "textio/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace wadroll {
 namespace {

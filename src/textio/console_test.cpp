@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "textio/fake_keyboard.h"
+#include "testing/fake_keyboard.h"
 #include "textio/run_error.h"
 
 namespace wadroll {

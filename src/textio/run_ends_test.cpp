@@ -6,9 +6,12 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "textio/fake_clock.h"
-#include "textio/fake_keyboard.h"
-#include "textio/memory_file_system.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_keyboard.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_standard_error.h"
+#include "testing/memory_standard_output.h"
+#include "textio/platform.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {

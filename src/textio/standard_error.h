@@ -3,7 +3,6 @@
 // RealStandardError is file descriptor 2; MemoryStandardError collects the bytes for tests.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace wadroll {
@@ -14,18 +13,6 @@ class StandardError {
   virtual bool isTerminal() const = 0;
   // Writes all of `bytes`. Failures are dropped: there is nowhere left to report them.
   virtual void write(std::string_view bytes) = 0;
-};
-
-class MemoryStandardError : public StandardError {
- public:
-  explicit MemoryStandardError(bool terminal = false) : terminal_(terminal) {}
-  bool isTerminal() const override { return terminal_; }
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bool terminal_;
-  std::string bytes_;
 };
 
 }  // namespace wadroll

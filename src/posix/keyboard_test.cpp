@@ -1,4 +1,4 @@
-#include "textio/real_keyboard.h"
+#include "posix/keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

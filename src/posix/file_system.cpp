@@ -1,4 +1,4 @@
-#include "textio/real_file_system.h"
+#include "posix/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "textio/real_keyboard.h"
+#include "posix/keyboard.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "textio/real_read_ahead.h"
+#include "posix/read_ahead.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "posix/file_system.h"
 #include "textio/file_names.h"
 #include "textio/list_lines.h"
-#include "textio/real_file_system.h"
 
 namespace wadroll {
 

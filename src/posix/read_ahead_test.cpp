@@ -1,4 +1,4 @@
-#include "textio/real_read_ahead.h"
+#include "posix/read_ahead.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
