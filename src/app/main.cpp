@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   const wadroll::RealPlatform platform = wadroll::setUpPlatform();
   return wadroll::run(wadroll::commandText(argc, argv),
                       {*platform.files, *platform.output, *platform.keyboard, *platform.clock,
-                       *platform.errors, platform.readAhead.get()});
+                       *platform.errors, *platform.display, platform.readAhead.get()});
 }

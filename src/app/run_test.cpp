@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_keyboard.h"
+#include "testing/memory_display.h"
 #include "testing/memory_file_system.h"
 #include "testing/memory_standard_error.h"
 #include "testing/memory_standard_output.h"
@@ -45,10 +46,11 @@ struct Doubles {
   MemoryStandardError errors;
   WatchingKeyboard keyboard{errors};
   FakeClock clock;
+  MemoryDisplay display;
 
   explicit Doubles(bool terminal) : output(terminal) { keyboard.terminal = terminal; }
   int run(std::string_view commandText) {
-    return wadroll::run(commandText, {files, output, keyboard, clock, errors});
+    return wadroll::run(commandText, {files, output, keyboard, clock, errors, display});
   }
 };
 

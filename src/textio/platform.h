@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "textio/clock.h"
+#include "textio/display.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
 #include "textio/read_ahead.h"
@@ -14,14 +15,15 @@
 
 namespace wadroll {
 
-// The machine's files, standard output, keyboard, clock, standard error and read-ahead, for
-// the whole run.
+// The machine's files, standard output, keyboard, clock, standard error, display and
+// read-ahead, for the whole run.
 struct RealPlatform {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<StandardOutput> output;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<StandardError> errors;
+  std::unique_ptr<Display> display;      // draws on the terminal of `output`
   std::unique_ptr<ReadAhead> readAhead;  // null when the environment turns it off
 };
 

@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_keyboard.h"
+#include "testing/memory_display.h"
 #include "testing/memory_file_system.h"
 #include "testing/memory_standard_error.h"
 #include "testing/memory_standard_output.h"
@@ -31,7 +32,8 @@ TEST(RunEnds, AStopSignalAtTheEndStillWritesEveryLine) {
     FakeKeyboard keyboard;
     keyboard.terminal = false;
     FakeClock clock;
-    Console console(output, keyboard);
+    MemoryDisplay display;
+    Console console(output, keyboard, display);
     MemoryStandardError errors;
     const RunSurroundings run{table, console, output, keyboard, clock, errors};
     TextWriter& writer = table.openForWriting("OUT.TXT", 3);
