@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "textio/ascii.h"
+
 namespace wadroll {
 namespace {
 
@@ -204,16 +206,12 @@ std::string resolvedPath(std::string_view name) {
   return matchLetterCase(platformPath(name));
 }
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) {
       return false;
     }
   }
@@ -245,8 +243,7 @@ std::string findEntry(const std::string& directory, const std::string& part) {
 }  // namespace
 
 std::string platformPath(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+  if (name.size() >= 2 && name[1] == ':' && isAsciiLetter(name[0])) {
     name.remove_prefix(2);
   }
   if (name.empty()) {
