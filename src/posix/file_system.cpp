@@ -194,8 +194,7 @@ OpenResult openPath(const std::string& path, bool writing) {
     ::close(fd);
     return {nullptr, fault};
   }
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   const auto size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
   return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id, size), IoFault::None};
 }
@@ -287,6 +286,10 @@ std::string matchLetterCase(const std::string& path) {
   return result;
 }
 
+FileId fileIdOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 void reserveStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -327,8 +330,7 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   if (::stat(path.c_str(), &status) != 0) {
     return std::nullopt;
   }
-  return FileId{static_cast<std::uint64_t>(status.st_dev),
-                static_cast<std::uint64_t>(status.st_ino)};
+  return fileIdOf(status);
 }
 
 std::string RealFileSystem::absolutePath(std::string_view name) {
@@ -370,8 +372,7 @@ OpenResult RealFileSystem::openKeyboard() {
   }
   struct stat status {};
   ::fstat(fd, &status);
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   return {std::make_unique<PosixFile>(fd, ::isatty(fd) ? FileKind::Terminal : FileKind::Stream, id),
           IoFault::None};
 }
@@ -383,8 +384,7 @@ OpenResult RealFileSystem::openStandardOutput() {
   }
   struct stat status {};
   ::fstat(fd, &status);
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   return {std::make_unique<PosixFile>(fd, FileKind::Stream, id), IoFault::None};
 }
 

@@ -287,9 +287,7 @@ void RealReadAhead::start(std::string_view listName, FileId listId) {
     return;
   }
   struct stat status {};
-  if (::fstat(list, &status) != 0 || !S_ISREG(status.st_mode) ||
-      FileId{static_cast<std::uint64_t>(status.st_dev),
-             static_cast<std::uint64_t>(status.st_ino)} != listId) {
+  if (::fstat(list, &status) != 0 || !S_ISREG(status.st_mode) || fileIdOf(status) != listId) {
     ::close(list);
     return;
   }

@@ -91,12 +91,6 @@ void MemoryFileSystem::add(std::string_view name, std::string_view bytes, FileKi
   entry.inode = nextInode_++;
 }
 
-void MemoryFileSystem::remove(std::string_view name) {
-  if (auto found = entries_.find(name); found != entries_.end()) {
-    entries_.erase(found);
-  }
-}
-
 const MemoryFileSystem::Entry* MemoryFileSystem::find(std::string_view name) const {
   auto found = entries_.find(name);
   return found == entries_.end() ? nullptr : &found->second;
