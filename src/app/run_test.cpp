@@ -12,8 +12,7 @@
 #include "testing/fake_keyboard.h"
 #include "testing/memory_display.h"
 #include "testing/memory_file_system.h"
-#include "testing/memory_standard_error.h"
-#include "testing/memory_standard_output.h"
+#include "testing/memory_streams.h"
 #include "textio/platform.h"
 #include "textio/stop_signals.h"
 

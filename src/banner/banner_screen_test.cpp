@@ -10,7 +10,7 @@
 #include "testing/fake_clock.h"
 #include "testing/fake_keyboard.h"
 #include "testing/memory_display.h"
-#include "testing/memory_standard_output.h"
+#include "testing/memory_streams.h"
 #include "textio/platform.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"

@@ -10,8 +10,7 @@
 #include "support/temp_dir.h"
 #include "testing/fake_read_ahead.h"
 #include "testing/memory_file_system.h"
-#include "testing/memory_standard_error.h"
-#include "testing/memory_standard_output.h"
+#include "testing/memory_streams.h"
 #include "textio/platform.h"
 #include "textio/stop_signals.h"
 

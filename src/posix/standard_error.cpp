@@ -1,9 +1,8 @@
 #include "posix/standard_error.h"
 
-#include <errno.h>
 #include <unistd.h>
 
-#include "textio/stop_signals.h"
+#include "posix/standard_output.h"
 
 namespace wadroll {
 
@@ -11,19 +10,6 @@ RealStandardError::RealStandardError() : terminal_(isatty(STDERR_FILENO) == 1) {
 
 void RealStandardError::write(std::string_view bytes) {
   writeWhole(STDERR_FILENO, bytes);
-}
-
-void writeWhole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EINTR && pendingStopSignal() == 0) {
-      continue;
-    } else {
-      return;
-    }
-  }
 }
 
 }  // namespace wadroll

@@ -7,7 +7,7 @@
 
 #include "testing/fake_keyboard.h"
 #include "testing/memory_display.h"
-#include "testing/memory_standard_output.h"
+#include "testing/memory_streams.h"
 #include "textio/run_error.h"
 
 namespace wadroll {

@@ -1,6 +1,6 @@
 // StandardOutput: the process's standard output, where failure messages go and where the
 // console writes when it drives a terminal. posix/standard_output.h is file descriptor 1;
-// testing/memory_standard_output.h collects the bytes for tests.
+// testing/memory_streams.h collects the bytes for tests.
 #pragma once
 
 #include <string_view>
