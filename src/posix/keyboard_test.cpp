@@ -15,55 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
 namespace {
 
 using namespace std::string_literals;
+using testing::PseudoTerminal;
+using testing::sameSettings;
 using testing::visible;
-
-// A pseudo-terminal: the keyboard reads the slave side, the test types on the master side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    }
-  }
-  ~PseudoTerminal() {
-    close(slave_);
-    close(master_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool ready() const { return slave_ >= 0; }
-  int slave() const { return slave_; }
-  void type(std::string_view bytes) const {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  termios settings() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return now;
-  }
-  bool isRaw() const {
-    const termios now = settings();
-    return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
-
-bool sameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
 
 // Polls until `count` keys came or a second passed; then polls once more, which must find
 // nothing left over.
