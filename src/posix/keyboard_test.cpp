@@ -17,6 +17,7 @@
 
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 
 namespace wadroll {
 namespace {
@@ -30,17 +31,17 @@ using testing::visible;
 // nothing left over.
 std::vector<std::string> pollKeys(Keyboard& keyboard, std::size_t count) {
   std::vector<std::string> keys;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (keys.size() < count && std::chrono::steady_clock::now() < deadline) {
-    const KeyPoll poll = keyboard.pollKey();
-    if (poll.outcome == KeyPoll::Outcome::Key) {
-      keys.push_back(visible(poll.key));
-    } else if (poll.outcome == KeyPoll::Outcome::InputEnded) {
-      keys.push_back("(end)");
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  testing::waitUntil(
+      [&] {
+        const KeyPoll poll = keyboard.pollKey();
+        if (poll.outcome == KeyPoll::Outcome::Key) {
+          keys.push_back(visible(poll.key));
+        } else if (poll.outcome == KeyPoll::Outcome::InputEnded) {
+          keys.push_back("(end)");
+        }
+        return keys.size() >= count;
+      },
+      std::chrono::seconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (keyboard.pollKey().outcome != KeyPoll::Outcome::NoKey) {
     keys.push_back("(more)");
