@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/terminal_sequences.h"
+#include "posix/terminal_sequences.h"
 
 namespace wadroll {
 namespace {

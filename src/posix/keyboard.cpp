@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "posix/terminal_sequences.h"
 #include "textio/stop_signals.h"
-#include "textio/terminal_sequences.h"
 
 namespace wadroll {
 namespace {
