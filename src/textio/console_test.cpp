@@ -15,6 +15,14 @@ namespace {
 
 using Frame = MemoryDisplay::Frame;
 
+// A console whose standard output is a terminal, and what it had drawn.
+struct AtATerminal {
+  MemoryStandardOutput output{true};
+  FakeKeyboard keyboard;
+  MemoryDisplay display;
+  Console console{output, keyboard, display};
+};
+
 ScreenChange text(int row, int column, std::string bytes, Attribute attribute = 0x07) {
   return {ScreenChange::Kind::Text, row, column, std::move(bytes), attribute};
 }
@@ -39,63 +47,51 @@ TEST(Console, RedirectedOutputGetsTheTextAndALineEndAndTheDisplayNothing) {
 }
 
 TEST(Console, ALocateFirstDrawsEveryLineOnTheTopLeftCellsWithoutAskingForTheCursor) {
-  MemoryStandardOutput output(true);
-  FakeKeyboard keyboard;
-  MemoryDisplay display;
-  display.cursor = CursorPosition{5, 10};
-  Console console(output, keyboard, display);
-  console.locate(24, 1);
-  console.setForeground(4);
-  console.printLine("end");
-  EXPECT_EQ(display.cursorQuestions, 0);
+  AtATerminal t;
+  t.display.cursor = CursorPosition{5, 10};
+  t.console.locate(24, 1);
+  t.console.setForeground(4);
+  t.console.printLine("end");
+  EXPECT_EQ(t.display.cursorQuestions, 0);
   const ScreenChange scroll{ScreenChange::Kind::ScrollWindow, 0, 0, "", 0x04};
-  EXPECT_EQ(display.frames,
+  EXPECT_EQ(t.display.frames,
             (std::vector<Frame>{{false, {text(24, 1, "end", 0x04), scroll}, 0x04, {}, {24, 1}}}));
 }
 
 // The rows of a from-cursor frame go on counting past the window's scrolls, and each frame
 // starts where the one before it left the terminal's cursor.
 TEST(Console, LinesWithoutLocateStartAtTheFoundCursorAndCountRowsOnPastScrolls) {
-  MemoryStandardOutput output(true);
-  FakeKeyboard keyboard;
-  MemoryDisplay display;
-  display.cursor = CursorPosition{24, 1};
-  Console console(output, keyboard, display);
-  console.printLine("a");
-  console.locate(23, 1);
-  console.printLine("b");
-  console.printLine("c");
-  EXPECT_EQ(display.cursorQuestions, 1);
-  EXPECT_EQ(display.frames, (std::vector<Frame>{
-                                {true, {text(24, 1, "a")}, 0x07, {24, 1}, {25, 1}},
-                                {true, {text(24, 1, "b")}, 0x07, {25, 1}, {25, 1}},
-                                {true, {text(25, 1, "c")}, 0x07, {25, 1}, {26, 1}},
-                            }));
+  AtATerminal t;
+  t.display.cursor = CursorPosition{24, 1};
+  t.console.printLine("a");
+  t.console.locate(23, 1);
+  t.console.printLine("b");
+  t.console.printLine("c");
+  EXPECT_EQ(t.display.cursorQuestions, 1);
+  EXPECT_EQ(t.display.frames, (std::vector<Frame>{
+                                  {true, {text(24, 1, "a")}, 0x07, {24, 1}, {25, 1}},
+                                  {true, {text(24, 1, "b")}, 0x07, {25, 1}, {25, 1}},
+                                  {true, {text(25, 1, "c")}, 0x07, {25, 1}, {26, 1}},
+                              }));
 }
 
 TEST(Console, WithoutAnAnswerTheLinesStartInTheTopRow) {
-  MemoryStandardOutput output(true);
-  FakeKeyboard keyboard;
-  MemoryDisplay display;
-  Console console(output, keyboard, display);
-  console.printLine("ab");
-  console.printLine("c");
-  EXPECT_EQ(display.cursorQuestions, 1) << "asked once at most";
-  EXPECT_EQ(display.frames, (std::vector<Frame>{
-                                {true, {text(1, 1, "ab")}, 0x07, {1, 1}, {2, 1}},
-                                {true, {text(2, 1, "c")}, 0x07, {2, 1}, {3, 1}},
-                            }));
+  AtATerminal t;
+  t.console.printLine("ab");
+  t.console.printLine("c");
+  EXPECT_EQ(t.display.cursorQuestions, 1) << "asked once at most";
+  EXPECT_EQ(t.display.frames, (std::vector<Frame>{
+                                  {true, {text(1, 1, "ab")}, 0x07, {1, 1}, {2, 1}},
+                                  {true, {text(2, 1, "c")}, 0x07, {2, 1}, {3, 1}},
+                              }));
 }
 
 TEST(Console, GiveBackGivesBackTheDisplayAndTheKeyboard) {
-  MemoryStandardOutput output(true);
-  FakeKeyboard keyboard;
-  MemoryDisplay display;
-  Console console(output, keyboard, display);
-  console.giveBack();
-  console.giveBack();
-  EXPECT_EQ(display.givenBack, 2);
-  EXPECT_EQ(keyboard.releases, 2);
+  AtATerminal t;
+  t.console.giveBack();
+  t.console.giveBack();
+  EXPECT_EQ(t.display.givenBack, 2);
+  EXPECT_EQ(t.keyboard.releases, 2);
 }
 
 }  // namespace
