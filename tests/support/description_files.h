@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/wad_entry.h"
+
 namespace wadroll::testing {
 
 // A template line: the label padded to column 24, a colon and a blank, so that the value
@@ -50,6 +52,15 @@ inline const std::vector<std::string> kCastleKeepLines = {
 
 // The description file of the Castle Keep example.
 inline const std::string kCastleKeep = crlfLines(kCastleKeepLines);
+
+// What the Castle Keep example describes.
+inline const WadEntry kCastleKeepEntry{
+    .title = "Castle Keep",
+    .fileName = "KEEP.WAD",
+    .episode = "E1M1",
+    .playModes = "S C ",
+    .newContent = "NS ",
+    .description = {"A small castle level with", "a hidden crypt."}};
 
 // The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each
 // line.
