@@ -48,14 +48,12 @@ add_custom_target(dist
 set(WADROLL_POSIX_ONLY_SOURCES
   "/src/posix/"
   "/src/textio/real_(clock|file_system|keyboard|read_ahead|standard_error|standard_output)(_test)?\\.cpp$"
-  "/tests/support/(chromium|page_cache|process|tmux)\\.cpp$")
+  "/tests/support/(chromium|page_cache|process|pseudo_terminal|real_corpus|tmux)\\.cpp$")
 set(WADROLL_NEEDS_A_BACK_END wadroll end_to_end_test listing_test formats_test)
 # What the portable code needs of the back end, in the smallest form that lets it link.
 set(WADROLL_INTERIM ${CMAKE_CURRENT_LIST_DIR}/windows-interim)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp PROPERTIES
   COMPILE_OPTIONS "-include;${WADROLL_INTERIM}/mkdtemp.h")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/textio/stop_signals.cpp PROPERTIES
-  COMPILE_OPTIONS "-include;${WADROLL_INTERIM}/posix_signals.h")
 
 function(wadroll_leave_out_posix_back_end)
   list(JOIN WADROLL_POSIX_ONLY_SOURCES "|" posix_only)
