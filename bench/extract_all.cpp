@@ -6,8 +6,8 @@
 
 #include "listing/extract_entry.h"
 #include "listing/tidy_entry.h"
+#include "posix/file_system.h"
 #include "textio/file_table.h"
-#include "textio/real_file_system.h"
 #include "textio/run_error.h"
 #include "textio/text_reader.h"
 #ifdef WADROLL_BENCH_TEN_SEARCHES

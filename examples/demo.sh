@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lists the bundled description files in both forms: listing.htm and listing.txt in the
-# project's root. Usage: examples/demo.sh PATH-TO-WADROLL
+# Lists the bundled description files in both forms, listing.htm and listing.txt in the
+# project's root, once more as a UTF-8 page read the loose way, listing-tidy.htm, and reports
+# what the classic reading gets wrong in lint.txt. Usage: examples/demo.sh PATH-TO-WADROLL
 set -euo pipefail
 
 if (($# != 1)); then
@@ -15,6 +16,7 @@ root="$(dirname "$examples")"
 cd "$examples"
 "$binary" wads.lst ../listing.htm
 "$binary" wads.lst ../listing.txt
+"$binary" wads.lst ../listing-tidy.htm /TIDY /UTF8
 # The report exits with 1 when it holds a problem, as the bundled files were made to give.
 status=0
 "$binary" wads.lst ../lint.txt /LINT || status=$?
@@ -24,6 +26,7 @@ fi
 
 entries=$(grep -c '' wads.lst)
 echo "Listed $entries description files from examples/wads.lst:"
-echo "  HTML:       $root/listing.htm"
-echo "  plain text: $root/listing.txt"
-echo "  /LINT:      $root/lint.txt ($(tail -n 1 "$root/lint.txt"))"
+echo "  HTML:        $root/listing.htm"
+echo "  plain text:  $root/listing.txt"
+echo "  /TIDY /UTF8: $root/listing-tidy.htm"
+echo "  /LINT:       $root/lint.txt ($(tail -n 1 "$root/lint.txt"))"

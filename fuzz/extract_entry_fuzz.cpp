@@ -12,8 +12,8 @@
 
 #include "listing/extract_entry.h"
 #include "support/ten_search_model.h"
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 #include "textio/run_error.h"
 
 namespace {

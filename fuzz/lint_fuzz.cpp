@@ -13,8 +13,8 @@
 #include "listing/extract_entry.h"
 #include "listing/lint.h"
 #include "listing/tidy_entry.h"
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 #include "textio/run_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

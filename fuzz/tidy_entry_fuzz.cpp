@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "listing/tidy_entry.h"
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 #include "textio/run_error.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/text_decoding.h"
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/real_corpus.h"
@@ -61,7 +61,7 @@ void writeTwoAddOns(const TempDir& dir) {
   dir.write("LIST.LST", "WADS\\KEEP.TXT\r\nWADS\\MINES.TXT\r\n");
 }
 
-const std::string kSeparator(25, '\xC4');
+const std::string& kSeparator = testing::kHistoricSeparator;
 
 // The command line's words, as a shell would pass them.
 std::vector<std::string> wordsOf(std::string_view text) {
@@ -335,65 +335,6 @@ TEST(Listing, TidyReadsATabAlignedTemplateInBothForms) {
   }
 }
 
-// The lines of a file, line ends dropped and tabs expanded to stops of 8.
-std::vector<std::string> expandedLines(const std::string& bytes) {
-  std::vector<std::string> result;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    std::string expanded;
-    for (const char c : line) {
-      if (c == '\t') {
-        expanded.append(8 - expanded.size() % 8, ' ');
-      } else if (c != '\r') {
-        expanded += c;
-      }
-    }
-    result.push_back(expanded);
-  }
-  return result;
-}
-
-// What a file itself gives as the value of a label: the text after the colon of the first line
-// that `label` matches from its first column, blanks trimmed. A plain pattern, so that it does
-// not share the reader's label tables.
-std::string ownValue(const std::vector<std::string>& fileLines, const std::regex& label) {
-  for (const std::string& line : fileLines) {
-    std::smatch match;
-    if (std::regex_search(line, match, label)) {
-      const std::string value = match.suffix();
-      const auto first = value.find_first_not_of(' ');
-      return first == std::string::npos
-                 ? ""
-                 : value.substr(first, value.find_last_not_of(' ') - first + 1);
-    }
-  }
-  return "";
-}
-
-const std::regex kTitleLabel("^\\*?title *:", std::regex::icase);
-const std::regex kFileNameLabel("^\\*?file ?name *:", std::regex::icase);
-
-// Each listed description line that does not start at a word of its file: the text must stand
-// in one of the file's lines at its start or after a blank or a colon.
-std::vector<std::string> linesCutInAWord(const std::vector<std::string>& listed,
-                                         const std::vector<std::string>& fileLines) {
-  std::vector<std::string> cut;
-  for (const std::string& text : listed) {
-    const bool atAWord = std::any_of(fileLines.begin(), fileLines.end(), [&](const auto& line) {
-      for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
-        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == ':') {
-          return true;
-        }
-      }
-      return false;
-    });
-    if (!atAWord) {
-      cut.push_back(text);
-    }
-  }
-  return cut;
-}
-
 std::string escapedText(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -430,7 +371,8 @@ std::vector<std::string> splitLines(const std::string& bytes, std::size_t from, 
   return result;
 }
 
-ListingEntry plainEntry(const std::string& listing, const std::string& path) {
+ListingEntry plainEntry(const std::string& listing, const std::string& path,
+                        const std::string& separator = kSeparator) {
   ListingEntry entry;
   const std::size_t pathAt = listing.find("\r\n" + path + "\r\n");
   if (pathAt == std::string::npos) {
@@ -438,7 +380,7 @@ ListingEntry plainEntry(const std::string& listing, const std::string& path) {
     return entry;
   }
   const std::size_t nameAt = listing.rfind("\r\n", pathAt - 1) + 2;
-  const std::size_t end = listing.find("\r\n" + kSeparator + "\r\n", pathAt);
+  const std::size_t end = listing.find("\r\n" + separator + "\r\n", pathAt);
   auto texts = splitLines(listing, nameAt, end + 2);
   entry.nameLine = texts[0];
   entry.flagLine = texts[2];
@@ -446,9 +388,12 @@ ListingEntry plainEntry(const std::string& listing, const std::string& path) {
   return entry;
 }
 
-ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
+// A row found by its link: with /UTF8 the link's target is quoted, which for the absolute paths
+// of the corpus needs no percent signs.
+ListingEntry htmlEntry(const std::string& listing, const std::string& path, bool utf8 = false) {
   ListingEntry entry;
-  const std::size_t linkAt = listing.find(", <a Href=file://" + path + ">" + path + "</a>)\r\n");
+  const std::string target = utf8 ? "\"file://" + path + "\"" : "file://" + path;
+  const std::size_t linkAt = listing.find(", <a Href=" + target + ">" + path + "</a>)\r\n");
   if (linkAt == std::string::npos) {
     ADD_FAILURE() << "no row for " << path;
     return entry;
@@ -468,7 +413,8 @@ ListingEntry htmlEntry(const std::string& listing, const std::string& path) {
 }
 
 // Real description files: /TIDY gives every one its own title and file name, and starts every
-// description line at a word, in both forms. Some of them are pinned whole, as read by hand.
+// description line at a word, in both forms; with /UTF8 as well, in the character set judged for
+// each file, and the whole listing is UTF-8. Some of them are pinned whole, as read by hand.
 TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
   const std::vector<std::string> paths = realDescriptionFiles();
   if (paths.empty()) {
@@ -486,34 +432,52 @@ TEST(Listing, TidyListsRealDescriptionFilesAsTheyAreWritten) {
       {"pd-restempl.txt", "MAP01 "},
       {"tgr-crudream.txt", "01-41 D NG NM "},
   };
+  const struct {
+    const char* output;
+    bool utf8;
+  } runs[] = {{"REAL.TXT", false}, {"REAL.HTM", false}, {"REAL.TXT", true}, {"REAL.HTM", true}};
   std::size_t pinned = 0;
-  for (const char* output : {"REAL.TXT", "REAL.HTM"}) {
-    SCOPED_TRACE(output);
-    const bool html = std::string(output).ends_with(".HTM");
-    const auto result = runIn(dir, {"REAL.LST", output, "/TIDY"});
+  for (const auto& run : runs) {
+    std::vector<std::string> words = {"REAL.LST", run.output, "/TIDY"};
+    if (run.utf8) {
+      words.emplace_back("/UTF8");
+    }
+    SCOPED_TRACE(run.output + std::string(run.utf8 ? " /TIDY /UTF8" : " /TIDY"));
+    const bool html = std::string(run.output).ends_with(".HTM");
+    const auto result = runIn(dir, words);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(visible(result.output), "");
-    const std::string listing = dir.read(output);
+    const std::string listing = dir.read(run.output);
+    if (run.utf8) {
+      EXPECT_TRUE(isValidUtf8(listing));
+    }
     for (const std::string& path : paths) {
       SCOPED_TRACE(path);
-      std::ifstream in(path, std::ios::binary);
-      const std::vector<std::string> fileLines =
-          expandedLines(std::string(std::istreambuf_iterator<char>(in), {}));
-      const std::string title = ownValue(fileLines, kTitleLabel);
-      const std::string fileName = ownValue(fileLines, kFileNameLabel);
-      const ListingEntry entry = html ? htmlEntry(listing, path) : plainEntry(listing, path);
+      const std::string name = std::filesystem::path(path).filename().string();
+      std::vector<std::string> fileLines = testing::expandedLines(testing::fileBytes(path));
+      if (run.utf8) {
+        for (std::string& line : fileLines) {
+          std::string decoded;
+          appendAsUtf8(decoded, line, testing::judgedEncoding(name));
+          line = decoded;
+        }
+      }
+      const testing::OwnFields own = testing::ownFields(fileLines);
+      const ListingEntry entry =
+          html ? htmlEntry(listing, path, run.utf8)
+               : plainEntry(listing, path, run.utf8 ? testing::kUtf8Separator : kSeparator);
       EXPECT_EQ(visible(entry.nameLine),
-                visible(html ? escapedText(title) + " (" + escapedText(fileName)
-                             : title + " (" + fileName + ")"));
-      EXPECT_EQ(linesCutInAWord(entry.description, fileLines), std::vector<std::string>{});
-      const auto flags = kFlagLines.find(std::filesystem::path(path).filename().string());
+                visible(html ? escapedText(own.title) + " (" + escapedText(own.fileName)
+                             : own.title + " (" + own.fileName + ")"));
+      EXPECT_EQ(testing::linesCutInAWord(entry.description, fileLines), std::vector<std::string>{});
+      const auto flags = kFlagLines.find(name);
       if (flags != kFlagLines.end()) {
         EXPECT_NE(entry.flagLine.find(flags->second), std::string::npos) << entry.flagLine;
         ++pinned;
       }
     }
   }
-  EXPECT_EQ(pinned, 2 * kFlagLines.size());
+  EXPECT_EQ(pinned, std::size(runs) * kFlagLines.size());
 }
 
 // The check above has teeth: the default reading, which takes every value from column 27,
@@ -524,7 +488,7 @@ TEST(Listing, DefaultReadingCutsTabAlignedLinesInAWord) {
   dir.write("LIST.LST", "WADS\\CURSE.TXT\r\n");
   ASSERT_EQ(runIn(dir, {"LIST.LST", "OUT.TXT"}).exitStatus, 0);
   const ListingEntry entry = plainEntry(dir.read("OUT.TXT"), "WADS\\CURSE.TXT");
-  EXPECT_FALSE(linesCutInAWord(entry.description, expandedLines(kCurse)).empty());
+  EXPECT_FALSE(testing::linesCutInAWord(entry.description, testing::expandedLines(kCurse)).empty());
 }
 
 }  // namespace
@@ -627,9 +591,8 @@ TEST(Lint, ReportsTheRealCorpusAsItsDocumentationCountsIt) {
   const std::string listing = dir.read("REAL.TXT");
   std::size_t garbled = 0;
   for (const std::string& path : paths) {
-    std::ifstream file(path, std::ios::binary);
     const std::string title =
-        ownValue(expandedLines(std::string(std::istreambuf_iterator<char>(file), {})), kTitleLabel);
+        testing::ownFields(testing::expandedLines(testing::fileBytes(path))).title;
     std::string nameLine = plainEntry(listing, path).nameLine;
     if (nameLine.starts_with(title)) {
       nameLine.erase(0, title.size());

@@ -24,6 +24,7 @@
 
 #include "support/description_files.h"
 #include "support/process.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "support/waiting.h"
 #include "textio/text_writer.h"
@@ -36,16 +37,18 @@ using testing::failureLine;
 using testing::labelled;
 
 using namespace std::chrono_literals;
+using testing::PseudoTerminal;
+using testing::sameSettings;
 using testing::TempDir;
 using testing::visible;
 using testing::wadrollBinary;
 using testing::waitUntil;
 
 constexpr uid_t kNobody = 65534;
-constexpr int kDevNull = -1;  // standard input or output from or to /dev/null
-constexpr int kClosed = -2;   // the descriptor closed before the program starts
+using testing::kClosed;
+using testing::kDevNull;
+using testing::kInherit;
 constexpr int kCollect = -3;  // standard output into a pipe that the test reads
-constexpr int kInherit = -4;  // standard error as this process has it
 
 // How the program is started: its words, its directory, and the descriptors of this process
 // that become its standard input and output.
@@ -78,10 +81,16 @@ class Program {
       }
       launch.output = collect[1];
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-      becomeProgram(launch);
-    }
+    std::vector<std::string> argv = {launch.binary};
+    argv.insert(argv.end(), launch.words.begin(), launch.words.end());
+    pid_ = testing::startChild({argv,
+                                launch.directory,
+                                launch.input,
+                                launch.output,
+                                launch.errors,
+                                launch.fileSizeLimit,
+                                launch.asNobody,
+                                {}});
     if (collect[1] >= 0) {
       close(collect[1]);
       collected_ = collect[0];
@@ -109,70 +118,13 @@ class Program {
   }
 
   Ending wait(std::chrono::seconds limit = 60s) {
-    Ending ending;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      collect();
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        ending.timedOut = true;
-        break;
-      }
-      std::this_thread::sleep_for(1ms);
-    }
+    const testing::ChildEnd end = testing::waitForChild(pid_, limit, [this] { collect(); });
     ended_ = true;
     collect();
-    if (WIFEXITED(status)) {
-      ending.status = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-      ending.signal = WTERMSIG(status);
-    }
-    return ending;
+    return {end.status, end.signal, end.timedOut};
   }
 
  private:
-  [[noreturn]] static void becomeProgram(const Launch& launch) {
-    const auto place = [](int from, int to) {
-      if (from == kClosed) {
-        close(to);
-      } else if (from == kDevNull) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, to);
-        close(null);
-      } else {
-        dup2(from, to);
-      }
-    };
-    place(launch.input, STDIN_FILENO);
-    place(launch.output, STDOUT_FILENO);
-    if (launch.errors != kInherit) {
-      place(launch.errors, STDERR_FILENO);
-    }
-    if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) {
-      _exit(126);
-    }
-    if (launch.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(*launch.fileSizeLimit),
-                         static_cast<rlim_t>(*launch.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (launch.asNobody && !testing::becomeNobody()) {
-      _exit(126);
-    }
-    std::vector<std::string> argv = {launch.binary};
-    argv.insert(argv.end(), launch.words.begin(), launch.words.end());
-    std::vector<char*> args;
-    for (std::string& arg : argv) {
-      args.push_back(arg.data());
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-
   void collect() {
     char buffer[4096];
     ssize_t count = 0;
@@ -601,66 +553,16 @@ TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
   }
 }
 
-// The terminal the program was started from, as a pseudo-terminal that the test holds.
-class Terminal {
- public:
+// The terminal the program was started from, as a pseudo-terminal that the test holds, showing
+// the bytes as the program wrote them.
+struct Terminal : PseudoTerminal {
   Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    if (!ready()) {
       ADD_FAILURE() << "no pseudo-terminal";
       return;
     }
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-    // The bytes shown as the program wrote them, CR LF not made into CR CR LF.
-    termios settings{};
-    tcgetattr(slave_, &settings);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(slave_, TCSANOW, &settings);
+    showAsWritten();
   }
-  ~Terminal() {
-    close(slave_);
-    close(master_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  int slave() const { return slave_; }
-
-  // Types `keys` on the terminal's keyboard.
-  void type(std::string_view keys) const {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-
-  // Everything the program has shown so far.
-  const std::string& shown() {
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = read(master_, buffer, sizeof buffer)) > 0) {
-      shown_.append(buffer, static_cast<std::size_t>(count));
-    }
-    return shown_;
-  }
-
-  // The settings that matter to a user: modes and control characters.
-  std::string settings() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return std::to_string(now.c_iflag) + " " + std::to_string(now.c_oflag) + " " +
-           std::to_string(now.c_cflag) + " " + std::to_string(now.c_lflag) + " " +
-           std::string(reinterpret_cast<const char*>(now.c_cc), NCCS);
-  }
-
-  bool echoes() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return (now.c_lflag & ECHO) != 0;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string shown_;
 };
 
 // At a terminal a failure waits for a key in raw mode. A stop signal in that wait counts as the
@@ -669,7 +571,7 @@ TEST_F(Faults, AtATerminalTheKeyWaitEndsOnAKeyOrAStopSignalAndGivesTheTerminalBa
   for (int stop : {0, SIGINT, SIGTERM}) {
     SCOPED_TRACE(stop == 0 ? "a key" : strsignal(stop));
     Terminal terminal;
-    const std::string before = terminal.settings();
+    const termios before = terminal.settings();
     Launch l = launch({"MISSING.LST", "OUT.TXT"});
     l.input = terminal.slave();
     l.output = terminal.slave();
@@ -690,7 +592,7 @@ TEST_F(Faults, AtATerminalTheKeyWaitEndsOnAKeyOrAStopSignalAndGivesTheTerminalBa
     EXPECT_EQ(ending.status, 53);
     EXPECT_EQ(visible(terminal.shown()), visible(failureLine("File not found", "0101") +
                                                  "\r\nHit any key to return to system\r\n"));
-    EXPECT_EQ(terminal.settings(), before);
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
     EXPECT_FALSE(dir.exists("OUT.TXT"));
   }
 }
@@ -703,7 +605,7 @@ TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
   }
   dir.write("LONG.LST", list);
   Terminal terminal;
-  const std::string before = terminal.settings();
+  const termios before = terminal.settings();
   Launch l = launch({"LONG.LST", "OUT.TXT"});
   l.input = terminal.slave();
   l.output = terminal.slave();
@@ -717,7 +619,7 @@ TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
   EXPECT_FALSE(ending.timedOut);
   EXPECT_EQ(ending.status, 128 + SIGINT);
   EXPECT_EQ(visible(terminal.shown()), "");
-  EXPECT_EQ(terminal.settings(), before);
+  EXPECT_TRUE(sameSettings(terminal.settings(), before));
 }
 
 // A listing that lasts more than a second shows its progress on standard error when that is a
@@ -868,7 +770,7 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsW
   {
     SCOPED_TRACE("keys from a terminal");
     Terminal terminal;
-    const std::string before = terminal.settings();
+    const termios before = terminal.settings();
     Pipe screen;
     Program program(banner(terminal.slave(), screen));
     screen.closeWriteEnd();
@@ -880,7 +782,7 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsW
     const Ending ending = program.wait(10s);
     EXPECT_FALSE(ending.timedOut);
     EXPECT_EQ(ending.status, 128 + SIGPIPE);
-    EXPECT_EQ(terminal.settings(), before);
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
   }
   {
     // Keys from a pipe come as from a file: after its first mark the banner waits for the

@@ -76,24 +76,13 @@ Measured runMeasured(const std::vector<std::string>& words, const std::string& d
     return measured;
   }
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    if (chdir(directory.c_str()) != 0) {
-      _exit(126);
-    }
-    std::vector<std::string> argv = {wadrollBinary()};
-    argv.insert(argv.end(), words.begin(), words.end());
-    std::vector<char*> args;
-    for (std::string& arg : argv) {
-      args.push_back(arg.data());
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  std::vector<std::string> argv = {wadrollBinary()};
+  argv.insert(argv.end(), words.begin(), words.end());
+  testing::ChildSetup setup;
+  setup.argv = argv;
+  setup.directory = directory;
+  setup.output = output[1];
+  const pid_t child = testing::startChild(setup);
   close(output[1]);
   fcntl(output[0], F_SETFL, O_NONBLOCK);
   const auto drain = [&] {
@@ -103,33 +92,17 @@ Measured runMeasured(const std::vector<std::string>& words, const std::string& d
       measured.shown.append(buffer, static_cast<std::size_t>(count));
     }
   };
-  for (;;) {
-    drain();
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == child) {
-      break;
-    }
-    if (std::chrono::steady_clock::now() - start > limit) {
-      kill(child, SIGKILL);
-      measured.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  measured.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  measured.bytesRead = bytesReadBy(child);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
+  const testing::ChildEnd end = testing::waitForChild(child, limit, drain, [&] {
+    measured.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measured.bytesRead = bytesReadBy(child);
+  });
   drain();
   close(output[0]);
-  if (WIFEXITED(status)) {
-    measured.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    measured.signal = WTERMSIG(status);
-  }
+  measured.status = end.status;
+  measured.signal = end.signal;
+  measured.timedOut = end.timedOut;
+  const rusage& usage = end.usage;
   measured.peakKiB = usage.ru_maxrss;
   measured.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;

@@ -18,22 +18,39 @@ namespace wadroll {
 namespace {
 
 using testing::crlfLines;
+using testing::kUtf8Separator;
 using testing::runWadrollIn;
 using testing::TempDir;
 using testing::visible;
 
-const std::string kUtf8Separator =
-    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
-    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
-
 // The three add-ons, one in each character set, in a folder with a blank in its name; the
-// first one's file name holds a code page 437 letter, as a list made on DOS would spell it.
-void writeThreeAddOns(const TempDir& dir) {
+// first one's file name holds a code page 437 letter, as a list made on DOS would spell it. The
+// list names `listedBefore` first.
+void writeThreeAddOns(const TempDir& dir, std::vector<std::string> listedBefore = {}) {
   dir.write("MY WADS/FJ\x99LL.TXT", testing::kFjallstugan437);
   dir.write("MY WADS/UNITE.TXT", testing::kUnite1252);
   dir.write("MY WADS/CAFE.TXT", testing::kCafeUtf8);
-  dir.write("LIST.LST",
-            crlfLines({"MY WADS\\FJ\x99LL.TXT", "MY WADS\\UNITE.TXT", "MY WADS\\CAFE.TXT"}));
+  for (const char* path : {"MY WADS\\FJ\x99LL.TXT", "MY WADS\\UNITE.TXT", "MY WADS\\CAFE.TXT"}) {
+    listedBefore.emplace_back(path);
+  }
+  dir.write("LIST.LST", crlfLines(listedBefore));
+}
+
+// The files the three add-ons' links lead to, and the file name that each one's text shows.
+const std::vector<std::string> kThreeAddOnFiles = {"MY WADS/FJ\x99LL.TXT", "MY WADS/UNITE.TXT",
+                                                   "MY WADS/CAFE.TXT"};
+const std::vector<std::string> kThreeAddOnFileNames = {"FJALL.WAD", "UNITE.WAD", "CAFE.WAD"};
+
+// The link leads to the file at `path`: its URL names it, and the browser opens it and shows a
+// line of it.
+void expectLinkOpens(const std::string& chromium, const std::string& link, const std::string& path,
+                     const std::string& shownLine) {
+  SCOPED_TRACE(link);
+  EXPECT_EQ(visible(testing::filePathOf(link).value_or("not a file URL")),
+            visible(std::filesystem::canonical(path).string()));
+  const testing::BrowsedPage target = testing::browse(chromium, link);
+  ASSERT_TRUE(target.loaded) << target.report;
+  EXPECT_NE(testing::visibleText(target.dom).find(shownLine), std::string::npos) << target.dom;
 }
 
 std::string emptyLines(int count) {
@@ -153,10 +170,7 @@ TEST(Utf8Listing, ListsEveryRealFileDecodedAsJudged) {
   ASSERT_EQ(decoded.size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string name = std::filesystem::path(paths[i]).filename().string();
-    const std::string_view judged = testing::judgedCharset(name);
-    const TextEncoding encoding = judged == "437"    ? TextEncoding::CodePage437
-                                  : judged == "1252" ? TextEncoding::Windows1252
-                                                     : TextEncoding::Utf8;
+    const TextEncoding encoding = testing::judgedEncoding(name);
     std::vector<std::string> expected;
     for (const std::string& line : historic[i]) {
       expected.emplace_back();
@@ -202,19 +216,76 @@ TEST(Utf8Listing, ChromiumShowsThePageAndFollowsItsLinks) {
 
   // Every link leads to its description file: the browser opens it and shows its lines.
   const std::vector<std::string> links = testing::linkTargets(page.dom);
-  const std::vector<std::string> files = {"MY WADS/FJ\x99LL.TXT", "MY WADS/UNITE.TXT",
-                                          "MY WADS/CAFE.TXT"};
-  const std::vector<std::string> fileNames = {"FJALL.WAD", "UNITE.WAD", "CAFE.WAD"};
-  ASSERT_EQ(links.size(), files.size());
+  ASSERT_EQ(links.size(), kThreeAddOnFiles.size());
   for (std::size_t i = 0; i < links.size(); ++i) {
-    SCOPED_TRACE(links[i]);
-    EXPECT_EQ(visible(testing::filePathOf(links[i]).value_or("not a file URL")),
-              visible(std::filesystem::canonical(dir.at(files[i])).string()));
-    const testing::BrowsedPage target = testing::browse(*chromium, links[i]);
-    ASSERT_TRUE(target.loaded) << target.report;
-    EXPECT_NE(testing::visibleText(target.dom).find("Filename : " + fileNames[i]),
-              std::string::npos)
-        << target.dom;
+    expectLinkOpens(*chromium, links[i], dir.at(kThreeAddOnFiles[i]),
+                    "Filename : " + kThreeAddOnFileNames[i]);
+  }
+}
+
+// `text` with every run of blanks made one, as a browser shows it.
+std::string withSingleBlanks(const std::string& text) {
+  std::string single;
+  for (const char c : text) {
+    if (c != ' ' || !single.ends_with(' ')) {
+      single.push_back(c);
+    }
+  }
+  return single;
+}
+
+// Both switches together, as a user cataloguing a real collection would run them: the real
+// corpus and the three add-ons in one page. The browser shows every row under its own title,
+// the accented names of a Windows-1252 and a code page 437 file, box drawing, and links that
+// open their files.
+TEST(Utf8Listing, ChromiumShowsATidyListingOfTheRealCorpus) {
+  const auto chromium = testing::chromiumBinary();
+  if (!chromium) {
+    GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  }
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  const std::vector<std::string> paths = testing::realCorpusFiles(*corpus);
+  TempDir dir;
+  writeThreeAddOns(dir, paths);
+  ASSERT_EQ(runWadrollIn(dir.path(), {"LIST.LST", "OUT.HTM", "/TIDY", "/UTF8"}).exitStatus, 0);
+
+  const testing::BrowsedPage page = testing::browse(*chromium, urlOfDirectory(dir) + "/OUT.HTM");
+  ASSERT_TRUE(page.loaded) << page.report;
+  const std::string text = testing::visibleText(page.dom);
+
+  // Each real file's row, under the title and file name its own lines give, in its judged set.
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const std::string name = std::filesystem::path(path).filename().string();
+    const testing::OwnFields own =
+        testing::ownFields(testing::expandedLines(testing::fileBytes(path)));
+    std::string row;
+    appendAsUtf8(row, own.title + " (" + own.fileName + ", " + path + " )",
+                 testing::judgedEncoding(name));
+    EXPECT_NE(text.find(withSingleBlanks(row)), std::string::npos) << row;
+  }
+  for (const char* shown : {
+           "Erkatt\u00E4\u00F1\u00F1\x65: 11 maps",                      // a real Windows-1252 file
+           "Unit\u00E9 de Traitement (UNITE.WAD, MY WADS\\UNITE.TXT )",  // and the fixture
+           "Fj\u00E4llstugan (FJALL.WAD, MY WADS\\FJ\u00D6LL.TXT )",     // code page 437
+           "\u2500\u2500 En stuga p\u00E5 fj\u00E4llet",                 // and its box drawing
+           "\u250C\u2500\u2510 Ice",                                     // box drawing in UTF-8
+       }) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+
+  // One link for each row; the first real file's link and the three add-ons' open their files.
+  const std::vector<std::string> links = testing::linkTargets(page.dom);
+  ASSERT_EQ(links.size(), paths.size() + kThreeAddOnFiles.size());
+  expectLinkOpens(
+      *chromium, links.front(), paths.front(),
+      withSingleBlanks(testing::expandedLines(testing::fileBytes(paths.front())).front()));
+  for (std::size_t i = 0; i < kThreeAddOnFiles.size(); ++i) {
+    expectLinkOpens(*chromium, links[paths.size() + i], dir.at(kThreeAddOnFiles[i]),
+                    "Filename : " + kThreeAddOnFileNames[i]);
   }
 }
 

@@ -67,7 +67,7 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
 }  // namespace
 
 int run(std::string_view commandText, const Platform& platform) {
-  Console console(platform.output, platform.keyboard);
+  Console console(platform.output, platform.keyboard, platform.display);
   FileTable files(platform.files, [&console](std::string_view line) { console.printLine(line); });
   const RunSurroundings surroundings{
       files, console, platform.output, platform.keyboard, platform.clock, platform.errors};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "textio/clock.h"
+#include "textio/display.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
 #include "textio/read_ahead.h"
@@ -22,6 +23,8 @@ struct Platform {
   // Where a failure end writes its note, and where a long listing shows its progress when it
   // is a terminal.
   StandardError& errors;
+  // Draws the console's screen when standard output is a terminal.
+  Display& display;
   ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
 };
 

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "textio/fake_clock.h"
-#include "textio/fake_keyboard.h"
-#include "textio/memory_file_system.h"
-#include "textio/standard_output.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_keyboard.h"
+#include "testing/memory_display.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_streams.h"
+#include "textio/platform.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -43,10 +45,11 @@ struct Doubles {
   MemoryStandardError errors;
   WatchingKeyboard keyboard{errors};
   FakeClock clock;
+  MemoryDisplay display;
 
   explicit Doubles(bool terminal) : output(terminal) { keyboard.terminal = terminal; }
   int run(std::string_view commandText) {
-    return wadroll::run(commandText, {files, output, keyboard, clock, errors});
+    return wadroll::run(commandText, {files, output, keyboard, clock, errors, display});
   }
 };
 

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "textio/fake_clock.h"
-#include "textio/fake_keyboard.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_keyboard.h"
+#include "testing/memory_display.h"
+#include "testing/memory_streams.h"
+#include "textio/platform.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 
@@ -21,7 +24,8 @@ TEST(BannerScreen, OnePassAtMidnightWritesTheMarkAtRow9Column59InGreen) {
   MemoryStandardOutput output(true);
   FakeKeyboard keyboard;
   keyboard.keys = {FakeKeyboard::key("x")};
-  Console console(output, keyboard);
+  MemoryDisplay display;
+  Console console(output, keyboard, display);
   FakeClock clock({0, 0, 0, 0});
   runBannerScreen(console, clock);
 
@@ -37,7 +41,11 @@ TEST(BannerScreen, OnePassAtMidnightWritesTheMarkAtRow9Column59InGreen) {
     }
   }
   EXPECT_EQ(screen.cursor(), (CursorPosition{10, 1}));
-  EXPECT_EQ(visible(output.bytes()), visible("\x1b[0;32m\x1b[9;59HC'98\x1b[0m\x1b[10;1H"));
+  // One frame on the top left cells, the mark in green and the cursor below it.
+  const ScreenChange mark{ScreenChange::Kind::Text, 9, 59, "C'98", 0x02};
+  EXPECT_EQ(display.frames,
+            (std::vector<MemoryDisplay::Frame>{{false, {mark}, 0x02, {}, {10, 1}}}));
+  EXPECT_EQ(output.bytes(), "") << "the display draws, not the console";
   EXPECT_EQ(keyboard.polls, 1);
 }
 
@@ -59,7 +67,8 @@ TEST(BannerScreen, PassesGoOnUntilAKeyOrTheEndOfInput) {
     MemoryStandardOutput output(false);
     FakeKeyboard keyboard;
     keyboard.keys = test.keys;
-    Console console(output, keyboard);
+    MemoryDisplay display;
+    Console console(output, keyboard, display);
     FakeClock clock({12, 0, 0, 50});
     runBannerScreen(console, clock);
     std::string lines;
@@ -76,7 +85,8 @@ TEST(BannerScreen, StopSignalEndsItBeforeTheNextPass) {
   raise(SIGTERM);
   MemoryStandardOutput output(true);
   FakeKeyboard keyboard;
-  Console console(output, keyboard);
+  MemoryDisplay display;
+  Console console(output, keyboard, display);
   FakeClock clock;
   try {
     runBannerScreen(console, clock);

@@ -28,14 +28,11 @@ class HtmlListing final : public ListingWriter {
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
   void writeClosing(TextWriter& output) override;
 
-  // The background of the next row: 1 for "#FFFFFF", 2 for "#B8C880".
-  int rowShade() const { return rowShade_; }
-
  private:
   AbsolutePathOf absolutePathOf_;  // set in the UTF-8 form only
-  int rowShade_ = 1;
-  std::string line_;       // reused for every line that is put together
-  std::string shownPath_;  // the same for the decoded path
+  int rowShade_ = 1;               // the next row's background: 1 for "#FFFFFF", 2 for "#B8C880"
+  std::string line_;               // reused for every line that is put together
+  std::string shownPath_;          // the same for the decoded path
 };
 
 }  // namespace wadroll

@@ -15,6 +15,8 @@
 namespace wadroll {
 namespace {
 
+using testing::kCastleKeepEntry;
+
 using testing::crlfLines;
 using testing::visible;
 
@@ -37,13 +39,7 @@ const std::string kClosing = "</TABLE></BODY></HTML>\r\n";
 
 TEST(HtmlListing, WritesTwoRows) {
   const std::vector<Entry> entries = {
-      {{.title = "Castle Keep",
-        .fileName = "KEEP.WAD",
-        .episode = "E1M1",
-        .playModes = "S C ",
-        .newContent = "NS ",
-        .description = {"A small castle level with", "a hidden crypt."}},
-       "C:\\WADS\\KEEP.TXT"},
+      {kCastleKeepEntry, "C:\\WADS\\KEEP.TXT"},
       {{.title = "Old Mines", .fileName = "MINES.WAD", .playModes = "S C D "},
        "C:\\WADS\\MINES.TXT"},
   };

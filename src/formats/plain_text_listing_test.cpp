@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/description_files.h"
 #include "support/listing_bytes.h"
 #include "support/temp_dir.h"
 
 namespace wadroll {
 namespace {
+
+using testing::kCastleKeepEntry;
 
 using testing::visible;
 
@@ -44,13 +47,7 @@ TEST(PlainTextListing, WritesTheBlocks) {
     std::string expected;
   } cases[] = {
       {"two add-ons, one without episode and description",
-       {{{.title = "Castle Keep",
-          .fileName = "KEEP.WAD",
-          .episode = "E1M1",
-          .playModes = "S C ",
-          .newContent = "NS ",
-          .description = {"A small castle level with", "a hidden crypt."}},
-         "C:\\WADS\\KEEP.TXT"},
+       {{kCastleKeepEntry, "C:\\WADS\\KEEP.TXT"},
         {{.title = "Old Mines", .fileName = "MINES.WAD", .playModes = "S C D "},
          "C:\\WADS\\MINES.TXT"}},
        kHeading +

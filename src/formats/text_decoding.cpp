@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/ascii.h"
+
 namespace wadroll {
 namespace {
 
@@ -79,10 +81,6 @@ constexpr std::array<std::uint8_t, 256> kTraits = [] {
   traits[0x92] |= kApostrophe;
   return traits;
 }();
-
-bool isAsciiLetter(int byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
 
 bool isContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/ascii.h"
 #include "textio/text_reader.h"
 
 namespace wadroll {
@@ -45,10 +46,6 @@ constexpr YesFlag kYesFlags[] = {
     {kDeathmatch, "D ", &WadEntry::playModes},    {kNewSounds, "NS ", &WadEntry::newContent},
     {kNewGraphics, "NG ", &WadEntry::newContent}, {kNewMusic, "NM ", &WadEntry::newContent},
 };
-
-constexpr char lowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The first KeyLength bytes of a text, A-Z folded to a-z, packed into one number, the first byte
 // lowest. All five are folded together: a byte is one of A-Z when its high bit is clear and its
@@ -141,7 +138,7 @@ std::string_view valueOf(std::string_view line) {
 }
 
 bool isYesAnswer(std::string_view line) {
-  return line.size() >= ValueColumn && lowerCase(line[ValueColumn - 1]) == 'y';
+  return line.size() >= ValueColumn && asciiLower(line[ValueColumn - 1]) == 'y';
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "posix/file_system.h"
 #include "support/description_files.h"
 #include "support/entry_text.h"
 #include "support/process.h"
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "support/ten_search_model.h"
-#include "textio/memory_file_system.h"
-#include "textio/real_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace wadroll {
 namespace {
@@ -25,6 +25,7 @@ using testing::continued;
 using testing::crlfLines;
 using testing::describe;
 using testing::kCastleKeep;
+using testing::kCastleKeepEntry;
 using testing::labelled;
 
 using testing::visible;
@@ -75,21 +76,9 @@ std::vector<std::string> manyContinuations(int count) {
 
 std::vector<Case> keyMatchingCases() {
   return {
-      {"a file to the template", kCastleKeep,
-       WadEntry{.title = "Castle Keep",
-                .fileName = "KEEP.WAD",
-                .episode = "E1M1",
-                .playModes = "S C ",
-                .newContent = "NS ",
-                .description = {"A small castle level with", "a hidden crypt."}}},
+      {"a file to the template", kCastleKeep, kCastleKeepEntry},
       {"every key, then long lines that are never read",
-       kCastleKeep + std::string(40000, 'x') + "\r\n",
-       WadEntry{.title = "Castle Keep",
-                .fileName = "KEEP.WAD",
-                .episode = "E1M1",
-                .playModes = "S C ",
-                .newContent = "NS ",
-                .description = {"A small castle level with", "a hidden crypt."}}},
+       kCastleKeep + std::string(40000, 'x') + "\r\n", kCastleKeepEntry},
       {"no key at all gives the defaults", crlfLines({"Just some text", "", "and more"}),
        WadEntry{}},
       {"only the first five bytes count, in any case of A-Z",

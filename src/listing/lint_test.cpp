@@ -10,7 +10,7 @@
 #include "listing/tidy_entry.h"
 #include "support/description_files.h"
 #include "support/temp_dir.h"
-#include "textio/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace wadroll {
 namespace {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "textio/fake_read_ahead.h"
-#include "textio/memory_file_system.h"
+#include "testing/fake_read_ahead.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_streams.h"
+#include "textio/platform.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "listing/extract_entry.h"
+#include "textio/ascii.h"
 #include "textio/text_reader.h"
 
 namespace wadroll {
@@ -150,16 +151,8 @@ static_assert(kFlags[0].field == kSinglePlayer && kFlags[5].field == kNewMusic);
 
 constexpr std::size_t kLongestLabel = 40;
 
-constexpr char lowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-constexpr bool isLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 constexpr bool isLetterOrDigit(char c) {
-  return isLetter(c) || (c >= '0' && c <= '9');
+  return isAsciiLetter(c) || isAsciiDigit(c);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -179,7 +172,7 @@ bool beginsWithFolded(std::string_view text, std::string_view lowerPrefix) {
     return false;
   }
   for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    if (lowerCase(text[i]) != lowerPrefix[i]) {
+    if (asciiLower(text[i]) != lowerPrefix[i]) {
       return false;
     }
   }
@@ -195,7 +188,7 @@ Field fieldOfLabel(std::string_view label) {
   std::array<char, kLongestLabel> folded;
   std::uint32_t hash = labelHash({});
   for (std::size_t i = 0; i < label.size(); ++i) {
-    folded[i] = lowerCase(label[i]);
+    folded[i] = asciiLower(label[i]);
     hash = (hash ^ static_cast<unsigned char>(folded[i])) * kFnvPrime;
   }
   const std::string_view key(folded.data(), label.size());
@@ -285,12 +278,12 @@ bool namesNewContent(std::string_view value) {
     return false;
   }
   std::size_t wordEnd = 0;
-  while (wordEnd < value.size() && isLetter(value[wordEnd])) {
+  while (wordEnd < value.size() && isAsciiLetter(value[wordEnd])) {
     ++wordEnd;
   }
   std::string word(value.substr(0, wordEnd));
   for (char& c : word) {
-    c = lowerCase(c);
+    c = asciiLower(c);
   }
   constexpr std::string_view kNoWords[] = {"no", "none", "nope", "not", "nothing", "n", "na"};
   for (const std::string_view no : kNoWords) {

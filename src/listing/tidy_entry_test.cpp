@@ -8,7 +8,7 @@
 #include "support/description_files.h"
 #include "support/entry_text.h"
 #include "support/failures.h"
-#include "textio/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace wadroll {
 namespace {
@@ -17,6 +17,7 @@ using testing::continued;
 using testing::crlfLines;
 using testing::describe;
 using testing::kCastleKeep;
+using testing::kCastleKeepEntry;
 using testing::labelled;
 
 WadEntry tidyEntryOf(std::string_view bytes) {
@@ -45,13 +46,7 @@ struct Case {
 
 TEST(TidyEntry, ReadsLabelsAndValuesAsWritten) {
   const Case cases[] = {
-      {"the template padded to column 27", kCastleKeep,
-       WadEntry{.title = "Castle Keep",
-                .fileName = "KEEP.WAD",
-                .episode = "E1M1",
-                .playModes = "S C ",
-                .newContent = "NS ",
-                .description = {"A small castle level with", "a hidden crypt."}}},
+      {"the template padded to column 27", kCastleKeep, kCastleKeepEntry},
       {"single blanks around the colon, values trimmed at both ends",
        crlfLines(
            {"Title : Temple of the Fire and the Water  ", "Filename :totfatw.map", "Map # : lev1"}),

@@ -1,7 +1,7 @@
 // Console: the 80-by-25 text screen and the keyboard. It keeps a model of the screen (cursor,
-// text window of rows 1 to 24, colours) and makes the terminal show it when standard output is
-// one, one write per printLine; when standard output is redirected, printLine writes the text
-// and CR LF there instead.
+// text window of rows 1 to 24, colours) and has the display draw its changes when standard
+// output is a terminal, one frame per printLine; when standard output is redirected, printLine
+// writes the text and CR LF there instead.
 //
 // How the screen lies on a terminal of any size is settled by the first call that needs it.
 // Lines printed first start at the terminal's cursor and go down from there, with the
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/display.h"
 #include "textio/keyboard.h"
 #include "textio/screen.h"
 #include "textio/standard_output.h"
@@ -26,7 +27,7 @@ class Console {
   // How long the console waits for the terminal to tell where its cursor is.
   static constexpr std::chrono::milliseconds kCursorReportWait{200};
 
-  Console(StandardOutput& output, Keyboard& keyboard);
+  Console(StandardOutput& output, Keyboard& keyboard, Display& display);
 
   // Writes `text` at the cursor in the current colours, then ends the line. The first
   // printLine before any locate asks the terminal where its cursor is; without an answer the
@@ -54,18 +55,17 @@ class Console {
   };
 
   void startAtTerminalCursor();
-  std::string frameFromCursor(const std::vector<ScreenChange>& changes);
-  void moveTerminalCursor(int row, int column, std::string& frame);
+  void drawFromCursor(const std::vector<ScreenChange>& changes);
 
   StandardOutput& output_;
   Keyboard& keyboard_;
+  Display& display_;
   Screen screen_;
   Placement placement_ = Placement::Unsettled;
-  bool drew_ = false;
   // FromCursor only. Rows count as if the window had never scrolled: a screen row r stands
   // for row r + scrolls_, so that a row that scrolled up is still told apart from the next.
   int scrolls_ = 0;
-  CursorPosition terminalCursor_{};
+  CursorPosition terminalCursor_{};  // where the last frame left it, rows counted so
 };
 
 }  // namespace wadroll

@@ -7,7 +7,7 @@
 
 #include "support/failures.h"
 #include "support/temp_dir.h"
-#include "textio/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace wadroll {
 namespace {

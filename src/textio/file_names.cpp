@@ -3,16 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "textio/ascii.h"
+
 namespace wadroll {
 namespace {
-
-bool isLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 constexpr std::pair<std::string_view, ReservedDevice> kReserved[] = {
     {"KYBD", ReservedDevice::Keyboard},       {"SCRN", ReservedDevice::Screen},
@@ -28,8 +22,8 @@ ReservedDevice reservedDevice(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') {
     return ReservedDevice::None;
   }
-  const std::array<char, 4> letters = {upper(name[0]), upper(name[1]), upper(name[2]),
-                                       upper(name[3])};
+  const std::array<char, 4> letters = {asciiUpper(name[0]), asciiUpper(name[1]),
+                                       asciiUpper(name[2]), asciiUpper(name[3])};
   const std::string_view device(letters.data(), letters.size());
   for (const auto& [word, reserved] : kReserved) {
     if (device == word) {
@@ -53,7 +47,7 @@ bool isAcceptableFileName(std::string_view name) {
   }();
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (kRefused[static_cast<unsigned char>(name[i])] &&
-        !(name[i] == ':' && i == 1 && isLetter(name[0]))) {
+        !(name[i] == ':' && i == 1 && isAsciiLetter(name[0]))) {
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "textio/file_names.h"
+#include "textio/io_failure.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 
@@ -29,42 +30,6 @@ class ScreenDevice : public OpenFile {
  private:
   std::function<void(std::string_view)> print_;
 };
-
-ErrorNumber readingFailure(IoFault fault) {
-  switch (fault) {
-    case IoFault::NotReady:
-      return ErrorNumber::DeviceUnavailable;
-    case IoFault::NoMemory:
-      return ErrorNumber::OutOfMemory;
-    case IoFault::PathNotFound:
-      return ErrorNumber::PathNotFound;
-    case IoFault::Locked:
-      return ErrorNumber::PermissionDenied;
-    case IoFault::AccessDenied:
-      return ErrorNumber::PathFileAccessError;
-    default:
-      return ErrorNumber::FileNotFound;
-  }
-}
-
-ErrorNumber writingFailure(IoFault fault) {
-  switch (fault) {
-    case IoFault::NotReady:
-      return ErrorNumber::DeviceUnavailable;
-    case IoFault::NoMemory:
-      return ErrorNumber::OutOfMemory;
-    case IoFault::PathNotFound:
-      return ErrorNumber::PathNotFound;
-    case IoFault::Locked:
-      return ErrorNumber::PermissionDenied;
-    case IoFault::AccessDenied:
-      return ErrorNumber::PathFileAccessError;
-    case IoFault::NotFound:
-      return ErrorNumber::FileNotFound;
-    default:
-      return ErrorNumber::TooManyFiles;
-  }
-}
 
 // An open that a signal interrupted is tried again, unless the signal asks the run to stop.
 template <typename Open>
@@ -117,7 +82,7 @@ TextReader& FileTable::openForReading(std::string_view name, int channel) {
     case ReservedDevice::None:
       opened = openUninterrupted([&] { return files_.openForReading(name); });
       if (opened.fault != IoFault::None) {
-        throw fail(readingFailure(opened.fault));
+        throw fail(openFailure(opened.fault, Direction::Reading));
       }
       break;
     case ReservedDevice::Keyboard:
@@ -166,7 +131,7 @@ TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
       }
       opened = openUninterrupted([&] { return files_.openForWriting(name); });
       if (opened.fault != IoFault::None) {
-        throw fail(writingFailure(opened.fault));
+        throw fail(openFailure(opened.fault, Direction::Writing));
       }
       break;
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 
 namespace wadroll {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "textio/standard_error.h"
+#include "testing/memory_streams.h"
 
 namespace wadroll {
 namespace {

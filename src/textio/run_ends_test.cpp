@@ -6,9 +6,12 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "textio/fake_clock.h"
-#include "textio/fake_keyboard.h"
-#include "textio/memory_file_system.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_keyboard.h"
+#include "testing/memory_display.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_streams.h"
+#include "textio/platform.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -28,7 +31,8 @@ TEST(RunEnds, AStopSignalAtTheEndStillWritesEveryLine) {
     FakeKeyboard keyboard;
     keyboard.terminal = false;
     FakeClock clock;
-    Console console(output, keyboard);
+    MemoryDisplay display;
+    Console console(output, keyboard, display);
     MemoryStandardError errors;
     const RunSurroundings run{table, console, output, keyboard, clock, errors};
     TextWriter& writer = table.openForWriting("OUT.TXT", 3);

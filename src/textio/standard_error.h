@@ -1,9 +1,9 @@
 // StandardError: the process's standard error, where a failure end writes its one-line note in
 // the usual form of a Unix tool, and where a long listing shows its progress at a terminal.
-// RealStandardError is file descriptor 2; MemoryStandardError collects the bytes for tests.
+// posix/standard_error.h is file descriptor 2; testing/memory_streams.h collects the bytes for
+// tests.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace wadroll {
@@ -14,18 +14,6 @@ class StandardError {
   virtual bool isTerminal() const = 0;
   // Writes all of `bytes`. Failures are dropped: there is nowhere left to report them.
   virtual void write(std::string_view bytes) = 0;
-};
-
-class MemoryStandardError : public StandardError {
- public:
-  explicit MemoryStandardError(bool terminal = false) : terminal_(terminal) {}
-  bool isTerminal() const override { return terminal_; }
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bool terminal_;
-  std::string bytes_;
 };
 
 }  // namespace wadroll

@@ -1,8 +1,5 @@
 #include "textio/stop_signals.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 
 #include "textio/run_error.h"
@@ -10,52 +7,31 @@
 namespace wadroll {
 namespace {
 
-volatile sig_atomic_t pendingSignal = 0;
+// Both are touched from signal handlers, which may only use lock-free atomics.
+std::atomic<int> pendingSignal{0};
 std::atomic<void (*)()> emergencyRestore{nullptr};
-
-// A broken pipe that asked for a stop first does not make a signal from the user the second.
-extern "C" void onStopSignal(int signal) {
-  if (pendingSignal != 0 && pendingSignal != SIGPIPE) {
-    if (auto restore = emergencyRestore.load()) {
-      restore();
-    }
-    _exit(128 + pendingSignal);
-  }
-  pendingSignal = signal;
-}
-
-// Every write to a closed pipe raises SIGPIPE again, the failure end's own message included, so
-// this one only asks for a stop and never ends the process at once.
-extern "C" void onBrokenPipe(int signal) {
-  if (pendingSignal == 0) {
-    pendingSignal = signal;
-  }
-}
-
-void handle(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  sigaction(signal, &action, nullptr);
-}
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
 }  // namespace
 
-void installStopHandlers() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    handle(signal, onStopSignal);
+void recordStopSignal(int signal) {
+  pendingSignal.store(signal);
+}
+
+void restoreTerminalInEmergency() {
+  if (auto restore = emergencyRestore.load()) {
+    restore();
   }
-  handle(SIGPIPE, onBrokenPipe);
 }
 
 int pendingStopSignal() {
-  return pendingSignal;
+  return pendingSignal.load();
 }
 
 void throwIfStopRequested() {
-  if (pendingSignal != 0) {
-    throw StopRequested{pendingSignal};
+  if (const int signal = pendingSignal.load(); signal != 0) {
+    throw StopRequested{signal};
   }
 }
 
@@ -64,7 +40,7 @@ void setEmergencyTerminalRestore(void (*restore)()) {
 }
 
 void clearPendingStopSignal() {
-  pendingSignal = 0;
+  pendingSignal.store(0);
 }
 
 }  // namespace wadroll

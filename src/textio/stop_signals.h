@@ -1,18 +1,15 @@
-// SIGINT, SIGTERM and SIGHUP ask the run to stop. The handler only records the signal; the run
-// notices it at safe points (between entries, in every wait, when a blocking call is
+// Stop requests: the user's interrupt, a termination or a hang-up ask the run to stop. The
+// platform's handler only records the request (installStopHandlers, textio/platform.h); the
+// run notices it at safe points (between entries, in every wait, when a blocking call is
 // interrupted), ends as at a failure, with every accepted line written out and the terminal
-// given back, and exits with 128 + the signal number. A second signal while the first is being
-// handled ends the process at once, after giving back the terminal. A write to a closed pipe
-// (SIGPIPE) fails as an error of that write and asks for a stop as well, so that a screen that
+// given back, and exits with 128 + the signal number. A second request while the first is
+// being handled ends the process at once, after giving back the terminal. A write to a closed
+// pipe fails as an error of that write and asks for a stop as well, so that a screen that
 // writes to standard output for ever ends once nobody reads it; it never ends the process at
 // once.
 #pragma once
 
 namespace wadroll {
-
-// Installs the handlers, without SA_RESTART, so that blocking calls return EINTR; SIGPIPE is
-// caught too, so that writing to a closed pipe fails as an error instead of killing the process.
-void installStopHandlers();
 
 // The signal that asked the run to stop, or 0.
 int pendingStopSignal();
@@ -20,9 +17,15 @@ int pendingStopSignal();
 // Throws StopRequested when a stop signal has arrived.
 void throwIfStopRequested();
 
+// Async-signal-safe: records `signal` as the one that asked the run to stop.
+void recordStopSignal(int signal);
+
 // An async-signal-safe function that gives the terminal back; the second signal calls it
 // before ending the process.
 void setEmergencyTerminalRestore(void (*restore)());
+
+// Async-signal-safe: calls the function set by setEmergencyTerminalRestore, if any.
+void restoreTerminalInEmergency();
 
 // For tests: forget a recorded signal.
 void clearPendingStopSignal();

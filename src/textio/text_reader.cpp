@@ -3,6 +3,7 @@
 #include <new>
 
 #include "textio/byte_search.h"
+#include "textio/io_failure.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 
@@ -78,10 +79,7 @@ bool TextReader::fill(FailingOperation operation) {
     if (result.fault != IoFault::None) {
       const bool device = !disk_;
       close();
-      fail(device                            ? ErrorNumber::DeviceIoError
-           : result.fault == IoFault::Locked ? ErrorNumber::PermissionDenied
-                                             : ErrorNumber::PathFileAccessError,
-           operation);
+      fail(transferFailure(result.fault, Direction::Reading, device), operation);
     }
     if (result.bytes == 0) {
       moreData_ = false;

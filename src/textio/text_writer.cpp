@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 
+#include "textio/io_failure.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -43,13 +44,6 @@ void TextWriter::failAndClose(ErrorNumber number, FailingOperation operation) {
   throw RunError(number, operation, channel_);
 }
 
-ErrorNumber TextWriter::writeFailure(IoFault fault) const {
-  return device_                      ? ErrorNumber::DeviceIoError
-         : fault == IoFault::DiskFull ? ErrorNumber::DiskFull
-         : fault == IoFault::Locked   ? ErrorNumber::PermissionDenied
-                                      : ErrorNumber::PathFileAccessError;
-}
-
 void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation operation) {
   while (size > 0) {
     const IoResult result = file_->write(data, size);
@@ -64,7 +58,7 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
       continue;
     }
     if (result.fault != IoFault::None) {
-      failAndClose(writeFailure(result.fault), operation);
+      failAndClose(transferFailure(result.fault, Direction::Writing, device_), operation);
     }
     if (result.bytes == 0 || (!device_ && result.bytes < size)) {
       // A disk file that takes fewer bytes than asked is full; the rest is lost.
@@ -132,7 +126,7 @@ void TextWriter::close() {
   }
   const IoFault released = file_->close();
   if (released != IoFault::None) {
-    failAndClose(writeFailure(released), FailingOperation::Close);
+    failAndClose(transferFailure(released, Direction::Writing, device_), FailingOperation::Close);
   }
   file_.reset();
   used_ = kWriteBlock;

@@ -62,8 +62,6 @@ class TextWriter {
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);
-  // The error number of a write that failed with `fault`.
-  ErrorNumber writeFailure(IoFault fault) const;
 
   int channel_;
   std::unique_ptr<OpenFile> file_;

@@ -10,8 +10,9 @@
 
 #include "support/failures.h"
 #include "support/temp_dir.h"
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
+#include "textio/platform.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {

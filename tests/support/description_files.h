@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/wad_entry.h"
+
 namespace wadroll::testing {
 
 // A template line: the label padded to column 24, a colon and a blank, so that the value
@@ -51,6 +53,15 @@ inline const std::vector<std::string> kCastleKeepLines = {
 // The description file of the Castle Keep example.
 inline const std::string kCastleKeep = crlfLines(kCastleKeepLines);
 
+// What the Castle Keep example describes.
+inline const WadEntry kCastleKeepEntry{
+    .title = "Castle Keep",
+    .fileName = "KEEP.WAD",
+    .episode = "E1M1",
+    .playModes = "S C ",
+    .newContent = "NS ",
+    .description = {"A small castle level with", "a hidden crypt."}};
+
 // The Castle Keep example with its line `line` (from 1) replaced by `replacement`, CR LF after each
 // line.
 inline std::string keepWith(std::size_t line, const std::vector<std::string>& replacement) {
@@ -91,6 +102,13 @@ inline const std::string kCafeUtf8 = crlfLines({
     labelled("Description", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 Ice"),
     "",
 });
+
+// The line between two entries of a plain-text listing: 25 bytes of value 196, the code page 437
+// line, and with /UTF8 25 times U+2500.
+inline const std::string kHistoricSeparator(25, '\xC4');
+inline const std::string kUtf8Separator =
+    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+    "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
 
 // The line a failure end shows, with its line ends: "\r\nFile not found in module WADROLL  at
 // address 0000:0101\r\n" for message "File not found" and location "0101".

@@ -1,7 +1,7 @@
 #include "support/listing_bytes.h"
 
+#include "testing/memory_file_system.h"
 #include "textio/file_table.h"
-#include "textio/memory_file_system.h"
 #include "textio/text_writer.h"
 
 namespace wadroll::testing {

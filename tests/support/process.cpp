@@ -113,61 +113,106 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   if (options.asNobody && !args.empty() && args[0] == wadrollBinary()) {
     args[0] = wadrollBinaryForNobody();
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open(options.input ? inputPath.c_str() : "/dev/null", O_RDONLY);
-    const int out = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
-    const int err = open(errorPath.c_str(), O_WRONLY | O_TRUNC);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
-      _exit(126);
-    }
-    if (options.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
-                         static_cast<rlim_t>(*options.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (options.asNobody && !becomeNobody()) {
-      _exit(126);
-    }
-    for (const std::string& setting : options.environment) {
-      putenv(const_cast<char*>(setting.c_str()));
-    }
-    std::vector<char*> pointers;
-    for (const std::string& arg : args) {
-      pointers.push_back(const_cast<char*>(arg.c_str()));
-    }
-    pointers.push_back(nullptr);
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
+  const int in = open(options.input ? inputPath.c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = open(outputPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int err = open(errorPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const pid_t child = startChild({args, options.workingDirectory, in, out, err,
+                                  options.fileSizeLimit, options.asNobody, options.environment});
+  close(in);
+  close(out);
+  close(err);
+  const ChildEnd end = waitForChild(
+      child, std::chrono::seconds(options.timeoutSeconds), [] {}, [] {});
   ProcessResult result;
-  int status = 0;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      result.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (WIFEXITED(status)) {
-    result.exitStatus = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
-  }
+  result.exitStatus = end.status;
+  result.signal = end.signal;
+  result.timedOut = end.timedOut;
   result.output = slurp(outputPath);
   result.errors = slurp(errorPath);
   std::remove(inputPath.c_str());
   std::remove(outputPath.c_str());
   std::remove(errorPath.c_str());
   return result;
+}
+
+pid_t startChild(const ChildSetup& setup) {
+  const pid_t child = fork();
+  if (child != 0) {
+    return child;
+  }
+  const auto place = [](int from, int to) {
+    if (from == kInherit) {
+      return;
+    }
+    if (from == kClosed) {
+      close(to);
+    } else if (from == kDevNull) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, to);
+      close(null);
+    } else {
+      dup2(from, to);
+    }
+  };
+  place(setup.input, STDIN_FILENO);
+  place(setup.output, STDOUT_FILENO);
+  place(setup.errors, STDERR_FILENO);
+  if (!setup.directory.empty() && chdir(setup.directory.c_str()) != 0) {
+    _exit(126);
+  }
+  if (setup.fileSizeLimit) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
+                       static_cast<rlim_t>(*setup.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (setup.asNobody && !becomeNobody()) {
+    _exit(126);
+  }
+  for (const std::string& setting : setup.environment) {
+    putenv(const_cast<char*>(setting.c_str()));
+  }
+  std::vector<char*> pointers;
+  for (const std::string& arg : setup.argv) {
+    pointers.push_back(const_cast<char*>(arg.c_str()));
+  }
+  pointers.push_back(nullptr);
+  execv(pointers[0], pointers.data());
+  _exit(127);
+}
+
+ChildEnd waitForChild(pid_t child, std::chrono::milliseconds limit,
+                      const std::function<void()>& whileRunning,
+                      const std::function<void()>& beforeReaping) {
+  ChildEnd end;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (whileRunning) {
+      whileRunning();
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      end.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (beforeReaping) {
+    beforeReaping();
+  }
+  int status = 0;
+  wait4(child, &status, 0, &end.usage);
+  if (WIFEXITED(status)) {
+    end.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    end.signal = WTERMSIG(status);
+  }
+  return end;
 }
 
 ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words) {

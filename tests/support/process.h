@@ -3,7 +3,11 @@
 // exit status and standard output.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +33,41 @@ struct ProcessResult {
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// How a child's standard descriptor is set up: a descriptor of this process, or one of these.
+inline constexpr int kDevNull = -1;  // from or to /dev/null
+inline constexpr int kClosed = -2;   // closed before the program starts
+inline constexpr int kInherit = -4;  // as this process has it
+
+// What a child process is made before it runs `argv`.
+struct ChildSetup {
+  std::vector<std::string> argv;
+  std::string directory;  // empty: this process's own
+  int input = kDevNull;
+  int output = kInherit;
+  int errors = kInherit;
+  std::optional<long> fileSizeLimit;     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool asNobody = false;                 // drop to the unprivileged user first (needs root)
+  std::vector<std::string> environment;  // NAME=value settings added to the program's
+};
+
+// Forks a child that sets itself up as told and runs the program; it exits with 126 when the
+// set-up fails and 127 when the program cannot be run.
+pid_t startChild(const ChildSetup& setup);
+
+struct ChildEnd {
+  int status = -1;  // the exit status, or -1 when a signal ended it
+  int signal = 0;   // the signal that ended it, or 0
+  bool timedOut = false;
+  rusage usage{};  // what it used, itself and its reaped children
+};
+
+// Waits for `child` to end, calling `whileRunning` every millisecond or so; kills it with
+// SIGKILL once `limit` has passed. `beforeReaping` runs once it has ended, while /proc still
+// shows it. Reaps it.
+ChildEnd waitForChild(pid_t child, std::chrono::milliseconds limit,
+                      const std::function<void()>& whileRunning = {},
+                      const std::function<void()>& beforeReaping = {});
 
 // Runs the built program with `words` as its arguments in `directory`.
 ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <regex>
+#include <sstream>
 #include <utility>
 
 #include "support/process.h"
@@ -36,6 +38,21 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kJudged 
     {"tgr-crudream.txt", "1252"},  // Bj\xf6rling, Ker\xe4nen, Fran\xe7ois
 }};
 
+// The value after the first line that `label` matches from its first column, blanks trimmed.
+std::string ownValue(const std::vector<std::string>& fileLines, const std::regex& label) {
+  for (const std::string& line : fileLines) {
+    std::smatch match;
+    if (std::regex_search(line, match, label)) {
+      const std::string value = match.suffix();
+      const auto first = value.find_first_not_of(' ');
+      return first == std::string::npos
+                 ? ""
+                 : value.substr(first, value.find_last_not_of(' ') - first + 1);
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> realCorpusDirectory() {
@@ -65,6 +82,55 @@ std::string_view judgedCharset(std::string_view fileName) {
     }
   }
   return "ascii";
+}
+
+TextEncoding judgedEncoding(std::string_view fileName) {
+  const std::string_view judged = judgedCharset(fileName);
+  return judged == "437"    ? TextEncoding::CodePage437
+         : judged == "1252" ? TextEncoding::Windows1252
+                            : TextEncoding::Utf8;
+}
+
+std::vector<std::string> expandedLines(const std::string& bytes) {
+  std::vector<std::string> result;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    std::string expanded;
+    for (const char c : line) {
+      if (c == '\t') {
+        expanded.append(8 - expanded.size() % 8, ' ');
+      } else if (c != '\r') {
+        expanded += c;
+      }
+    }
+    result.push_back(expanded);
+  }
+  return result;
+}
+
+OwnFields ownFields(const std::vector<std::string>& fileLines) {
+  static const std::regex title("^\\*?title *:", std::regex::icase);
+  static const std::regex fileName("^\\*?file ?name *:", std::regex::icase);
+  return {ownValue(fileLines, title), ownValue(fileLines, fileName)};
+}
+
+std::vector<std::string> linesCutInAWord(const std::vector<std::string>& listed,
+                                         const std::vector<std::string>& fileLines) {
+  std::vector<std::string> cut;
+  for (const std::string& text : listed) {
+    const bool atAWord = std::any_of(fileLines.begin(), fileLines.end(), [&](const auto& line) {
+      for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == ':') {
+          return true;
+        }
+      }
+      return false;
+    });
+    if (!atAWord) {
+      cut.push_back(text);
+    }
+  }
+  return cut;
 }
 
 }  // namespace wadroll::testing

@@ -1,4 +1,4 @@
-#include "textio/real_keyboard.h"
+#include "posix/keyboard.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "posix/terminal_sequences.h"
 #include "textio/stop_signals.h"
-#include "textio/terminal_sequences.h"
 
 namespace wadroll {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/real_read_ahead.h"
+#include "posix/read_ahead.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "posix/file_system.h"
 #include "textio/file_names.h"
 #include "textio/list_lines.h"
-#include "textio/real_file_system.h"
 
 namespace wadroll {
 
@@ -287,9 +287,7 @@ void RealReadAhead::start(std::string_view listName, FileId listId) {
     return;
   }
   struct stat status {};
-  if (::fstat(list, &status) != 0 || !S_ISREG(status.st_mode) ||
-      FileId{static_cast<std::uint64_t>(status.st_dev),
-             static_cast<std::uint64_t>(status.st_ino)} != listId) {
+  if (::fstat(list, &status) != 0 || !S_ISREG(status.st_mode) || fileIdOf(status) != listId) {
     ::close(list);
     return;
   }

@@ -1,4 +1,4 @@
-#include "textio/real_keyboard.h"
+#include "posix/keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,71 +15,33 @@
 #include <thread>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/waiting.h"
 
 namespace wadroll {
 namespace {
 
 using namespace std::string_literals;
+using testing::PseudoTerminal;
+using testing::sameSettings;
 using testing::visible;
-
-// A pseudo-terminal: the keyboard reads the slave side, the test types on the master side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    }
-  }
-  ~PseudoTerminal() {
-    close(slave_);
-    close(master_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool ready() const { return slave_ >= 0; }
-  int slave() const { return slave_; }
-  void type(std::string_view bytes) const {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  termios settings() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return now;
-  }
-  bool isRaw() const {
-    const termios now = settings();
-    return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
-
-bool sameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
 
 // Polls until `count` keys came or a second passed; then polls once more, which must find
 // nothing left over.
 std::vector<std::string> pollKeys(Keyboard& keyboard, std::size_t count) {
   std::vector<std::string> keys;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (keys.size() < count && std::chrono::steady_clock::now() < deadline) {
-    const KeyPoll poll = keyboard.pollKey();
-    if (poll.outcome == KeyPoll::Outcome::Key) {
-      keys.push_back(visible(poll.key));
-    } else if (poll.outcome == KeyPoll::Outcome::InputEnded) {
-      keys.push_back("(end)");
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  testing::waitUntil(
+      [&] {
+        const KeyPoll poll = keyboard.pollKey();
+        if (poll.outcome == KeyPoll::Outcome::Key) {
+          keys.push_back(visible(poll.key));
+        } else if (poll.outcome == KeyPoll::Outcome::InputEnded) {
+          keys.push_back("(end)");
+        }
+        return keys.size() >= count;
+      },
+      std::chrono::seconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (keyboard.pollKey().outcome != KeyPoll::Outcome::NoKey) {
     keys.push_back("(more)");

@@ -1,4 +1,4 @@
-#include "textio/real_clock.h"
+#include "posix/clock.h"
 
 #include <gtest/gtest.h>
 #include <time.h>

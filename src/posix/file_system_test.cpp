@@ -1,4 +1,4 @@
-#include "textio/real_file_system.h"
+#include "posix/file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "textio/real_standard_output.h"
+#include "posix/standard_output.h"
 
 #include <errno.h>
 #include <unistd.h>
@@ -9,10 +9,13 @@ namespace wadroll {
 
 RealStandardOutput::RealStandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {}
 
-// A write that a stop signal interrupts is given up, so that the run can end at once.
 void RealStandardOutput::write(std::string_view bytes) {
+  writeWhole(STDOUT_FILENO, bytes);
+}
+
+void writeWhole(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EINTR && pendingStopSignal() == 0) {

@@ -1,4 +1,4 @@
-#include "textio/real_file_system.h"
+#include "posix/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "textio/ascii.h"
 
 namespace wadroll {
 namespace {
@@ -192,8 +194,7 @@ OpenResult openPath(const std::string& path, bool writing) {
     ::close(fd);
     return {nullptr, fault};
   }
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   const auto size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
   return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id, size), IoFault::None};
 }
@@ -204,16 +205,12 @@ std::string resolvedPath(std::string_view name) {
   return matchLetterCase(platformPath(name));
 }
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) {
       return false;
     }
   }
@@ -245,8 +242,7 @@ std::string findEntry(const std::string& directory, const std::string& part) {
 }  // namespace
 
 std::string platformPath(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+  if (name.size() >= 2 && name[1] == ':' && isAsciiLetter(name[0])) {
     name.remove_prefix(2);
   }
   if (name.empty()) {
@@ -290,6 +286,10 @@ std::string matchLetterCase(const std::string& path) {
   return result;
 }
 
+FileId fileIdOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 void reserveStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -330,8 +330,7 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   if (::stat(path.c_str(), &status) != 0) {
     return std::nullopt;
   }
-  return FileId{static_cast<std::uint64_t>(status.st_dev),
-                static_cast<std::uint64_t>(status.st_ino)};
+  return fileIdOf(status);
 }
 
 std::string RealFileSystem::absolutePath(std::string_view name) {
@@ -373,8 +372,7 @@ OpenResult RealFileSystem::openKeyboard() {
   }
   struct stat status {};
   ::fstat(fd, &status);
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   return {std::make_unique<PosixFile>(fd, ::isatty(fd) ? FileKind::Terminal : FileKind::Stream, id),
           IoFault::None};
 }
@@ -386,8 +384,7 @@ OpenResult RealFileSystem::openStandardOutput() {
   }
   struct stat status {};
   ::fstat(fd, &status);
-  const FileId id{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino)};
+  const FileId id = fileIdOf(status);
   return {std::make_unique<PosixFile>(fd, FileKind::Stream, id), IoFault::None};
 }
 

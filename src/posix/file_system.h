@@ -4,6 +4,8 @@
 // every part of its path matched regardless of letter case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,9 @@ std::string platformPath(std::string_view name);
 // the entry of its directory that matches it regardless of the case of A-Z (the first such entry
 // in byte order). Parts from the first one without any match on are kept as given.
 std::string matchLetterCase(const std::string& path);
+
+// The id of the file `status` describes: its device and inode.
+FileId fileIdOf(const struct stat& status);
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. Without it the first
 // files the tool opens would take those numbers, and a failure message meant for standard

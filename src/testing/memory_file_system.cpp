@@ -1,4 +1,4 @@
-#include "textio/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,12 +89,6 @@ void MemoryFileSystem::add(std::string_view name, std::string_view bytes, FileKi
   entry.data->bytes = bytes;
   entry.kind = kind;
   entry.inode = nextInode_++;
-}
-
-void MemoryFileSystem::remove(std::string_view name) {
-  if (auto found = entries_.find(name); found != entries_.end()) {
-    entries_.erase(found);
-  }
 }
 
 const MemoryFileSystem::Entry* MemoryFileSystem::find(std::string_view name) const {

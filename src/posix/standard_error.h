@@ -18,8 +18,4 @@ class RealStandardError : public StandardError {
   bool terminal_;
 };
 
-// Writes all of `bytes` to descriptor `fd`. A write that a stop signal interrupts is given up,
-// so that the run can end at once; failures are dropped.
-void writeWhole(int fd, std::string_view bytes);
-
 }  // namespace wadroll

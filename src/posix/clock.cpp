@@ -1,4 +1,4 @@
-#include "textio/real_clock.h"
+#include "posix/clock.h"
 
 #include <errno.h>
 #include <time.h>

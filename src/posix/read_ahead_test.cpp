@@ -1,4 +1,4 @@
-#include "textio/real_read_ahead.h"
+#include "posix/read_ahead.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "posix/file_system.h"
 #include "support/page_cache.h"
 #include "support/temp_dir.h"
 #include "support/waiting.h"
@@ -27,7 +28,7 @@ using testing::waitUntil;
 FileId idOf(const std::string& path) {
   struct stat status {};
   ::stat(path.c_str(), &status);
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  return fileIdOf(status);
 }
 
 // A directory of description files F000.TXT ... whose contents are not in memory, and the list

@@ -2,6 +2,8 @@
 // the system takes; failures are dropped, since there is nowhere left to report them.
 #pragma once
 
+#include <string_view>
+
 #include "textio/standard_output.h"
 
 namespace wadroll {
@@ -15,5 +17,9 @@ class RealStandardOutput : public StandardOutput {
  private:
   bool terminal_;
 };
+
+// Writes all of `bytes` to descriptor `fd`. A write that a stop signal interrupts is given up,
+// so that the run can end at once; failures are dropped.
+void writeWhole(int fd, std::string_view bytes);
 
 }  // namespace wadroll

@@ -1,4 +1,4 @@
-#include "textio/terminal_sequences.h"
+#include "posix/terminal_sequences.h"
 
 #include <array>
 #include <charconv>

@@ -21,7 +21,6 @@ class MemoryFileSystem : public FileSystem {
  public:
   // Adds or replaces a file. A file of kind Terminal or Stream is read and written as a device.
   void add(std::string_view name, std::string_view bytes, FileKind kind = FileKind::Disk);
-  void remove(std::string_view name);
   std::optional<std::string> contents(std::string_view name) const;
 
   // Makes every later opening of `name` fail with `fault`.

@@ -1,0 +1,94 @@
+#include "posix/display.h"
+
+#include <string>
+#include <string_view>
+
+#include "posix/terminal_sequences.h"
+
+namespace wadroll {
+namespace {
+
+// A control byte would move the terminal's cursor where the screen's does not go; it takes
+// its one cell as a question mark.
+void appendShown(std::string_view bytes, std::string& frame) {
+  for (char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    frame.push_back(value < 32 || value == 127 ? '?' : byte);
+  }
+}
+
+// Down by line ends (which scroll the terminal at its bottom), up by CUU, along the row by
+// CHA. A move that is not needed is not made, so the first text of a run goes where the
+// terminal's cursor already is.
+void moveRelative(CursorPosition& at, CursorPosition to, std::string& frame) {
+  for (; at.row < to.row; ++at.row) {
+    frame += terminal::kNextLine;
+    at.column = 1;
+  }
+  if (at.row > to.row) {
+    frame += terminal::cursorUp(at.row - to.row);
+    at.row = to.row;
+  }
+  if (at.column != to.column) {
+    frame += terminal::cursorColumn(to.column);
+    at.column = to.column;
+  }
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(StandardOutput& output, Keyboard& keyboard)
+    : output_(output), keyboard_(keyboard) {}
+
+std::optional<CursorPosition> TerminalDisplay::findCursor(std::chrono::milliseconds wait) {
+  return keyboard_.readCursorReport([this] { output_.write(terminal::kRequestCursorPosition); },
+                                    wait);
+}
+
+// Scrolling the window is IND at its bottom row inside a scroll region of rows 1 to 24, so
+// that row 25 stays as it is.
+void TerminalDisplay::drawAtTopLeft(const std::vector<ScreenChange>& changes, Attribute attribute,
+                                    CursorPosition cursor) {
+  std::string frame = terminal::rendition(attribute);
+  for (const ScreenChange& change : changes) {
+    if (change.kind == ScreenChange::Kind::Text) {
+      frame += terminal::cursorPosition(change.row, change.column);
+      appendShown(change.bytes, frame);
+    } else {
+      frame += terminal::scrollRegion(1, Screen::kWindowBottom);
+      frame += terminal::cursorPosition(Screen::kWindowBottom, 1);
+      frame += terminal::kIndex;
+      frame += terminal::kResetScrollRegion;
+    }
+  }
+  frame += terminal::kResetRendition;
+  frame += terminal::cursorPosition(cursor.row, cursor.column);
+  output_.write(frame);
+  drew_ = true;
+}
+
+void TerminalDisplay::drawFromCursor(const std::vector<ScreenChange>& changes, Attribute attribute,
+                                     CursorPosition from, CursorPosition to) {
+  std::string frame = terminal::rendition(attribute);
+  CursorPosition at = from;
+  for (const ScreenChange& change : changes) {
+    if (change.kind == ScreenChange::Kind::Text) {
+      moveRelative(at, {change.row, change.column}, frame);
+      appendShown(change.bytes, frame);
+      at.column += static_cast<int>(change.bytes.size());
+    }
+  }
+  frame += terminal::kResetRendition;
+  moveRelative(at, to, frame);
+  output_.write(frame);
+  drew_ = true;
+}
+
+void TerminalDisplay::giveBack() {
+  if (drew_) {
+    output_.write(terminal::kResetRendition);
+    drew_ = false;
+  }
+}
+
+}  // namespace wadroll

@@ -1,0 +1,222 @@
+#include "posix/display.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "testing/fake_keyboard.h"
+#include "textio/console.h"
+#include "textio/run_error.h"
+
+namespace wadroll {
+namespace {
+
+using testing::visible;
+
+// The console's frames as the terminal gets them: each case drives a Console over a
+// TerminalDisplay and pins every write.
+
+// Keeps each write apart, to show what goes out in one piece.
+class WriteLog : public StandardOutput {
+ public:
+  explicit WriteLog(bool terminal) : terminal_(terminal) {}
+  bool isTerminal() const override { return terminal_; }
+  void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::vector<std::string> writes;
+
+ private:
+  bool terminal_;
+};
+
+std::vector<std::string> visibleAll(const std::vector<std::string>& writes) {
+  std::vector<std::string> shown;
+  for (const std::string& bytes : writes) {
+    shown.push_back(visible(bytes));
+  }
+  return shown;
+}
+
+TEST(TerminalDisplay, RedirectedOutputGetsTheTextAndALineEndOnly) {
+  WriteLog output(false);
+  FakeKeyboard keyboard;
+  TerminalDisplay display(output, keyboard);
+  Console console(output, keyboard, display);
+  console.locate(9, 59);
+  console.setForeground(20);
+  console.printLine("C'98");
+  console.printLine("");
+  EXPECT_EQ(visibleAll(output.writes), (std::vector<std::string>{"C'98\\r\\n", "\\r\\n"}));
+  // The screen's cursor and colour still follow locate and setForeground.
+  EXPECT_EQ(console.screen().cursor(), (CursorPosition{9, 59}));
+  EXPECT_EQ(console.screen().attribute(), 0x84);
+  EXPECT_EQ(keyboard.cursorRequests, 0);
+  EXPECT_THROW(console.locate(0, 1), RunError);
+  EXPECT_THROW(console.setForeground(32), RunError);
+}
+
+TEST(TerminalDisplay, AfterALocateEachPrintLineIsOneWriteOnTheTopLeftCells) {
+  struct Case {
+    const char* name;
+    CursorPosition at;
+    int colour;
+    std::string text;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"a mark", {9, 59}, 2, "C'98", "\x1b[0;32m\x1b[9;59HC'98\x1b[0m\x1b[10;1H"},
+      {"ordinary text", {1, 1}, 7, "Hi", "\x1b[0m\x1b[1;1HHi\x1b[0m\x1b[2;1H"},
+      {"blinking", {3, 5}, 17, "x", "\x1b[0;5;34m\x1b[3;5Hx\x1b[0m\x1b[4;1H"},
+      {"the last window row scrolls rows 1 to 24",
+       {24, 1},
+       4,
+       "end",
+       "\x1b[0;31m\x1b[24;1Hend\x1b[1;24r\x1b[24;1H\x1b"
+       "D\x1b[r\x1b[0m\x1b[24;1H"},
+      {"too long for the room left moves down first",
+       {2, 79},
+       7,
+       "abc",
+       "\x1b[0m\x1b[3;1Habc\x1b[0m\x1b[4;1H"},
+      {"a control byte takes its cell as a question mark",
+       {1, 1},
+       7,
+       "a\x1b[2Jb",
+       "\x1b[0m\x1b[1;1Ha?[2Jb\x1b[0m\x1b[2;1H"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    console.locate(test.at.row, test.at.column);
+    console.setForeground(test.colour);
+    console.printLine(test.text);
+    EXPECT_EQ(visibleAll(output.writes), (std::vector<std::string>{visible(test.frame)}));
+  }
+}
+
+// Lines printed before any locate go down from the terminal's cursor: no absolute position, no
+// scroll region; a line end is CR LF, which scrolls the terminal at its own bottom.
+TEST(TerminalDisplay, LinesWithoutLocateGoDownFromTheTerminalsCursor) {
+  using Step = std::function<void(Console&)>;
+  const auto print = [](std::string text) -> Step {
+    return [text](Console& console) { console.printLine(text); };
+  };
+  const auto locate = [](int row, int column) -> Step {
+    return [row, column](Console& console) { console.locate(row, column); };
+  };
+  struct Case {
+    const char* name;
+    bool keyboardIsTerminal;
+    std::optional<CursorPosition> report;
+    std::vector<Step> steps;
+    std::vector<std::string> writes;  // after the request, when one is sent
+  };
+  const std::string eightyFive(85, 'x');
+  const Case cases[] = {
+      {"the terminal answers",
+       true,
+       CursorPosition{5, 1},
+       {print("ab"), print("c")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0mc\x1b[0m\r\n"}},
+      {"an answer below the window: the terminal scrolls, not the console",
+       true,
+       CursorPosition{40, 1},
+       {print("ab"), print("c")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0mc\x1b[0m\r\n"}},
+      {"no answer: the text goes where the cursor is",
+       true,
+       std::nullopt,
+       {print("ab")},
+       {"\x1b[0mab\x1b[0m\r\n"}},
+      {"the keyboard is no terminal: nothing is asked",
+       false,
+       CursorPosition{5, 10},
+       {print("ab")},
+       {"\x1b[0mab\x1b[0m\r\n"}},
+      {"too long for the room left in the cursor's row moves down first",
+       true,
+       CursorPosition{3, 79},
+       {print("abc")},
+       {"\x1b[0m\r\nabc\x1b[0m\r\n"}},
+      {"a line longer than a row goes on in the next one",
+       true,
+       CursorPosition{1, 1},
+       {print(eightyFive)},
+       {"\x1b[0m" + std::string(80, 'x') + "\r\nxxxxx\x1b[0m\r\n"}},
+      {"colours as on the top left cells",
+       true,
+       CursorPosition{1, 1},
+       {[](Console& console) { console.setForeground(2); }, print("ab")},
+       {"\x1b[0;32mab\x1b[0m\r\n"}},
+      {"a later locate moves up and along from where the lines went",
+       true,
+       CursorPosition{5, 1},
+       {print("ab"), locate(3, 10), print("x")},
+       {"\x1b[0mab\x1b[0m\r\n", "\x1b[0m\x1b[3A\x1b[10Gx\x1b[0m\r\n"}},
+      {"rows count on after the window scrolled",
+       true,
+       CursorPosition{24, 1},
+       {print("a"), locate(23, 1), print("b"), locate(24, 5), print("c")},
+       {"\x1b[0ma\x1b[0m\r\n", "\x1b[0m\x1b[1Ab\x1b[0m\r\n", "\x1b[0m\x1b[5Gc\x1b[0m\r\n"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    keyboard.terminal = test.keyboardIsTerminal;
+    keyboard.cursorReport = test.report;
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    for (const Step& step : test.steps) {
+      step(console);
+    }
+    std::vector<std::string> expected;
+    if (test.keyboardIsTerminal) {
+      expected.push_back(visible("\x1b[6n"));
+    }
+    for (const std::string& frame : test.writes) {
+      expected.push_back(visible(frame));
+    }
+    EXPECT_EQ(visibleAll(output.writes), expected);
+    EXPECT_EQ(keyboard.cursorRequests, test.keyboardIsTerminal ? 1 : 0) << "asked once at most";
+  }
+}
+
+TEST(TerminalDisplay, LocateBeforeTheFirstPrintLineMakesTheQueryNeedless) {
+  WriteLog output(true);
+  FakeKeyboard keyboard;
+  keyboard.cursorReport = CursorPosition{5, 10};
+  TerminalDisplay display(output, keyboard);
+  Console console(output, keyboard, display);
+  console.locate(2, 3);
+  console.printLine("ab");
+  EXPECT_EQ(keyboard.cursorRequests, 0);
+  EXPECT_EQ(console.screen().cell(2, 3).byte, 'a');
+}
+
+TEST(TerminalDisplay, GiveBackResetsColoursOnlyAfterDrawingAndAlwaysReleasesTheKeyboard) {
+  for (bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "redirected");
+    WriteLog output(terminal);
+    FakeKeyboard keyboard;
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    console.locate(9, 59);
+    console.printLine("C'98");
+    output.writes.clear();
+    console.giveBack();
+    console.giveBack();
+    EXPECT_EQ(visibleAll(output.writes),
+              terminal ? std::vector<std::string>{visible("\x1b[0m")} : std::vector<std::string>{});
+    EXPECT_EQ(keyboard.releases, 2);
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

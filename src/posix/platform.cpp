@@ -1,0 +1,33 @@
+#include "textio/platform.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "posix/clock.h"
+#include "posix/display.h"
+#include "posix/file_system.h"
+#include "posix/keyboard.h"
+#include "posix/read_ahead.h"
+#include "posix/standard_error.h"
+#include "posix/standard_output.h"
+
+namespace wadroll {
+
+RealPlatform setUpPlatform() {
+  reserveStandardDescriptors();
+  installStopHandlers();
+  RealPlatform platform;
+  platform.files = std::make_unique<RealFileSystem>();
+  platform.output = std::make_unique<RealStandardOutput>();
+  platform.keyboard = std::make_unique<RealKeyboard>();
+  platform.clock = std::make_unique<RealClock>();
+  platform.errors = std::make_unique<RealStandardError>();
+  platform.display = std::make_unique<TerminalDisplay>(*platform.output, *platform.keyboard);
+  const char* const readAheadWanted = std::getenv("WADROLL_READ_AHEAD");
+  if (readAheadWanted == nullptr || std::string_view(readAheadWanted) != "0") {
+    platform.readAhead = std::make_unique<RealReadAhead>();
+  }
+  return platform;
+}
+
+}  // namespace wadroll

@@ -1,0 +1,36 @@
+// Display: draws the console's screen on a terminal. The console decides where its lines go and
+// which kind of frame shows a change; the display turns the frame into what the terminal needs,
+// in one write, and tells where the terminal's cursor is. posix/display.h does it with escape
+// sequences; testing/memory_display.h records the frames for tests.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "textio/keyboard.h"
+#include "textio/screen.h"
+
+namespace wadroll {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Where the terminal's cursor is, when the terminal tells within `wait`.
+  virtual std::optional<CursorPosition> findCursor(std::chrono::milliseconds wait) = 0;
+  // Shows `changes` on the top left 80 by 25 cells of the visible screen, screen row r on the
+  // terminal's row r, all in `attribute`; ends in the default colours with the terminal's
+  // cursor at `cursor`.
+  virtual void drawAtTopLeft(const std::vector<ScreenChange>& changes, Attribute attribute,
+                             CursorPosition cursor) = 0;
+  // Shows the Text changes by moves relative to the terminal's cursor, which stands at `from`:
+  // rows count down from the row the run started in, with no bottom (a row below the terminal's
+  // last scrolls the terminal), so only their differences matter. All in `attribute`; ends in
+  // the default colours with the terminal's cursor at `to`.
+  virtual void drawFromCursor(const std::vector<ScreenChange>& changes, Attribute attribute,
+                              CursorPosition from, CursorPosition to) = 0;
+  // The default colours again, when anything was drawn. Safe to call more than once.
+  virtual void giveBack() = 0;
+};
+
+}  // namespace wadroll

@@ -1,0 +1,39 @@
+// The seam to the operating system: the one set-up the program entry makes first, and the real
+// implementations of the outside world's interfaces. posix/ implements it on POSIX systems; a
+// Windows back end provides the same functions from windows/.
+#pragma once
+
+#include <memory>
+
+#include "textio/clock.h"
+#include "textio/display.h"
+#include "textio/file_system.h"
+#include "textio/keyboard.h"
+#include "textio/read_ahead.h"
+#include "textio/standard_error.h"
+#include "textio/standard_output.h"
+
+namespace wadroll {
+
+// The machine's files, standard output, keyboard, clock, standard error, display and
+// read-ahead, for the whole run.
+struct RealPlatform {
+  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<StandardOutput> output;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<StandardError> errors;
+  std::unique_ptr<Display> display;      // draws on the terminal of `output`
+  std::unique_ptr<ReadAhead> readAhead;  // null when the environment turns it off
+};
+
+// Readies the process (the standard streams kept apart from the files the tool opens, the stop
+// requests caught) and builds the real implementations. Call it before anything else.
+// WADROLL_READ_AHEAD=0 in the environment leaves the read-ahead out, for the benchmark.
+RealPlatform setUpPlatform();
+
+// Catches the stop requests described in textio/stop_signals.h. Part of setUpPlatform; tests
+// of the stop behaviour call it alone.
+void installStopHandlers();
+
+}  // namespace wadroll
