@@ -83,24 +83,54 @@ constexpr std::array<std::uint16_t, 256> kKeysByFirstByte = [] {
   return keys;
 }();
 
+// Where a packed prefix goes in a table of 16: the top four bits of its product with a
+// multiplier that sends the ten keys to ten different places. A line's prefix then needs one
+// comparison, with the key in its place, and no loop over the keys its first byte allows, whose
+// branches a processor cannot foresee.
+constexpr unsigned placeOf(std::uint64_t prefix, std::uint64_t multiplier) {
+  return static_cast<unsigned>((prefix * multiplier) >> 60);
+}
+
+constexpr std::uint64_t kPlaceMultiplier = [] {
+  // Candidates from a random-number sequence: neighbouring numbers would give neighbouring
+  // products, whose top bits hardly differ.
+  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15;;
+       multiplier = (multiplier * 6364136223846793005 + 1442695040888963407) | 1) {
+    unsigned taken = 0;
+    for (const std::uint64_t packed : kPackedKeys) {
+      taken |= 1u << placeOf(packed, multiplier);
+    }
+    if (std::popcount(taken) == kKeyCount) {
+      return multiplier;
+    }
+  }
+}();
+
+struct KeyPlace {
+  std::uint64_t packed = ~std::uint64_t{0};  // matches no prefix, whose top three bytes are zero
+  Key key = kNoKey;
+};
+
+constexpr std::array<KeyPlace, 16> kKeyPlaces = [] {
+  std::array<KeyPlace, 16> places{};
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    places[placeOf(kPackedKeys[key], kPlaceMultiplier)] = {kPackedKeys[key], static_cast<Key>(key)};
+  }
+  return places;
+}();
+
 // The key among `wanted` that a line begins with, or kNoKey. Keys differ in their first five
 // bytes, so a line begins with one key at most. Most lines are ruled out by their first byte,
 // which the reader lets us read even from an empty line: a line end or zero byte there matches
 // no key.
 Key keyOf(std::string_view line, unsigned wanted) {
-  unsigned candidates = kKeysByFirstByte[static_cast<unsigned char>(*line.data())] & wanted;
-  if (candidates == 0 || line.size() < KeyLength) {
+  if ((kKeysByFirstByte[static_cast<unsigned char>(*line.data())] & wanted) == 0 ||
+      line.size() < KeyLength) {
     return kNoKey;
   }
   const std::uint64_t prefix = packedPrefix(line);
-  do {
-    const auto key = static_cast<unsigned>(std::countr_zero(candidates));
-    if (kPackedKeys[key] == prefix) {
-      return static_cast<Key>(key);
-    }
-    candidates &= candidates - 1;
-  } while (candidates != 0);
-  return kNoKey;
+  const KeyPlace& place = kKeyPlaces[placeOf(prefix, kPlaceMultiplier)];
+  return place.packed == prefix && (wanted >> place.key & 1u) != 0 ? place.key : kNoKey;
 }
 
 std::string_view valueOf(std::string_view line) {
@@ -134,6 +164,13 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
   // the file would make, so a failing read fails in the same call: no test for the end between
   // continuation lines, and one after every other line unless everything is settled.
   for (;;) {
+    if (nextSlot == 0) {
+      // Most lines begin with a byte that no key still unsettled begins with; those are passed
+      // over in the buffer rather than handed out one by one.
+      reader.skipLines([unsettled](char first) {
+        return (kKeysByFirstByte[static_cast<unsigned char>(first)] & unsettled) == 0;
+      });
+    }
     const std::string_view line = reader.readLine();
     if (nextSlot != 0) {
       if (line.size() < ValueColumn) {

@@ -194,6 +194,36 @@ TEST(ExtractEntry, MatchesKeysByTheirFirstFiveBytes) {
   }
 }
 
+// Every key with one of its first five bytes changed to any other byte that leaves the line
+// whole (a letter's other case is the same key), unless that makes another key: texts next to
+// the keys, some of them sharing a key's place in any table of the keys, none of them a key.
+TEST(ExtractEntry, NoTextNextToAKeyIsAKey) {
+  static constexpr std::string_view kLabels[] = {
+      "description",  "single player", "cooperative", "deathmatch", "new sounds",
+      "new graphics", "new music",     "title",       "filename",   "episode"};
+  std::vector<std::string> lines;
+  for (const std::string_view label : kLabels) {
+    for (std::size_t at = 0; at < 5; ++at) {
+      for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        if (c == '\n' || c == '\r' || c == '\x1a' || c == label[at] || (c ^ 0x20) == label[at]) {
+          continue;
+        }
+        std::string changed(label);
+        changed[at] = c;
+        // "new s", "new g" and "new m" are three keys.
+        const char fifth = static_cast<char>(changed[4] | 0x20);
+        if (!(changed.starts_with("new ") && (fifth == 's' || fifth == 'g' || fifth == 'm'))) {
+          lines.push_back(labelled(changed, "Yes"));
+        }
+      }
+    }
+  }
+  MemoryFileSystem files;
+  files.add("WAD.TXT", crlfLines(lines));
+  EXPECT_EQ(outcomeOf(files, onePass), describe(WadEntry{}));
+}
+
 TEST(ExtractEntry, ReadsTheDescriptionBlock) {
   for (const Case& c : descriptionBlockCases()) {
     SCOPED_TRACE(c.what);

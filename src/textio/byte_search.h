@@ -57,20 +57,54 @@ inline const char* findSpecialByWords(const char* from, const char* to) {
   return to;
 }
 
+// Flags of the bytes below 27 among the 64 from `at`, the first byte's lowest: the candidates for
+// a special byte, a tab for one. Eight bytes at a time in plain C++, as findSpecialByWords tests
+// them; the multiplication gathers the high bit of byte i to bit 56 + i, and no two of its
+// partial products meet in one bit, so nothing carries.
+inline std::uint64_t lowByteFlagsByWords(const char* at) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  constexpr std::uint64_t kLowBits = kEveryByte * 0x7f;
+  std::uint64_t flags = 0;
+  for (int word = 0; word < 8; ++word) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, at + 8 * word, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      bytes = __builtin_bswap64(bytes);  // the first byte in memory lowest, as below
+    }
+    const std::uint64_t atLeast27 = ((bytes & kLowBits) + kEveryByte * (0x80 - 27)) | bytes;
+    const std::uint64_t below27 = ~atLeast27 & kEveryByte * 0x80;
+    flags |= ((below27 >> 7) * 0x0102040810204080) >> 56 << (8 * word);
+  }
+  return flags;
+}
+
 #if defined(__SSE2__)
-// The same search sixty-four bytes at a time, so that most lines of a text file end in the first
-// group looked at: a byte is below 27 when the smaller of it and 26 is itself.
-inline const char* findSpecialBySixtyFours(const char* from, const char* to) {
+// The same sixteen bytes at a time: a byte is below 27 when the smaller of it and 26 is itself.
+inline std::uint64_t lowByteFlagsBySixteens(const char* at) {
   const __m128i highestPlain = _mm_set1_epi8(26);
-  const auto below27 = [&](const char* at) -> std::uint64_t {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const auto below27 = [&](const char* from) -> std::uint64_t {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestPlain), bytes);
     return static_cast<std::uint32_t>(_mm_movemask_epi8(low));
   };
+  return below27(at) | below27(at + 16) << 16 | below27(at + 32) << 32 | below27(at + 48) << 48;
+}
+#endif
+
+inline std::uint64_t lowByteFlags(const char* at) {
+#if defined(__SSE2__)
+  return lowByteFlagsBySixteens(at);
+#else
+  return lowByteFlagsByWords(at);
+#endif
+}
+
+#if defined(__SSE2__)
+// The same search sixty-four bytes at a time, so that most lines of a text file end in the first
+// group looked at.
+inline const char* findSpecialBySixtyFours(const char* from, const char* to) {
   while (from < to) {
-    std::uint64_t flags = below27(from) | below27(from + 16) << 16 | below27(from + 32) << 32 |
-                          below27(from + 48) << 48;
-    for (; flags != 0; flags &= flags - 1) {
+    for (std::uint64_t flags = lowByteFlagsBySixteens(from); flags != 0; flags &= flags - 1) {
       const char* candidate = from + std::countr_zero(flags);
       if (candidate >= to) {
         return to;

@@ -97,5 +97,31 @@ TEST(ByteSearch, FindsTheFirstOfThreeBytesWithoutReadingPastTheEnd) {
   }
 }
 
+// Every byte below 27 flagged at its own place, and no other, in every position of a group of 64
+// and next to bytes that differ from 26 and 27 by one bit or by the high bit.
+TEST(ByteSearch, FlagsTheLowBytesOfAGroupOfSixtyFourAtTheirPlaces) {
+  std::vector<std::pair<const char*, std::uint64_t (*)(const char*)>> flaggers = {
+      {"eight at a time", lowByteFlagsByWords}};
+#if defined(__SSE2__)
+  flaggers.emplace_back("sixteen at a time", lowByteFlagsBySixteens);
+#endif
+  std::vector<std::string> groups = {std::string(64, 'x'), std::string(64, '\0'),
+                                     std::string(64, '\x9a')};
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    groups.push_back(mixedText(64, seed, std::string("\r\n\x1a\0\x1b\x9a\x8d", 7)));
+  }
+  for (const auto& [name, flagger] : flaggers) {
+    for (const std::string& group : groups) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = 0; i < 64; ++i) {
+        if (static_cast<unsigned char>(group[i]) < 27) {
+          expected |= std::uint64_t{1} << i;
+        }
+      }
+      EXPECT_EQ(flagger(group.data()), expected) << name << " " << ::testing::PrintToString(group);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wadroll

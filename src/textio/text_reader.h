@@ -3,6 +3,7 @@
 // Readers are opened through the FileTable, under a channel number.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,72 @@ class TextReader {
     return next_ < fastEnd_ && buffer_[next_] != '\x1a' ? false : atEndSlowly();
   }
   void close();
+
+  // Passes over the next lines whose first byte `skippable` rules out (the first byte of an empty
+  // line is its line end), taking each as readLine followed by an atEnd that answers false would,
+  // but without handing it out. Stops before the first line it rules in, and before any line
+  // that readLine or the atEnd after it could not settle from the buffer as it lies, so every
+  // read and every failure is left to those two. A reader that looks only at lines beginning
+  // with certain bytes spends a few instructions on each of the others instead of a call.
+  template <typename Skippable>
+  void skipLines(Skippable skippable) {
+    const char* const base = buffer_.get();
+    const char* const fast = base + fastEnd_;
+    const char* line = base + next_;
+    if (line >= fast) {
+      return;
+    }
+    // A line end here or later may be a CR whose LF is in the next block.
+    const char* const lastLineEnd = base + filled_ - 1;
+    // The low bytes of the 64 from `group`, those before `line` cleared as they are passed.
+    const char* group = line;
+    std::uint64_t flags = lowByteFlags(group);
+    // The CR or LF that ends the line at `line`, or null when a zero byte or an end mark comes
+    // first or the buffer ends.
+    const auto lineEnd = [&]() -> const char* {
+      for (;;) {
+        while (flags == 0) {
+          group += 64;
+          if (group >= fast) {
+            return nullptr;
+          }
+          flags = lowByteFlags(group);
+        }
+        const char* low = group + std::countr_zero(flags);
+        flags &= flags - 1;
+        if (*low == '\n' || *low == '\r') {
+          return low;
+        }
+        if (*low == '\0' || *low == '\x1a') {
+          return nullptr;
+        }
+      }
+    };
+    // Locals only in the loop: a store to a member through `this` would make the compiler load
+    // every other member again after each line.
+    while (skippable(*line)) {
+      const char* end = lineEnd();
+      if (end == nullptr || end >= lastLineEnd ||
+          static_cast<std::size_t>(end - line) > kLongestLine) {
+        break;
+      }
+      const char* next = end + 1;
+      if (*end == '\r' && *next == '\n') {
+        ++next;
+      }
+      if (next >= fast || *next == '\x1a') {
+        break;  // the atEnd after this line would look further, or answer true
+      }
+      line = next;
+      // The line ends at most two bytes into the next group: the LF of a CR that ended this one.
+      if (line - group >= 64) {
+        group += 64;
+        flags = lowByteFlags(group);
+      }
+      flags &= ~std::uint64_t{0} << (line - group);
+    }
+    next_ = static_cast<std::size_t>(line - base);
+  }
 
  private:
   // Hands out the next line as a view into the buffer when it lies there whole, with nothing to

@@ -344,5 +344,92 @@ TEST(TextReader, TellsAFailureOfTheEndTestByItsOperation) {
             failureAt(ErrorNumber::PermissionDenied, FailingOperation::TestForEnd, 7));
 }
 
+// Reads `bytes` to the end as a reader that wants only the lines beginning with K does: every
+// line is passed over when skipLines may, or else read. Gives the lines handed out, each in
+// brackets, and then the failure that ended the reading, if any.
+std::string readSkippingAllButK(std::string_view bytes, std::size_t pieceSize) {
+  MemoryFileSystem files;
+  files.add("IN.TXT", bytes);
+  files.setReadPieceSize(pieceSize);
+  FileTable table(files);
+  TextReader& reader = table.openForReading("IN.TXT", 2);
+  std::string shown;
+  const std::optional<RunError> failure = failureOf([&] {
+    while (!reader.atEnd()) {
+      reader.skipLines([](char first) { return first != 'K'; });
+      shown += "[" + visible(reader.readLine()) + "]";
+    }
+  });
+  return failure ? shown + " " + failureAt(failure) : shown;
+}
+
+// The lines of `handedOut` (as readSkippingAllButK writes them) that begin with K.
+std::string linesBeginningWithK(const std::string& handedOut) {
+  std::string kept;
+  for (std::size_t at = handedOut.find("[K"); at != std::string::npos;
+       at = handedOut.find("[K", at + 1)) {
+    kept += handedOut.substr(at, handedOut.find(']', at) + 1 - at);
+  }
+  return kept;
+}
+
+// Passed over are the lines ruled out that lie whole in the buffer with a byte after them that
+// is not the end mark; a line that holds a zero byte, comes before an end mark or the buffer's
+// end, or is too long is left to readLine, which fails on the last where reading one by one does.
+TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
+  struct SkipCase {
+    std::string bytes;
+    std::size_t pieceSize;
+    std::string handedOut;
+  };
+  const std::string longLine(32767, 'x');
+  const std::string longestLine(32766, 'x');
+  const SkipCase cases[] = {
+      {"a\r\nb\r\nKc\r\nd\nKe\rf\r\n", 0, "[Kc][Ke][f]"},
+      {"a\r\n\r\n\n\rKb\r\nc", 0, "[Kb][c]"},
+      {"a\r\nb\r\nc" + kZero + "d\r\ne\r\nKf\r\n", 0, "[cd][Kf]"},
+      {"a\r\nb\r\nc\r\n" + kCtrlZ + "d\r\n", 0, "[c]"},
+      {"a\r\nb\r\n", 3, "[a][b]"},  // every line is the first of its block or ends it
+      {"ab\r\ncd\r\nef\r\n", 4, "[ab][cd][ef]"},
+      {"a\r\n" + std::string(100, 'b') + "\r\nKc\r\nd\r\n", 0, "[Kc][d]"},
+      {"a\r\n" + longestLine + "\r\nKc\r\nd\r\n", 0, "[Kc][d]"},
+      {"a\r\n" + longLine + "\r\nKc\r\n", 0, " 5 Illegal function call at 0302"},
+  };
+  for (const SkipCase& c : cases) {
+    EXPECT_EQ(readSkippingAllButK(c.bytes, c.pieceSize), c.handedOut)
+        << "bytes " << visible(c.bytes.substr(0, 60)) << ", pieces of " << c.pieceSize;
+  }
+}
+
+// Whatever the line ends, zero bytes, end marks and read sizes, skipping hands out every line
+// that begins with K as reading line by line gives it, and passes over nothing else that matters.
+TEST(TextReader, SkippingLeavesEveryWantedLineAsReadingOneByOne) {
+  const std::string pieces[] = {"K1", "x", "", "Kxyz", "\r", "\n", "\r\n", kZero, "\t", "K"};
+  std::uint32_t seed = 5;
+  for (int file = 0; file < 300; ++file) {
+    std::string bytes;
+    for (int i = 0; i < file % 40; ++i) {
+      seed = seed * 1664525 + 1013904223;
+      bytes += pieces[(seed >> 24) % std::size(pieces)];
+      if ((seed >> 16) % 97 == 0) {
+        bytes += kCtrlZ;
+      }
+      if ((seed >> 8) % 61 == 0) {
+        bytes += std::string(70, 'y');  // a line that crosses a group of 64 bytes
+      }
+    }
+    for (const std::size_t piece : {0, 1, 5, 64}) {
+      MemoryFileSystem files;
+      std::string oneByOne;
+      for (const std::string& line : readAll(files, bytes, piece)) {
+        oneByOne += "[" + visible(line) + "]";
+      }
+      EXPECT_EQ(linesBeginningWithK(readSkippingAllButK(bytes, piece)),
+                linesBeginningWithK(oneByOne))
+          << "bytes " << visible(bytes) << ", pieces of " << piece;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wadroll
