@@ -48,7 +48,7 @@ add_custom_target(dist
 set(WADROLL_POSIX_ONLY_SOURCES
   "/src/posix/"
   "/src/textio/real_(clock|file_system|keyboard|read_ahead|standard_error|standard_output)(_test)?\\.cpp$"
-  "/tests/support/(chromium|page_cache|process|pseudo_terminal|real_corpus|tmux)\\.cpp$")
+  "/tests/support/(chromium|page_cache|process|pseudo_terminal|real_corpus|tmux|wine)\\.cpp$")
 set(WADROLL_NEEDS_A_BACK_END wadroll end_to_end_test listing_test formats_test)
 # What the portable code needs of the back end, in the smallest form that lets it link.
 set(WADROLL_INTERIM ${CMAKE_CURRENT_LIST_DIR}/windows-interim)
