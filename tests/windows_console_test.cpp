@@ -65,9 +65,10 @@ class WindowsConsole : public ::testing::Test {
   }
 
   // Wine's console takes the terminal's first row for its buffer's, so the program starts in a
-  // fresh pane, before anything else is written there.
+  // fresh pane, before anything else is written there. Wine leaves the terminal's Ctrl-C a
+  // signal, which the whole foreground group gets: the script outlives it.
   void start(const std::vector<std::string>& words, const std::string& before = "") {
-    dir_.write("run.sh", before + testing::wineCommand(*windows_, words) +
+    dir_.write("run.sh", "trap : INT\n" + before + testing::wineCommand(*windows_, words) +
                              "\n"
                              "echo $? > status.new && mv status.new status\n"
                              "stty -icanon -echo min 0 time 3; cat > leftover\n"

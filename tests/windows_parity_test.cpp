@@ -1,0 +1,160 @@
+// The Windows program against the POSIX one: build-windows/wadroll.exe, run under Wine on the
+// same files, must give the same exit status, the same standard output and standard error and
+// the same listing, byte for byte. `make check-windows` runs these; without the Windows build or
+// its Wine prefix they skip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/description_files.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace wadroll {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::runProcess;
+using testing::TempDir;
+using testing::visible;
+
+fs::path windowsBuild() {
+  const char* chosen = std::getenv("WADROLL_WINDOWS_BUILD");
+  return chosen != nullptr ? fs::path(chosen)
+                           : fs::path(testing::sourceDirectory()) / "build-windows";
+}
+
+// Why the Windows program cannot be run here, or empty when it can.
+std::string whyNoWindowsProgram() {
+  const fs::path build = windowsBuild();
+  if (!fs::exists(build / "wadroll.exe")) {
+    return "no Windows build at " + build.string() + " (make windows)";
+  }
+  if (!fs::exists(build / "wine" / "system.reg")) {
+    return "no Wine prefix at " + (build / "wine").string() + " (make check-windows makes it)";
+  }
+  if (!fs::exists("/usr/lib/wine/wine64") && !fs::exists("/usr/bin/wine")) {
+    return "Wine is not installed";
+  }
+  return {};
+}
+
+ProcessResult runWindows(const std::string& directory, const std::vector<std::string>& words) {
+  const fs::path build = fs::absolute(windowsBuild());
+  std::vector<std::string> argv = {testing::sourceDirectory() + "/cmake/wine-run.sh",
+                                   (build / "wine").string(), (build / "wadroll.exe").string()};
+  argv.insert(argv.end(), words.begin(), words.end());
+  ProcessOptions options;
+  options.workingDirectory = directory;
+  options.timeoutSeconds = 120;
+  return runProcess(argv, options);
+}
+
+struct ProgramRun {
+  ProcessResult result;
+  std::string listing;  // the output file's bytes, or "(none)"
+};
+
+std::string readIfThere(const TempDir& dir, const std::string& name) {
+  return name.empty() || !dir.exists(name) ? "(none)" : dir.read(name);
+}
+
+void expectSameRun(const ProgramRun& posix, const ProgramRun& windows, const std::string& what) {
+  EXPECT_EQ(windows.result.exitStatus, posix.result.exitStatus) << what;
+  EXPECT_EQ(visible(windows.result.output), visible(posix.result.output)) << what;
+  EXPECT_EQ(visible(windows.result.errors), visible(posix.result.errors)) << what;
+  EXPECT_EQ(visible(windows.listing), visible(posix.listing)) << what;
+}
+
+class WindowsParity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = whyNoWindowsProgram(); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+  }
+};
+
+TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> words;
+    std::string output;  // the file the run writes, if any
+  };
+  const std::string list = "KEEP.TXT\r\nwads\\fjall.txt\r\n";
+  const std::vector<std::pair<std::string, std::string>> collection = {
+      {"WADS.LST", list},
+      {"KEEP.TXT", testing::kCastleKeep},
+      {"wads/FJALL.TXT", testing::kFjallstugan437}};
+  const Case cases[] = {
+      {"usage screen", {}, {}, ""},
+      {"plain-text listing", collection, {"WADS.LST", "LIST.TXT"}, "LIST.TXT"},
+      {"HTML listing", collection, {"wads.lst", "list.htm"}, "list.htm"},
+      {"missing description file",
+       {{"WADS.LST", "KEEP.TXT\r\nGONE.TXT\r\n"}, {"KEEP.TXT", testing::kCastleKeep}},
+       {"WADS.LST", "LIST.TXT"},
+       "LIST.TXT"},
+      {"missing list file", {}, {"NONE.LST", "LIST.TXT"}, "LIST.TXT"},
+  };
+  for (const Case& each : cases) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (const auto& [name, bytes] : each.files) {
+      posixDir.write(name, bytes);
+      windowsDir.write(name, bytes);
+    }
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), each.words), {}};
+    posix.listing = readIfThere(posixDir, each.output);
+    ProgramRun windows{runWindows(windowsDir.path(), each.words), {}};
+    windows.listing = readIfThere(windowsDir, each.output);
+    expectSameRun(posix, windows, each.what);
+  }
+}
+
+// A listing that outgrows a small tmpfs: mounted by the test, and shown to Wine as drive W:
+// through the prefix's dosdevices link.
+TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {
+  TempDir mountPoint;
+  const ProcessResult mounted =
+      runProcess({"/bin/mount", "-t", "tmpfs", "-o", "size=32k", "tmpfs", mountPoint.path()});
+  if (mounted.exitStatus != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << mounted.errors;
+  }
+  const fs::path drive = fs::absolute(windowsBuild()) / "wine" / "dosdevices" / "w:";
+  std::error_code ignored;
+  fs::remove(drive, ignored);
+  fs::create_directory_symlink(mountPoint.path(), drive);
+
+  TempDir dir;
+  std::string list;
+  for (int entry = 0; entry < 400; ++entry) {
+    list += "KEEP.TXT\r\n";
+  }
+  dir.write("WADS.LST", list);
+  dir.write("KEEP.TXT", testing::kCastleKeep);
+  ProgramRun posix{testing::runWadrollIn(dir.path(), {"WADS.LST", mountPoint.path() + "/LIST.TXT"}),
+                   {}};
+  posix.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
+  fs::remove(mountPoint.path() + "/LIST.TXT", ignored);
+  ProgramRun windows{runWindows(dir.path(), {"WADS.LST", "W:\\LIST.TXT"}), {}};
+  windows.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
+
+  fs::remove(drive, ignored);
+  runProcess({"/bin/umount", mountPoint.path()});
+  EXPECT_EQ(posix.result.exitStatus, 61);
+  // The note on standard error names the output file as each system spells it.
+  const std::string posixName = mountPoint.path() + "/LIST.TXT";
+  if (const auto at = posix.result.errors.find(posixName); at != std::string::npos) {
+    posix.result.errors.replace(at, posixName.size(), "W:\\LIST.TXT");
+  }
+  expectSameRun(posix, windows, "disk full");
+}
+
+}  // namespace
+}  // namespace wadroll
