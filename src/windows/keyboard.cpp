@@ -36,13 +36,6 @@ constexpr unsigned char kF12Key = 134;
 std::atomic<HANDLE> rawInput{nullptr};
 DWORD savedMode = 0;
 
-void restoreConsoleInput() {
-  const HANDLE input = rawInput.exchange(nullptr);
-  if (input != nullptr) {
-    SetConsoleMode(input, savedMode);
-  }
-}
-
 // No line editing and no echo; without processed input Ctrl-C comes as a key record (byte 3)
 // instead of asking for a stop. True when raw mode was entered now, false when it was on
 // already or the handle is no console.
@@ -84,6 +77,13 @@ bool isConsole(HANDLE handle) {
 }
 
 }  // namespace
+
+void restoreConsoleInput() {
+  const HANDLE input = rawInput.exchange(nullptr);
+  if (input != nullptr) {
+    SetConsoleMode(input, savedMode);
+  }
+}
 
 // A blocking ReadFile on a pipe cannot be waited for together with a stop; on a thread of its
 // own it can: the thread sets `ready` when bytes came or the input ended, and the waiting side
