@@ -37,16 +37,22 @@ add_custom_target(dist
   DEPENDS wadroll
   VERBATIM)
 
-# The Windows program against the POSIX one, byte for byte (tests/windows_parity_test.cpp): the
-# Linux build's end-to-end tests run this build's wadroll.exe under Wine. `make check` builds
-# them first; without them this test is skipped.
+# Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
+# with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
+# (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
+# (tests/windows_console_test.cpp). `make check` builds that program first; without it these
+# tests are skipped.
 set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
-add_test(NAME WindowsBuild.SameBytesAsThePosixBuild
-  COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter='WindowsParity.*'; \
+function(wadroll_linux_side_test name filter)
+  add_test(NAME WindowsBuild.${name}
+    COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
 else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
-    sh ${WADROLL_POSIX_BUILD}/end_to_end_test)
-set_tests_properties(WindowsBuild.SameBytesAsThePosixBuild PROPERTIES
-  ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
-  SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
-  # A Linux build older than the comparison has no test that the filter selects.
-  FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+      sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
+  set_tests_properties(WindowsBuild.${name} PROPERTIES
+    ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
+    SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
+    # A Linux build older than the tests has none that the filter selects.
+    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+endfunction()
+wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
+wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")

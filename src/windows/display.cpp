@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "textio/stop_signals.h"
 #include "windows/console_frame.h"
+#include "windows/keyboard.h"
 
 namespace wadroll {
 namespace {
@@ -19,6 +21,13 @@ void restoreCodePage() {
   if (codePage != 0) {
     SetConsoleOutputCP(codePage);
   }
+}
+
+// A second stop ends the process at once, without its exit handlers: the input mode and the
+// code page both go back then.
+void restoreConsoleInEmergency() {
+  restoreConsoleInput();
+  restoreCodePage();
 }
 
 void useTextScreenCodePage() {
@@ -64,6 +73,7 @@ ConsoleDisplay::ConsoleDisplay(StandardOutput&, Keyboard&, HANDLE console) : con
     static const bool restoredAtExit = std::atexit(restoreCodePage) == 0;
     static_cast<void>(restoredAtExit);
     useTextScreenCodePage();
+    setEmergencyTerminalRestore(restoreConsoleInEmergency);
   }
 }
 

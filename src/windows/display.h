@@ -2,7 +2,7 @@
 // console API (windows/console_frame.h works out the calls); the cursor found by asking the
 // console. While it lives the console's output code page is 437, the text screen's character
 // set, so that bytes above 127 (the separator line's 196) show as that screen showed them;
-// giveBack and the process's exit put back the code page the run found.
+// giveBack, the process's exit and a second stop put back the code page the run found.
 #pragma once
 
 #include <windows.h>

@@ -2,19 +2,27 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "textio/stop_signals.h"
+#include "windows/stop_signals.h"
 
 namespace wadroll {
 namespace {
 
-// A wait for input looks for a stop this often.
+// A wait for input ends when the stop event is set, and looks for a stop this often besides:
+// a stop recorded without the event (as tests record one) ends it too.
 constexpr DWORD kStopCheckMilliseconds = 50;
+
+// True when `input` became ready within `milliseconds`; false when the time passed or a stop
+// came first.
+bool readyBeforeStop(HANDLE input, DWORD milliseconds) {
+  const HANDLE waits[] = {input, stopEvent()};
+  return WaitForMultipleObjects(2, waits, FALSE, milliseconds) == WAIT_OBJECT_0;
+}
 
 // F11 and F12 came after the PC/AT keyboard; the PC's keyboard services give them these codes
 // rather than their scan codes (87 and 88), as they do on the other platforms.
@@ -27,13 +35,6 @@ constexpr unsigned char kF12Key = 134;
 // are file-wide so that the exit handler and the stop handler's thread can give them back.
 std::atomic<HANDLE> rawInput{nullptr};
 DWORD savedMode = 0;
-
-void restoreConsoleInput() {
-  const HANDLE input = rawInput.exchange(nullptr);
-  if (input != nullptr) {
-    SetConsoleMode(input, savedMode);
-  }
-}
 
 // No line editing and no echo; without processed input Ctrl-C comes as a key record (byte 3)
 // instead of asking for a stop. True when raw mode was entered now, false when it was on
@@ -77,15 +78,28 @@ bool isConsole(HANDLE handle) {
 
 }  // namespace
 
+void restoreConsoleInput() {
+  const HANDLE input = rawInput.exchange(nullptr);
+  if (input != nullptr) {
+    SetConsoleMode(input, savedMode);
+  }
+}
+
 // A blocking ReadFile on a pipe cannot be waited for together with a stop; on a thread of its
-// own it can, and the waiting side looks for the stop. The thread owns a share of this state,
-// so that it may outlive the keyboard while its read blocks; the process's end ends it.
+// own it can: the thread sets `ready` when bytes came or the input ended, and the waiting side
+// waits for that or the stop event. The thread owns a share of this state, so that it may
+// outlive the keyboard while its read blocks; the process's end ends it.
 struct RealKeyboard::PipeReader {
   std::mutex lock;
-  std::condition_variable arrived;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // set while bytes or the end wait
   std::string bytes;
   std::size_t taken = 0;  // bytes from the front already given as keys
   bool ended = false;
+
+  PipeReader() = default;
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+  ~PipeReader() { CloseHandle(ready); }
 
   static void readAll(HANDLE input, const std::shared_ptr<PipeReader>& reader) {
     char buffer[4096];
@@ -95,12 +109,12 @@ struct RealKeyboard::PipeReader {
       const std::lock_guard<std::mutex> hold(reader->lock);
       if (!read || got == 0) {
         reader->ended = true;
-        reader->arrived.notify_all();
+        SetEvent(reader->ready);
         return;
       }
       reader->bytes.erase(0, std::exchange(reader->taken, 0));
       reader->bytes.append(buffer, got);
-      reader->arrived.notify_all();
+      SetEvent(reader->ready);
     }
   }
 };
@@ -196,7 +210,7 @@ std::optional<std::string> RealKeyboard::nextConsoleKey(DWORD milliseconds) {
     --repeatsLeft_;
     return repeatedKey_;
   }
-  while (WaitForSingleObject(input_, milliseconds) == WAIT_OBJECT_0) {
+  while (readyBeforeStop(input_, milliseconds)) {
     INPUT_RECORD record{};
     DWORD read = 0;
     if (!ReadConsoleInputA(input_, &record, 1, &read) || read == 0) {
@@ -220,16 +234,19 @@ KeyPoll RealKeyboard::nextPipeByte() {
     pipe_ = std::make_shared<PipeReader>();
     std::thread(PipeReader::readAll, input_, pipe_).detach();
   }
-  std::unique_lock<std::mutex> hold(pipe_->lock);
   for (;;) {
-    if (pipe_->taken < pipe_->bytes.size()) {
-      return {KeyPoll::Outcome::Key, std::string(1, pipe_->bytes[pipe_->taken++])};
-    }
-    if (pipe_->ended) {
-      return {KeyPoll::Outcome::InputEnded, {}};
+    {
+      const std::lock_guard<std::mutex> hold(pipe_->lock);
+      if (pipe_->taken < pipe_->bytes.size()) {
+        return {KeyPoll::Outcome::Key, std::string(1, pipe_->bytes[pipe_->taken++])};
+      }
+      if (pipe_->ended) {
+        return {KeyPoll::Outcome::InputEnded, {}};
+      }
+      ResetEvent(pipe_->ready);
     }
     throwIfStopRequested();
-    pipe_->arrived.wait_for(hold, std::chrono::milliseconds(kStopCheckMilliseconds));
+    readyBeforeStop(pipe_->ready, kStopCheckMilliseconds);
   }
 }
 

@@ -20,6 +20,9 @@ namespace wadroll {
 // Empty for a key release and for a modifier key (Shift, Ctrl, Alt, the locks) alone.
 std::string keyOfRecord(const KEY_EVENT_RECORD& record);
 
+// Gives back the input mode that raw mode replaced, if any; safe from any thread and twice.
+void restoreConsoleInput();
+
 class RealKeyboard : public Keyboard {
  public:
   explicit RealKeyboard(HANDLE input = GetStdHandle(STD_INPUT_HANDLE));
