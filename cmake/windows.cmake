@@ -37,51 +37,22 @@ add_custom_target(dist
   DEPENDS wadroll
   VERBATIM)
 
-# ---- Until the Windows back end exists -------------------------------------------------------
-# Everything below is the place that src/windows/ replaces. The POSIX back end does not compile
-# for Windows, so it is left out of every target, together with the tests that drive it, and the
-# programs that cannot link without a back end (the product and the end-to-end tests, which
-# launch it) are left out of the default build. What remains is the portable code and its unit
-# tests, which run under Wine with `make check-windows`. The listing and formats tests read the
-# real corpus through the real file system and the launcher's source folder, so they wait too.
-# Sources by folder or by name, wherever they live.
-set(WADROLL_POSIX_ONLY_SOURCES
-  "/src/posix/"
-  "/src/textio/real_(clock|file_system|keyboard|read_ahead|standard_error|standard_output)(_test)?\\.cpp$"
-  "/tests/support/(chromium|page_cache|process|pseudo_terminal|real_corpus|tmux)\\.cpp$")
-set(WADROLL_NEEDS_A_BACK_END wadroll end_to_end_test listing_test formats_test)
-# What the portable code needs of the back end, in the smallest form that lets it link.
-set(WADROLL_INTERIM ${CMAKE_CURRENT_LIST_DIR}/windows-interim)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp PROPERTIES
-  COMPILE_OPTIONS "-include;${WADROLL_INTERIM}/mkdtemp.h")
-
-function(wadroll_leave_out_posix_back_end)
-  list(JOIN WADROLL_POSIX_ONLY_SOURCES "|" posix_only)
-  # A library whose every source is left out keeps one empty one, so that it is still a library.
-  set(nothing_yet ${CMAKE_BINARY_DIR}/waits-for-the-windows-back-end.cpp)
-  if(NOT EXISTS ${nothing_yet})
-    file(WRITE ${nothing_yet} "")
-  endif()
-  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
-      get_target_property(sources ${target} SOURCES)
-      list(FILTER sources EXCLUDE REGEX "${posix_only}")
-      if(NOT sources)
-        set(sources ${nothing_yet})
-      endif()
-      set_property(TARGET ${target} PROPERTY SOURCES ${sources})
-    endif()
-  endforeach()
-
-  get_property(test_lists DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TEST_INCLUDE_FILES)
-  foreach(target IN LISTS WADROLL_NEEDS_A_BACK_END)
-    if(TARGET ${target})
-      set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL TRUE)
-      list(FILTER test_lists EXCLUDE REGEX "/${target}\\[[0-9]+\\]_include\\.cmake$")
-    endif()
-  endforeach()
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TEST_INCLUDE_FILES ${test_lists})
+# Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
+# with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
+# (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
+# (tests/windows_console_test.cpp). `make check` builds that program first; without it these
+# tests are skipped.
+set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
+function(wadroll_linux_side_test name filter)
+  add_test(NAME WindowsBuild.${name}
+    COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
+else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
+      sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
+  set_tests_properties(WindowsBuild.${name} PROPERTIES
+    ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
+    SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
+    # A Linux build older than the tests has none that the filter selects.
+    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL wadroll_leave_out_posix_back_end)
+wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
+wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")

@@ -9,11 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "posix/file_system.h"
 #include "support/description_files.h"
 #include "support/entry_text.h"
-#include "support/process.h"
 #include "support/real_corpus.h"
+#include "support/real_file_system.h"
 #include "support/temp_dir.h"
 #include "support/ten_search_model.h"
 #include "testing/memory_file_system.h"

@@ -90,11 +90,6 @@ class CopyForNobody {
 };
 
 // Built without the definitions, the helpers take their values from the environment.
-[[maybe_unused]] std::string fromEnvironment(const char* variable, const char* fallback) {
-  const char* value = getenv(variable);
-  return value ? value : fallback;
-}
-
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -221,30 +216,6 @@ ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::
   ProcessOptions options;
   options.workingDirectory = directory;
   return runProcess(argv, options);
-}
-
-std::string wadrollBinary() {
-#ifdef WADROLL_BINARY
-  return WADROLL_BINARY;
-#else
-  return fromEnvironment("WADROLL_BINARY", "build/wadroll");
-#endif
-}
-
-std::string sourceDirectory() {
-#ifdef WADROLL_SOURCE_DIR
-  return WADROLL_SOURCE_DIR;
-#else
-  return fromEnvironment("WADROLL_SOURCE_DIR", ".");
-#endif
-}
-
-std::string projectVersion() {
-#ifdef WADROLL_VERSION
-  return WADROLL_VERSION;
-#else
-  return fromEnvironment("WADROLL_VERSION", "");
-#endif
 }
 
 void adoptOrphans() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
+
 namespace wadroll::testing {
 
 struct ProcessOptions {
@@ -71,11 +73,6 @@ ChildEnd waitForChild(pid_t child, std::chrono::milliseconds limit,
 
 // Runs the built program with `words` as its arguments in `directory`.
 ProcessResult runWadrollIn(const std::string& directory, const std::vector<std::string>& words);
-
-// The built program, the source tree it came from and the version the build gave it.
-std::string wadrollBinary();
-std::string sourceDirectory();
-std::string projectVersion();
 
 // Makes this process the one that orphaned descendants are handed to, so that a test sees a
 // helper process that outlived the program which started it.

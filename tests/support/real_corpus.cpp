@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "support/process.h"
+#include "support/build_paths.h"
 
 namespace wadroll::testing {
 namespace {

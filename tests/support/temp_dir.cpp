@@ -1,21 +1,32 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace wadroll::testing {
 
+// A name nobody else has taken, made as mkdtemp makes it but on every system: a random suffix,
+// tried again when the directory exists already.
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wadroll-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a temporary directory";
+  static std::mt19937_64 random{std::random_device{}()};
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "%012llx",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    const std::filesystem::path candidate = base / ("wadroll-test-" + std::string(suffix));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate.string();
+      return;
+    }
   }
-  path_ = pattern;
+  ADD_FAILURE() << "cannot make a temporary directory";
 }
 
 TempDir::~TempDir() {

@@ -1,0 +1,29 @@
+#include "textio/platform.h"
+
+#include "windows/clock.h"
+#include "windows/display.h"
+#include "windows/file_system.h"
+#include "windows/keyboard.h"
+#include "windows/read_ahead.h"
+#include "windows/standard_error.h"
+#include "windows/standard_output.h"
+
+namespace wadroll {
+
+// Windows hands out handles, not the lowest free number, so the files the tool opens can never
+// take the place of a standard stream, and there is nothing to reserve. The console's code page
+// is the display's business: it shows code page 437 for as long as the display lives.
+RealPlatform setUpPlatform() {
+  installStopHandlers();
+  RealPlatform platform;
+  platform.files = std::make_unique<RealFileSystem>();
+  platform.output = std::make_unique<RealStandardOutput>();
+  platform.keyboard = std::make_unique<RealKeyboard>();
+  platform.clock = std::make_unique<RealClock>();
+  platform.errors = std::make_unique<RealStandardError>();
+  platform.display = std::make_unique<ConsoleDisplay>(*platform.output, *platform.keyboard);
+  platform.readAhead = makeReadAhead();
+  return platform;
+}
+
+}  // namespace wadroll

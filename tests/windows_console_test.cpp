@@ -1,0 +1,156 @@
+// The Windows build in a console: wadroll.exe runs under Wine in a tmux pane, whose terminal
+// Wine's console shows, and the test reads the pane and types keys, as for the POSIX build in
+// banner_terminal_test.cpp. What the pane shows is Wine's rendering of the console's screen
+// buffer; docs/windows.md says what it cannot show.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+#include "support/wine.h"
+
+namespace wadroll {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::count;
+using testing::runProcess;
+using testing::TempDir;
+using testing::TmuxPane;
+using testing::visible;
+using testing::wadrollBinary;
+using testing::waitUntil;
+
+// The rows that `output`, written with CR LF line ends, shows on a console.
+std::vector<std::string> rowsOf(const std::string& output) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end = output.find("\r\n"); end != std::string::npos;
+       end = output.find("\r\n", start)) {
+    rows.push_back(output.substr(start, end - start));
+    start = end + 2;
+  }
+  return rows;
+}
+
+// What the POSIX build writes for `words` when standard output is no terminal.
+std::string posixOutput(const TempDir& dir, const std::vector<std::string>& words) {
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  std::vector<std::string> argv = {wadrollBinary()};
+  argv.insert(argv.end(), words.begin(), words.end());
+  return runProcess(argv, options).output;
+}
+
+// One tmux pane of 80 by 25 cells in a temporary directory, running Wine with the program in a
+// shell script that records the exit status and whatever input the program left unread.
+class WindowsConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    windows_ = testing::windowsProgram(&whyNot);
+    if (!windows_) {
+      GTEST_SKIP() << whyNot;
+    }
+    pane_ = TmuxPane::in(dir_);
+    if (!pane_) {
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+
+  // Wine's console takes the terminal's first row for its buffer's, so the program starts in a
+  // fresh pane, before anything else is written there. Wine leaves the terminal's Ctrl-C a
+  // signal, which the whole foreground group gets: the script outlives it.
+  void start(const std::vector<std::string>& words, const std::string& before = "") {
+    dir_.write("run.sh", "trap : INT\n" + before + testing::wineCommand(*windows_, words) +
+                             "\n"
+                             "echo $? > status.new && mv status.new status\n"
+                             "stty -icanon -echo min 0 time 3; cat > leftover\n"
+                             "touch done\n"
+                             "exec sleep 600\n");
+    ASSERT_TRUE(pane_->start(80, 25, "sh " + dir_.at("run.sh")));
+  }
+
+  bool shows(std::string_view text, std::chrono::milliseconds limit = 30s) const {
+    return waitUntil([&] { return pane_->screenText().find(text) != std::string::npos; }, limit);
+  }
+
+  std::optional<int> status(std::chrono::milliseconds limit = 20s) const {
+    if (!waitUntil([&] { return dir_.exists("status"); }, limit)) {
+      return std::nullopt;
+    }
+    return std::stoi(dir_.read("status"));
+  }
+
+  void expectNoInputLeft() const {
+    ASSERT_TRUE(waitUntil([&] { return dir_.exists("done"); }, 10s));
+    EXPECT_EQ(visible(dir_.read("leftover")), "") << "input the program should have taken";
+  }
+
+  TempDir dir_;
+  std::optional<testing::WindowsProgram> windows_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+TEST_F(WindowsConsole, TheUsageScreenShowsTheLinesOfThePosixBuild) {
+  const std::vector<std::string> expected = rowsOf(posixOutput(dir_, {}));
+  ASSERT_EQ(expected.size(), 6u);
+  start({});
+  ASSERT_EQ(status(), 0) << pane_->screenText();
+  const std::vector<std::string> rows = pane_->screenRows();
+  ASSERT_GE(rows.size(), expected.size()) << pane_->screenText();
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
+  }
+  expectNoInputLeft();
+}
+
+// The failure's message, then the prompt; the run ends only once a key came, with the failure's
+// status. A cursor key is one key, and Ctrl-C is a key too, as on POSIX.
+class WindowsConsoleFailure : public WindowsConsole,
+                              public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowsConsoleFailure, WaitsForAKeyAndEndsWithItsStatus) {
+  const std::vector<std::string> message = rowsOf(posixOutput(dir_, {"missing.lst", "out.txt"}));
+  ASSERT_EQ(message.size(), 2u);
+  start({"missing.lst", "out.txt"});
+  ASSERT_TRUE(shows("Hit any key to return to system")) << pane_->screenText();
+  EXPECT_TRUE(shows(message[1], 1s)) << pane_->screenText();
+  EXPECT_FALSE(status(500ms)) << "ended before the key";
+  pane_->sendKeys({GetParam()});
+  EXPECT_EQ(status(), 53) << pane_->screenText();
+  EXPECT_FALSE(dir_.exists("out.txt"));
+  expectNoInputLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowsConsoleFailure, ::testing::Values("x", "Up", "C-c"));
+
+TEST_F(WindowsConsole, TheBannerScreenRunsUntilAKey) {
+  start({"X", "Y", "/C98"});
+  ASSERT_TRUE(waitUntil([&] { return count(pane_->screenText(), "C'98") >= 20; }, 30s))
+      << pane_->screenText();
+  pane_->sendKeys({"q"});
+  ASSERT_EQ(status(5s), 0);
+  for (const std::string& row : pane_->screenRows()) {
+    EXPECT_LE(row.size(), 80u) << row;
+  }
+  EXPECT_FALSE(dir_.exists("X"));
+  EXPECT_FALSE(dir_.exists("Y"));
+  expectNoInputLeft();
+}
+
+// Standard input from a pipe: the banner waits for the pipe's byte and ends with one mark.
+TEST_F(WindowsConsole, ABannerFedByAPipeEndsAfterItsFirstByte) {
+  start({"X", "Y", "/C98"}, "(sleep 2; printf x) | ");
+  ASSERT_EQ(status(), 0) << pane_->screenText();
+  EXPECT_EQ(count(pane_->screenText(), "C'98"), 1u) << pane_->screenText();
+}
+
+}  // namespace
+}  // namespace wadroll

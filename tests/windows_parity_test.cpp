@@ -1,0 +1,153 @@
+// The Windows program against the POSIX one: build-windows/wadroll.exe, run under Wine on the
+// same files, must give the same exit status, the same standard output and standard error and
+// the same listing, byte for byte. `make check-windows` runs these; without the Windows build or
+// its Wine prefix they skip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/description_files.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/wine.h"
+
+namespace wadroll {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::runProcess;
+using testing::TempDir;
+using testing::visible;
+
+// The program under Wine, as wine-run.sh starts it, in `directory`.
+ProcessResult runWindows(const testing::WindowsProgram& windows, const std::string& directory,
+                         const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {windows.runner, windows.prefix, windows.program};
+  argv.insert(argv.end(), words.begin(), words.end());
+  ProcessOptions options;
+  options.workingDirectory = directory;
+  options.timeoutSeconds = 120;
+  return runProcess(argv, options);
+}
+
+struct ProgramRun {
+  ProcessResult result;
+  std::string listing;  // the output file's bytes, or "(none)"
+};
+
+std::string readIfThere(const TempDir& dir, const std::string& name) {
+  return name.empty() || !dir.exists(name) ? "(none)" : dir.read(name);
+}
+
+void expectSameRun(const ProgramRun& posix, const ProgramRun& windows, const std::string& what) {
+  EXPECT_EQ(windows.result.exitStatus, posix.result.exitStatus) << what;
+  EXPECT_EQ(visible(windows.result.output), visible(posix.result.output)) << what;
+  EXPECT_EQ(visible(windows.result.errors), visible(posix.result.errors)) << what;
+  EXPECT_EQ(visible(windows.listing), visible(posix.listing)) << what;
+}
+
+class WindowsParity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    if (const auto found = testing::windowsProgram(&whyNot)) {
+      windows = *found;
+    } else {
+      GTEST_SKIP() << whyNot;
+    }
+  }
+  ProgramRun inWindows(const std::string& directory, const std::vector<std::string>& words) {
+    return {runWindows(windows, directory, words), {}};
+  }
+
+  testing::WindowsProgram windows;
+};
+
+TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> words;
+    std::string output;  // the file the run writes, if any
+  };
+  const std::string list = "KEEP.TXT\r\nwads\\fjall.txt\r\n";
+  const std::vector<std::pair<std::string, std::string>> collection = {
+      {"WADS.LST", list},
+      {"KEEP.TXT", testing::kCastleKeep},
+      {"wads/FJALL.TXT", testing::kFjallstugan437}};
+  const Case cases[] = {
+      {"usage screen", {}, {}, ""},
+      {"plain-text listing", collection, {"WADS.LST", "LIST.TXT"}, "LIST.TXT"},
+      {"HTML listing", collection, {"wads.lst", "list.htm"}, "list.htm"},
+      {"listing over a longer file",
+       {{"WADS.LST", "KEEP.TXT\r\n"},
+        {"KEEP.TXT", testing::kCastleKeep},
+        {"LIST.TXT", std::string(10000, 'o')}},
+       {"WADS.LST", "list.txt"},
+       "LIST.TXT"},
+      {"missing description file",
+       {{"WADS.LST", "KEEP.TXT\r\nGONE.TXT\r\n"}, {"KEEP.TXT", testing::kCastleKeep}},
+       {"WADS.LST", "LIST.TXT"},
+       "LIST.TXT"},
+      {"missing list file", {}, {"NONE.LST", "LIST.TXT"}, "LIST.TXT"},
+  };
+  for (const Case& each : cases) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (const auto& [name, bytes] : each.files) {
+      posixDir.write(name, bytes);
+      windowsDir.write(name, bytes);
+    }
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), each.words), {}};
+    posix.listing = readIfThere(posixDir, each.output);
+    ProgramRun onWindows = inWindows(windowsDir.path(), each.words);
+    onWindows.listing = readIfThere(windowsDir, each.output);
+    expectSameRun(posix, onWindows, each.what);
+  }
+}
+
+// A listing that outgrows a small tmpfs: mounted by the test, and shown to Wine as drive W:
+// through the prefix's dosdevices link.
+TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {
+  TempDir mountPoint;
+  const ProcessResult mounted =
+      runProcess({"/bin/mount", "-t", "tmpfs", "-o", "size=32k", "tmpfs", mountPoint.path()});
+  if (mounted.exitStatus != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << mounted.errors;
+  }
+  const fs::path drive = fs::absolute(windows.prefix) / "dosdevices" / "w:";
+  std::error_code ignored;
+  fs::remove(drive, ignored);
+  fs::create_directory_symlink(mountPoint.path(), drive);
+
+  TempDir dir;
+  std::string list;
+  for (int entry = 0; entry < 400; ++entry) {
+    list += "KEEP.TXT\r\n";
+  }
+  dir.write("WADS.LST", list);
+  dir.write("KEEP.TXT", testing::kCastleKeep);
+  ProgramRun posix{testing::runWadrollIn(dir.path(), {"WADS.LST", mountPoint.path() + "/LIST.TXT"}),
+                   {}};
+  posix.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
+  fs::remove(mountPoint.path() + "/LIST.TXT", ignored);
+  ProgramRun onWindows = inWindows(dir.path(), {"WADS.LST", "W:\\LIST.TXT"});
+  onWindows.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
+
+  fs::remove(drive, ignored);
+  runProcess({"/bin/umount", mountPoint.path()});
+  EXPECT_EQ(posix.result.exitStatus, 61);
+  // The note on standard error names the output file as each system spells it.
+  const std::string posixName = mountPoint.path() + "/LIST.TXT";
+  if (const auto at = posix.result.errors.find(posixName); at != std::string::npos) {
+    posix.result.errors.replace(at, posixName.size(), "W:\\LIST.TXT");
+  }
+  expectSameRun(posix, onWindows, "disk full");
+}
+
+}  // namespace
+}  // namespace wadroll
