@@ -53,7 +53,7 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
   };
   if (line.mode == OutputMode::Html && line.utf8) {
     HtmlListing listing(
-        [&platform](std::string_view entryPath) { return platform.files.absolutePath(entryPath); });
+        [&platform](std::string_view entryPath) { return platform.files.urlPath(entryPath); });
     write(listing);
   } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;

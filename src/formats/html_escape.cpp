@@ -67,14 +67,14 @@ void appendEscapedAttribute(std::string& out, std::string_view text) {
   appendEscaped(out, text, kAttributeReferences);
 }
 
-void appendFileUrl(std::string& out, std::string_view absolutePath) {
+void appendFileUrl(std::string& out, std::string_view urlPath) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
   out.append("file://");
-  for (const char c : absolutePath) {
+  for (const char c : urlPath) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~' ||
-        byte == '/') {
+        byte == '/' || byte == ':') {
       out.push_back(c);
     } else {
       out.push_back('%');

@@ -16,9 +16,10 @@ void appendEscapedText(std::string& out, std::string_view text);
 // feed, form feed and carriage return.
 void appendEscapedAttribute(std::string& out, std::string_view text);
 
-// Appends the file:// URL of `absolutePath` for an attribute value in quotes. Every byte but
-// the ASCII letters and digits, - . _ ~ and / is percent-encoded, those above 127 too (the URL
-// names the file by the bytes of its name), so the URL holds no markup either.
-void appendFileUrl(std::string& out, std::string_view absolutePath);
+// Appends the file:// URL of `urlPath` (FileSystem::urlPath) for an attribute value in quotes.
+// Every byte but the ASCII letters and digits, - . _ ~ / and : is percent-encoded, those above
+// 127 too (the URL names the file by the bytes of its name), so the URL holds no markup either.
+// The colon stays as it is, as a URL path may hold it, for the drive letter of a Windows path.
+void appendFileUrl(std::string& out, std::string_view urlPath);
 
 }  // namespace wadroll

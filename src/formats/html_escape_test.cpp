@@ -49,7 +49,8 @@ TEST(HtmlEscape, FileUrlsPercentEncodeAllButUnreservedBytes) {
       {"/", "file:///"},
       {"/wads/Keep-1_2.v~/KEEP.TXT", "file:///wads/Keep-1_2.v~/KEEP.TXT"},
       {"/my wads/a&b\"c'd<e>f", "file:///my%20wads/a%26b%22c%27d%3Ce%3Ef"},
-      {"/x#y?z%20=;:@+,!", "file:///x%23y%3Fz%2520%3D%3B%3A%40%2B%2C%21"},
+      {"/x#y?z%20=;:@+,!", "file:///x%23y%3Fz%2520%3D%3B:%40%2B%2C%21"},
+      {"/C:/WADS/KEEP.TXT", "file:///C:/WADS/KEEP.TXT"},
       {"/caf\xC3\xA9/\x99\xFF\x01\\", "file:///caf%C3%A9/%99%FF%01%5C"},
   };
   for (const auto& c : cases) {

@@ -12,10 +12,9 @@ constexpr std::string_view kShaded = "#B8C880";
 }  // namespace
 
 void HtmlListing::writeHeading(TextWriter& output) {
-  output.writeLine(absolutePathOf_
-                       ? "<HTML><META charset=\"utf-8\"><TITLE>Doom Wad TxT's</TITLE><BODY "
-                         "bgcolor=#FFFFFF>"
-                       : "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
+  output.writeLine(urlPathOf_ ? "<HTML><META charset=\"utf-8\"><TITLE>Doom Wad TxT's</TITLE><BODY "
+                                "bgcolor=#FFFFFF>"
+                              : "<HTML><TITLE>Doom Wad TxT's</TITLE><BODY bgcolor=#FFFFFF>");
   output.writeLine("<TABLE border=0 width=100%><TR><TD>Name</TD><TD>Misc</TD><TD>Desc</TD></TR>");
 }
 
@@ -27,7 +26,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   // The longest-line limit applies to a line as it would be written without escaping, and in
   // the UTF-8 form without decoding, so that neither makes a line fail: `shown` counts that
   // length while the line is put together, text counted in characters in the UTF-8 form.
-  const bool utf8 = static_cast<bool>(absolutePathOf_);
+  const bool utf8 = static_cast<bool>(urlPathOf_);
   std::size_t shown = 0;
   const auto markup = [&](std::string_view text) {
     line_.append(text);
@@ -49,7 +48,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     // The URL names the file by the bytes of its path, and counts as the path itself; the
     // link's text shows the path decoded.
     markup(", <a Href=\"");
-    appendFileUrl(line_, absolutePathOf_(entryPath));
+    appendFileUrl(line_, urlPathOf_(entryPath));
     shown += entryPath.size();
     markup("\">");
     shownPath_.clear();

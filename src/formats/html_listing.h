@@ -14,25 +14,24 @@
 
 namespace wadroll {
 
-// The path from the root of the file a list line names, as the file layer finds it.
-using AbsolutePathOf = std::function<std::string(std::string_view entryPath)>;
+// The URL path of the file a list line names, as the file layer finds it (FileSystem::urlPath).
+using UrlPathOf = std::function<std::string(std::string_view entryPath)>;
 
 class HtmlListing final : public ListingWriter {
  public:
   HtmlListing() = default;
-  // The UTF-8 form, linking each description file by the URL of `absolutePathOf(entryPath)`.
-  explicit HtmlListing(AbsolutePathOf absolutePathOf)
-      : absolutePathOf_(std::move(absolutePathOf)) {}
+  // The UTF-8 form, linking each description file by the URL of `urlPathOf(entryPath)`.
+  explicit HtmlListing(UrlPathOf urlPathOf) : urlPathOf_(std::move(urlPathOf)) {}
 
   void writeHeading(TextWriter& output) override;
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
   void writeClosing(TextWriter& output) override;
 
  private:
-  AbsolutePathOf absolutePathOf_;  // set in the UTF-8 form only
-  int rowShade_ = 1;               // the next row's background: 1 for "#FFFFFF", 2 for "#B8C880"
-  std::string line_;               // reused for every line that is put together
-  std::string shownPath_;          // the same for the decoded path
+  UrlPathOf urlPathOf_;    // set in the UTF-8 form only
+  int rowShade_ = 1;       // the next row's background: 1 for "#FFFFFF", 2 for "#B8C880"
+  std::string line_;       // reused for every line that is put together
+  std::string shownPath_;  // the same for the decoded path
 };
 
 }  // namespace wadroll

@@ -333,7 +333,7 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   return fileIdOf(status);
 }
 
-std::string RealFileSystem::absolutePath(std::string_view name) {
+std::string RealFileSystem::urlPath(std::string_view name) {
   // A listing asks for the file it has just read: its path is known without a lookup.
   std::string path = name == lastReadName_ ? lastReadPath_ : resolvedPath(name);
   std::error_code error;

@@ -179,10 +179,10 @@ TEST_F(RealFiles, GivesTheAbsolutePathThatOpeningFinds) {
       {"Nodir/../Wads/x", root + "/Wads/x"},
   };
   for (const auto& [name, path] : cases) {
-    EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+    EXPECT_EQ(visible(files.urlPath(name)), visible(path)) << visible(name);
     // The same after reading the file, whose path is then known without a lookup.
     if (shown(firstLine(table, name)) == shown(Outcome("keep"))) {
-      EXPECT_EQ(visible(files.absolutePath(name)), visible(path)) << visible(name);
+      EXPECT_EQ(visible(files.urlPath(name)), visible(path)) << visible(name);
     }
   }
 }

@@ -193,7 +193,7 @@ std::optional<FileId> MemoryFileSystem::identify(std::string_view name) {
 }
 
 // Names are flat keys here; they all stand in one root directory.
-std::string MemoryFileSystem::absolutePath(std::string_view name) {
+std::string MemoryFileSystem::urlPath(std::string_view name) {
   return name.starts_with('/') ? std::string(name) : "/" + std::string(name);
 }
 

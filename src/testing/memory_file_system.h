@@ -54,7 +54,7 @@ class MemoryFileSystem : public FileSystem {
   OpenResult openForReading(std::string_view name) override;
   OpenResult openForWriting(std::string_view name) override;
   std::optional<FileId> identify(std::string_view name) override;
-  std::string absolutePath(std::string_view name) override;
+  std::string urlPath(std::string_view name) override;
   OpenResult openKeyboard() override;
   OpenResult openStandardOutput() override;
 

@@ -79,9 +79,11 @@ class FileSystem {
   virtual OpenResult openForWriting(std::string_view name) = 0;
   // The id of the file a name denotes, when it exists.
   virtual std::optional<FileId> identify(std::string_view name) = 0;
-  // The path from the root that a name denotes, as opening it would find it; for a link to the
-  // file. Nothing is checked: a name that denotes no file gets a path all the same.
-  virtual std::string absolutePath(std::string_view name) = 0;
+  // The path part of a file:// URL that names the file a name denotes, as opening it would find
+  // it: the path from the root with "/" between its parts, in the bytes a URL carries (on POSIX
+  // the name's own bytes; on Windows UTF-8, with a "/" before the drive letter). Nothing is
+  // checked: a name that denotes no file gets a path all the same.
+  virtual std::string urlPath(std::string_view name) = 0;
   // The keyboard (KYBD:) for reading and standard output (CONS:) for writing.
   virtual OpenResult openKeyboard() = 0;
   virtual OpenResult openStandardOutput() = 0;

@@ -164,7 +164,7 @@ OpenResult duplicateStandard(DWORD which, FileKind kind) {
   return {std::make_unique<WindowsFile>(copy, kind, idOf(copy)), IoFault::None};
 }
 
-// Converts between the OEM code page and UTF-16; `convert` is the system's call for one way.
+// Converts between a code page and UTF-16; `convert` is the system's call for one way.
 template <typename To, typename Convert>
 To converted(std::size_t size, Convert convert) {
   if (size == 0) {
@@ -176,11 +176,25 @@ To converted(std::size_t size, Convert convert) {
   return result;
 }
 
-std::string oemName(const std::wstring& wide) {
+std::string utf8Of(const std::wstring& wide) {
   return converted<std::string>(wide.size(), [&](char* out, int room) {
-    return WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()), out, room,
+    return WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out, room,
                                nullptr, nullptr);
   });
+}
+
+// A full path as the path of a file:// URL: C:\WADS\KEEP.TXT is /C:/WADS/KEEP.TXT, and a
+// network path \\HOST\SHARE\KEEP.TXT is //HOST/SHARE/KEEP.TXT, which makes file:////HOST/...
+std::string urlPathOf(std::wstring full) {
+  for (wchar_t& c : full) {
+    if (c == L'\\') {
+      c = L'/';
+    }
+  }
+  if (full.size() >= 2 && full[1] == L':') {
+    full.insert(full.begin(), L'/');
+  }
+  return utf8Of(full);
 }
 
 }  // namespace
@@ -283,17 +297,17 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   return fileIdOf(information);
 }
 
-std::string RealFileSystem::absolutePath(std::string_view name) {
+std::string RealFileSystem::urlPath(std::string_view name) {
   const std::wstring path = wideName(name);
   std::vector<wchar_t> full(MAX_PATH);
   for (;;) {
     const DWORD length =
         GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0) {
-      return std::string(name);
+      return urlPathOf(path);
     }
     if (length < full.size()) {
-      return oemName(std::wstring(full.data(), length));
+      return urlPathOf(std::wstring(full.data(), length));
     }
     full.resize(length + 1);
   }

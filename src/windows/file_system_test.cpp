@@ -220,8 +220,10 @@ TEST_F(WindowsFiles, TakesNamesAsBytesOfTheOemCodePage) {
   // 0x82 is e acute in code page 437; 0x81 u diaeresis.
   EXPECT_EQ(shown(written("CAF\x82-\x81.TXT")), shown(std::string("written")));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / L"CAF\u00e9-\u00fc.TXT"));
-  EXPECT_EQ(files.absolutePath("CAF\x82-\x81.TXT"),
-            std::filesystem::absolute(dir.path()).string() + "\\CAF\x82-\x81.TXT");
+  // A link names it in UTF-8, with slashes and a slash before the drive letter.
+  EXPECT_EQ(
+      files.urlPath("CAF\x82-\x81.TXT"),
+      "/" + std::filesystem::absolute(dir.path()).generic_string() + "/CAF\xC3\xA9-\xC3\xBC.TXT");
 }
 
 TEST_F(WindowsFiles, OpensTheSystemsDevicesByTheirNames) {
