@@ -50,7 +50,9 @@ else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check bu
       sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
   set_tests_properties(WindowsBuild.${name} PROPERTIES
     ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
-    SKIP_REGULAR_EXPRESSION "skipped: no Linux build")
+    SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
+    # A Linux build older than the tests has none that the filter selects.
+    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
 endfunction()
 wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
 wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")

@@ -4,7 +4,6 @@
 // its Wine prefix they skip.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/wine.h"
 
 namespace wadroll {
 namespace {
@@ -23,31 +23,10 @@ using testing::runProcess;
 using testing::TempDir;
 using testing::visible;
 
-fs::path windowsBuild() {
-  const char* chosen = std::getenv("WADROLL_WINDOWS_BUILD");
-  return chosen != nullptr ? fs::path(chosen)
-                           : fs::path(testing::sourceDirectory()) / "build-windows";
-}
-
-// Why the Windows program cannot be run here, or empty when it can.
-std::string whyNoWindowsProgram() {
-  const fs::path build = windowsBuild();
-  if (!fs::exists(build / "wadroll.exe")) {
-    return "no Windows build at " + build.string() + " (make windows)";
-  }
-  if (!fs::exists(build / "wine" / "system.reg")) {
-    return "no Wine prefix at " + (build / "wine").string() + " (make check-windows makes it)";
-  }
-  if (!fs::exists("/usr/lib/wine/wine64") && !fs::exists("/usr/bin/wine")) {
-    return "Wine is not installed";
-  }
-  return {};
-}
-
-ProcessResult runWindows(const std::string& directory, const std::vector<std::string>& words) {
-  const fs::path build = fs::absolute(windowsBuild());
-  std::vector<std::string> argv = {testing::sourceDirectory() + "/cmake/wine-run.sh",
-                                   (build / "wine").string(), (build / "wadroll.exe").string()};
+// The program under Wine, as wine-run.sh starts it, in `directory`.
+ProcessResult runWindows(const testing::WindowsProgram& windows, const std::string& directory,
+                         const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {windows.runner, windows.prefix, windows.program};
   argv.insert(argv.end(), words.begin(), words.end());
   ProcessOptions options;
   options.workingDirectory = directory;
@@ -74,10 +53,18 @@ void expectSameRun(const ProgramRun& posix, const ProgramRun& windows, const std
 class WindowsParity : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string why = whyNoWindowsProgram(); !why.empty()) {
-      GTEST_SKIP() << why;
+    std::string whyNot;
+    if (const auto found = testing::windowsProgram(&whyNot)) {
+      windows = *found;
+    } else {
+      GTEST_SKIP() << whyNot;
     }
   }
+  ProgramRun inWindows(const std::string& directory, const std::vector<std::string>& words) {
+    return {runWindows(windows, directory, words), {}};
+  }
+
+  testing::WindowsProgram windows;
 };
 
 TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
@@ -96,6 +83,12 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
       {"usage screen", {}, {}, ""},
       {"plain-text listing", collection, {"WADS.LST", "LIST.TXT"}, "LIST.TXT"},
       {"HTML listing", collection, {"wads.lst", "list.htm"}, "list.htm"},
+      {"listing over a longer file",
+       {{"WADS.LST", "KEEP.TXT\r\n"},
+        {"KEEP.TXT", testing::kCastleKeep},
+        {"LIST.TXT", std::string(10000, 'o')}},
+       {"WADS.LST", "list.txt"},
+       "LIST.TXT"},
       {"missing description file",
        {{"WADS.LST", "KEEP.TXT\r\nGONE.TXT\r\n"}, {"KEEP.TXT", testing::kCastleKeep}},
        {"WADS.LST", "LIST.TXT"},
@@ -111,9 +104,9 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
     }
     ProgramRun posix{testing::runWadrollIn(posixDir.path(), each.words), {}};
     posix.listing = readIfThere(posixDir, each.output);
-    ProgramRun windows{runWindows(windowsDir.path(), each.words), {}};
-    windows.listing = readIfThere(windowsDir, each.output);
-    expectSameRun(posix, windows, each.what);
+    ProgramRun onWindows = inWindows(windowsDir.path(), each.words);
+    onWindows.listing = readIfThere(windowsDir, each.output);
+    expectSameRun(posix, onWindows, each.what);
   }
 }
 
@@ -126,7 +119,7 @@ TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {
   if (mounted.exitStatus != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs here: " << mounted.errors;
   }
-  const fs::path drive = fs::absolute(windowsBuild()) / "wine" / "dosdevices" / "w:";
+  const fs::path drive = fs::absolute(windows.prefix) / "dosdevices" / "w:";
   std::error_code ignored;
   fs::remove(drive, ignored);
   fs::create_directory_symlink(mountPoint.path(), drive);
@@ -142,8 +135,8 @@ TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {
                    {}};
   posix.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
   fs::remove(mountPoint.path() + "/LIST.TXT", ignored);
-  ProgramRun windows{runWindows(dir.path(), {"WADS.LST", "W:\\LIST.TXT"}), {}};
-  windows.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
+  ProgramRun onWindows = inWindows(dir.path(), {"WADS.LST", "W:\\LIST.TXT"});
+  onWindows.listing = testing::fileBytes(mountPoint.path() + "/LIST.TXT");
 
   fs::remove(drive, ignored);
   runProcess({"/bin/umount", mountPoint.path()});
@@ -153,7 +146,7 @@ TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {
   if (const auto at = posix.result.errors.find(posixName); at != std::string::npos) {
     posix.result.errors.replace(at, posixName.size(), "W:\\LIST.TXT");
   }
-  expectSameRun(posix, windows, "disk full");
+  expectSameRun(posix, onWindows, "disk full");
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "support/failures.h"
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
+#include "textio/platform.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -97,7 +101,7 @@ TEST_F(WindowsFiles, RaisesTheNumberOfEachFailureOfTheSystem) {
   dir.write("Wads/SHUT.TXT", "shut\r\n");
   dir.write("Wads/LOCKED.TXT", "locked\r\n");
   const OtherOpening unshared(dir.at("Wads/SHUT.TXT"), GENERIC_READ, 0);
-  const OtherOpening locker(dir.at("Wads/LOCKED.TXT"), GENERIC_READ | GENERIC_WRITE,
+  const OtherOpening locker(dir.at("Wads/LOCKED.TXT"), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(unshared.handle, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(locker.lockWhole());
@@ -234,6 +238,40 @@ TEST_F(WindowsFiles, OpensTheSystemsDevicesByTheirNames) {
   }
   EXPECT_FALSE(dir.exists("NUL"));
   EXPECT_FALSE(dir.exists("NUL.TXT"));
+}
+
+// A read that waits on a pipe is cancelled by a stop, which the stop handler asks for from a
+// thread of its own, as the console's handler runs.
+TEST(WindowsStops, AStopEndsAReadThatWaitsOnAPipe) {
+  installStopHandlers();
+  clearPendingStopSignal();
+  const std::string name = "\\\\.\\pipe\\wadroll-test-" + std::to_string(GetCurrentProcessId());
+  const HANDLE server = CreateNamedPipeW(wideName(name).c_str(), PIPE_ACCESS_OUTBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 64, 64, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  RealFileSystem files;
+  OpenResult opened = files.openForReading(name);
+  ASSERT_NE(opened.file, nullptr) << static_cast<int>(opened.fault);
+  EXPECT_EQ(opened.file->kind(), FileKind::Pipe);
+  std::thread stopper([server] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::raise(SIGINT);
+    // Should the cancel not reach the read, a byte ends it, and the test fails instead of
+    // hanging.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    DWORD written = 0;
+    WriteFile(server, "x", 1, &written, nullptr);
+  });
+  char byte = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const IoResult result = opened.file->read(&byte, 1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  stopper.join();
+  EXPECT_EQ(result.fault, IoFault::Interrupted) << result.bytes << " bytes";
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_EQ(pendingStopSignal(), 2);
+  clearPendingStopSignal();
+  CloseHandle(server);
 }
 
 }  // namespace

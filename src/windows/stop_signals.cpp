@@ -53,6 +53,11 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       askToStop(kHangUp);
+      // The system ends the process as soon as this returns; waiting here for the run to end
+      // lets it write out what it accepted, within the seconds the system grants.
+      if (mainThread != nullptr) {
+        WaitForSingleObject(mainThread, INFINITE);
+      }
       return TRUE;
     default:
       return FALSE;
