@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/text_decoding.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -37,6 +38,13 @@ std::vector<std::string> rowsOf(const std::string& output) {
     start = end + 2;
   }
   return rows;
+}
+
+// `row` as the pane shows it: code page 437 in UTF-8, trailing blanks cut.
+std::string shownInCodePage437(std::string_view row) {
+  std::string shown;
+  appendAsUtf8(shown, row, TextEncoding::CodePage437);
+  return shown.substr(0, shown.find_last_not_of(' ') + 1);
 }
 
 // What the POSIX build writes for `words` when standard output is no terminal.
@@ -111,6 +119,33 @@ TEST_F(WindowsConsole, TheUsageScreenShowsTheLinesOfThePosixBuild) {
   expectNoInputLeft();
 }
 
+// A listing to the screen goes down from the console's cursor and moves the buffer up at its
+// bottom; its separator lines (byte 196) and its letters above 127 show in code page 437 in a
+// console that had another: the batch file sets code page 1252 first, where byte 196 is a
+// letter.
+TEST_F(WindowsConsole, AListingOnTheScreenShowsInCodePage437) {
+  for (const char* name : {"wads.lst", "KEEP.TXT", "MINES.TXT", "BUNKER.TXT", "LIGHTHSE.TXT",
+                           "FRAGMENT.TXT", "FJALL.TXT"}) {
+    dir_.write(name, testing::fileBytes(testing::sourceDirectory() + "/examples/" + name));
+  }
+  const std::vector<std::string> listing = rowsOf(posixOutput(dir_, {"wads.lst", "SCRN:"}));
+  ASSERT_GT(listing.size(), 24u) << "too short to scroll";
+  dir_.write("run.bat", "@chcp 1252 > NUL\r\n@" + testing::windowsPath(windows_->program) +
+                            " wads.lst SCRN:\r\n");
+  testing::WindowsProgram commandPrompt = *windows_;
+  commandPrompt.program = "cmd";
+  windows_ = commandPrompt;
+  start({"/c", "run.bat"});
+  ASSERT_EQ(status(), 0) << pane_->screenText();
+  const std::vector<std::string> rows = pane_->screenRows();
+  ASSERT_GE(rows.size(), 24u) << pane_->screenText();
+  for (std::size_t row = 0; row < 24; ++row) {
+    EXPECT_EQ(rows[row], shownInCodePage437(listing[listing.size() - 24 + row]))
+        << "row " << row + 1;
+  }
+  EXPECT_EQ(pane_->cursor(), std::make_pair(25, 1)) << "below the last line";
+}
+
 // The failure's message, then the prompt; the run ends only once a key came, with the failure's
 // status. A cursor key is one key, and Ctrl-C is a key too, as on POSIX.
 class WindowsConsoleFailure : public WindowsConsole,
@@ -137,9 +172,20 @@ TEST_F(WindowsConsole, TheBannerScreenRunsUntilAKey) {
       << pane_->screenText();
   pane_->sendKeys({"q"});
   ASSERT_EQ(status(5s), 0);
-  for (const std::string& row : pane_->screenRows()) {
-    EXPECT_LE(row.size(), 80u) << row;
+  // The marks stay inside the top left 80 by 24 cells; the cursor ends in column 1 of the row
+  // below the last mark.
+  const std::vector<std::string> rows = pane_->screenRows();
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 79u) << row;
   }
+  if (rows.size() >= 25) {
+    EXPECT_EQ(rows[24], "");
+  }
+  const auto [cursorRow, cursorColumn] = pane_->cursor();
+  EXPECT_EQ(cursorColumn, 1);
+  ASSERT_GE(cursorRow, 2);
+  ASSERT_LE(cursorRow, 24);
+  EXPECT_NE(rows[cursorRow - 2].find("C'98"), std::string::npos) << rows[cursorRow - 2];
   EXPECT_FALSE(dir_.exists("X"));
   EXPECT_FALSE(dir_.exists("Y"));
   expectNoInputLeft();

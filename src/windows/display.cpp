@@ -42,6 +42,31 @@ COORD cellCoordinates(BufferCell cell) {
   return {static_cast<SHORT>(cell.x), static_cast<SHORT>(cell.y)};
 }
 
+// The rows below the top move to it, clipped to the area, and the rows that come free are
+// filled. The destination is the area's own top row: Wine refuses one above the buffer.
+void moveUp(HANDLE console, const BufferStep& step) {
+  const SHORT top = static_cast<SHORT>(step.at.y);
+  const SHORT bottom = static_cast<SHORT>(step.bottom);
+  const SMALL_RECT area{static_cast<SHORT>(step.at.x), top, static_cast<SHORT>(step.right), bottom};
+  CHAR_INFO blank{};
+  blank.Char.AsciiChar = ' ';
+  blank.Attributes = step.attributes;
+  if (step.at.y + step.rows <= step.bottom) {
+    SMALL_RECT below = area;
+    below.Top = static_cast<SHORT>(step.at.y + step.rows);
+    ScrollConsoleScreenBufferA(console, &below, &area, cellCoordinates(step.at), &blank);
+    return;
+  }
+  // Everything moves out of the area: it is all blanks.
+  const auto width = static_cast<DWORD>(step.right - step.at.x + 1);
+  for (int row = step.at.y; row <= step.bottom; ++row) {
+    DWORD written = 0;
+    FillConsoleOutputCharacterA(console, ' ', width, cellCoordinates({step.at.x, row}), &written);
+    FillConsoleOutputAttribute(console, step.attributes, width, cellCoordinates({step.at.x, row}),
+                               &written);
+  }
+}
+
 void draw(HANDLE console, const BufferFrame& frame) {
   for (const BufferStep& step : frame.steps) {
     if (step.kind == BufferStep::Kind::Cells) {
@@ -52,13 +77,7 @@ void draw(HANDLE console, const BufferFrame& frame) {
       FillConsoleOutputAttribute(console, step.attributes, length, cellCoordinates(step.at),
                                  &written);
     } else {
-      const SMALL_RECT area{static_cast<SHORT>(step.at.x), static_cast<SHORT>(step.at.y),
-                            static_cast<SHORT>(step.right), static_cast<SHORT>(step.bottom)};
-      CHAR_INFO blank{};
-      blank.Char.AsciiChar = ' ';
-      blank.Attributes = step.attributes;
-      ScrollConsoleScreenBufferA(console, &area, &area,
-                                 cellCoordinates({step.at.x, step.at.y - step.rows}), &blank);
+      moveUp(console, step);
     }
   }
   SetConsoleCursorPosition(console, cellCoordinates(frame.cursor));

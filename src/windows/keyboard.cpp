@@ -25,7 +25,7 @@ bool readyBeforeStop(HANDLE input, DWORD milliseconds) {
 }
 
 // F11 and F12 came after the PC/AT keyboard; the PC's keyboard services give them these codes
-// rather than their scan codes (87 and 88), as they do on the other platforms.
+// rather than their scan codes (87 and 88), and so does the POSIX build's keyboard.
 constexpr unsigned char kF11ScanCode = 0x57;
 constexpr unsigned char kF12ScanCode = 0x58;
 constexpr unsigned char kF11Key = 133;

@@ -42,6 +42,16 @@ std::optional<WindowsProgram> windowsProgram(std::string* whyNot) {
   return windows;
 }
 
+std::string windowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  for (char& byte : windows) {
+    if (byte == '/') {
+      byte = '\\';
+    }
+  }
+  return windows;
+}
+
 std::string wineCommand(const WindowsProgram& windows, const std::vector<std::string>& arguments) {
   std::string command = shellQuoted(windows.runner) + " " + shellQuoted(windows.prefix) + " " +
                         shellQuoted(windows.program);

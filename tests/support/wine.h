@@ -9,7 +9,7 @@
 namespace wadroll::testing {
 
 struct WindowsProgram {
-  std::string program;  // wadroll.exe of the cross build
+  std::string program;  // wadroll.exe of the cross build, or another program Wine runs
   std::string prefix;   // the build's Wine prefix
   std::string runner;   // cmake/wine-run.sh
 };
@@ -17,6 +17,9 @@ struct WindowsProgram {
 // The cross build's program in WADROLL_WINDOWS_BUILD, else in build-windows of the source tree;
 // none when it has not been built or Wine is not installed, and `whyNot` then tells which.
 std::optional<WindowsProgram> windowsProgram(std::string* whyNot);
+
+// `path`, absolute, as Windows programs under Wine name it: on drive Z:, which is /.
+std::string windowsPath(const std::string& path);
 
 // A shell command line that runs `windows` under Wine with `arguments`, each quoted.
 std::string wineCommand(const WindowsProgram& windows, const std::vector<std::string>& arguments);
