@@ -1,14 +1,14 @@
 #include "app/command_line.h"
 
+#include "textio/ascii.h"
+
 namespace wadroll {
 namespace {
 
 std::string upperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+    c = asciiUpper(c);
   }
   return result;
 }

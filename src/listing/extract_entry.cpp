@@ -78,7 +78,7 @@ constexpr std::array<std::uint16_t, 256> kKeysByFirstByte = [] {
   for (std::size_t key = 0; key < kKeyCount; ++key) {
     const char first = kKeyTexts[key][0];
     keys[static_cast<unsigned char>(first)] |= static_cast<std::uint16_t>(1u << key);
-    keys[static_cast<unsigned char>(first - 'a' + 'A')] |= static_cast<std::uint16_t>(1u << key);
+    keys[static_cast<unsigned char>(asciiUpper(first))] |= static_cast<std::uint16_t>(1u << key);
   }
   return keys;
 }();

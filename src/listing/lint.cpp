@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "listing/tidy_entry.h"
+#include "textio/ascii.h"
 #include "textio/text_reader.h"
 
 namespace wadroll {
@@ -75,12 +76,8 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-constexpr char lowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return isAsciiLetter(c) || isAsciiDigit(c);
 }
 
 // A value in a message: quoted, and cut after kMostQuoted bytes, so that a report line stays
@@ -170,7 +167,7 @@ std::size_t classicLineOf(const std::vector<Line>& lines, std::string_view key) 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view text = lines[i].text;
     if (text.size() >= KeyLength && std::equal(key.begin(), key.end(), text.begin(),
-                                               [](char k, char c) { return k == lowerCase(c); })) {
+                                               [](char k, char c) { return k == asciiLower(c); })) {
       return i;
     }
   }
@@ -198,10 +195,10 @@ std::string labelOf(std::string_view expanded, std::size_t colon) {
 bool isPlainAnswer(std::string_view value) {
   std::string word;
   for (const char c : value) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    if (!isAsciiLetter(c)) {
       break;
     }
-    word.push_back(lowerCase(c));
+    word.push_back(asciiLower(c));
   }
   if (word == "yes" && value.size() > 3 && value[3] == '/') {
     return false;
