@@ -59,11 +59,13 @@ class TextReader {
     const char* const base = buffer_.get();
     const char* const fast = base + fastEnd_;
     const char* line = base + next_;
-    if (line >= fast) {
+    // About half the calls stop at their first line, so nothing is searched before it is passed.
+    if (line >= fast || !skippable(*line)) {
       return;
     }
-    // A line end here or later may be a CR whose LF is in the next block.
-    const char* const lastLineEnd = base + filled_ - 1;
+    // A line end here or later may be a CR whose LF is in the next block. (fastEnd_ is filled_
+    // whenever it is not 0.)
+    const char* const lastLineEnd = fast - 1;
     // The low bytes of the 64 from `group`, those before `line` cleared as they are passed.
     const char* group = line;
     std::uint64_t flags = lowByteFlags(group);
@@ -90,7 +92,7 @@ class TextReader {
     };
     // Locals only in the loop: a store to a member through `this` would make the compiler load
     // every other member again after each line.
-    while (skippable(*line)) {
+    do {
       const char* end = lineEnd();
       if (end == nullptr || end >= lastLineEnd ||
           static_cast<std::size_t>(end - line) > kLongestLine) {
@@ -110,7 +112,7 @@ class TextReader {
         flags = lowByteFlags(group);
       }
       flags &= ~std::uint64_t{0} << (line - group);
-    }
+    } while (skippable(*line));
     next_ = static_cast<std::size_t>(line - base);
   }
 
