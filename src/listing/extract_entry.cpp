@@ -164,14 +164,12 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
   // the file would make, so a failing read fails in the same call: no test for the end between
   // continuation lines, and one after every other line unless everything is settled.
   for (;;) {
-    if (nextSlot == 0) {
-      // Most lines begin with a byte that no key still unsettled begins with; those are passed
-      // over in the buffer rather than handed out one by one.
-      reader.skipLines([unsettled](char first) {
-        return (kKeysByFirstByte[static_cast<unsigned char>(first)] & unsettled) == 0;
-      });
-    }
-    const std::string_view line = reader.readLine();
+    // Outside a description block, most lines begin with a byte that no key still unsettled
+    // begins with; those are passed over in the buffer rather than handed out one by one.
+    const std::string_view line =
+        nextSlot != 0 ? reader.readLine() : reader.readLineSkipping([unsettled](char first) {
+          return (kKeysByFirstByte[static_cast<unsigned char>(first)] & unsettled) == 0;
+        });
     if (nextSlot != 0) {
       if (line.size() < ValueColumn) {
         // A short line ends the block and is kept whole.

@@ -48,20 +48,21 @@ class TextReader {
   }
   void close();
 
-  // Passes over the next lines whose first byte `skippable` rules out (the first byte of an empty
-  // line is its line end), taking each as readLine followed by an atEnd that answers false would,
-  // but without handing it out. Stops before the first line it rules in, and before any line
-  // that readLine or the atEnd after it could not settle from the buffer as it lies, so every
-  // read and every failure is left to those two. A reader that looks only at lines beginning
-  // with certain bytes spends a few instructions on each of the others instead of a call.
+  // The next line whose first byte `skippable` does not rule out (the first byte of an empty line
+  // is its line end), handed out as readLine would. The lines before it are passed over, each
+  // taken as readLine followed by an atEnd that answers false would take it, but not handed out.
+  // The passing stops at any line that readLine or the atEnd after it could not settle from the
+  // buffer as it lies, which is then handed out as readLine gives it, so every read and every
+  // failure is that of reading line by line. A reader that looks only at lines beginning with
+  // certain bytes spends a few instructions on each of the others instead of a call, and the
+  // line it wants is found with the same search of the buffer.
   template <typename Skippable>
-  void skipLines(Skippable skippable) {
+  std::string_view readLineSkipping(Skippable skippable) {
     const char* const base = buffer_.get();
     const char* const fast = base + fastEnd_;
     const char* line = base + next_;
-    // About half the calls stop at their first line, so nothing is searched before it is passed.
-    if (line >= fast || !skippable(*line)) {
-      return;
+    if (line >= fast) {
+      return readLineSlowly();  // as readLine, which would not find the line in place either
     }
     // A line end here or later may be a CR whose LF is in the next block. (fastEnd_ is filled_
     // whenever it is not 0.)
@@ -92,18 +93,22 @@ class TextReader {
     };
     // Locals only in the loop: a store to a member through `this` would make the compiler load
     // every other member again after each line.
-    do {
+    for (;;) {
       const char* end = lineEnd();
       if (end == nullptr || end >= lastLineEnd ||
           static_cast<std::size_t>(end - line) > kLongestLine) {
-        break;
+        // Not in place: readLine would take the slow way too.
+        next_ = static_cast<std::size_t>(line - base);
+        return readLineSlowly();
       }
       const char* next = end + 1;
       if (*end == '\r' && *next == '\n') {
         ++next;
       }
-      if (next >= fast || *next == '\x1a') {
-        break;  // the atEnd after this line would look further, or answer true
+      // Handed out when wanted, or when the atEnd after it would look further or answer true.
+      if (!skippable(*line) || next >= fast || *next == '\x1a') {
+        next_ = static_cast<std::size_t>(next - base);
+        return {line, static_cast<std::size_t>(end - line)};
       }
       line = next;
       // The line ends at most two bytes into the next group: the LF of a CR that ended this one.
@@ -112,8 +117,7 @@ class TextReader {
         flags = lowByteFlags(group);
       }
       flags &= ~std::uint64_t{0} << (line - group);
-    } while (skippable(*line));
-    next_ = static_cast<std::size_t>(line - base);
+    }
   }
 
  private:
