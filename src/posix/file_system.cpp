@@ -203,7 +203,8 @@ OpenResult openPath(const std::string& path, bool writing) {
   if (fd < 0) {
     return {nullptr, openFault(errno, path, writing)};
   }
-  struct stat status {};
+  // Not cleared first: fstat fills it, and nothing reads it when fstat fails.
+  struct stat status;
   IoFault fault = IoFault::None;
   if (::fstat(fd, &status) != 0) {
     fault = IoFault::Failed;
@@ -275,7 +276,10 @@ std::string platformPath(std::string_view name) {
     return ".";  // "C:" alone: the current directory
   }
   std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
+  // Most names hold no backslash: a search for one, rather than a test of every byte.
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+    path[at] = '/';
+  }
   return path;
 }
 
