@@ -38,8 +38,7 @@ class TextReader {
   // view's last one may be read too: it is the line end, or a zero byte. Raises "Input past end
   // of file" when no byte is left.
   std::string_view readLine() {
-    std::string_view line;
-    return takeLineInPlace(line) ? line : readLineSlowly();
+    return readLineSkipping([](char) { return false; });
   }
   // True when no further line can be read. Consumes nothing.
   bool atEnd() {
@@ -55,7 +54,9 @@ class TextReader {
   // buffer as it lies, which is then handed out as readLine gives it, so every read and every
   // failure is that of reading line by line. A reader that looks only at lines beginning with
   // certain bytes spends a few instructions on each of the others instead of a call, and the
-  // line it wants is found with the same search of the buffer.
+  // line it wants is found with the same search of the buffer. readLine is this search passing
+  // over nothing: a line that lies whole in the buffer, with no zero byte or end mark on the way,
+  // is handed out as a view into it.
   template <typename Skippable>
   std::string_view readLineSkipping(Skippable skippable) {
     const char* const base = buffer_.get();
@@ -121,34 +122,6 @@ class TextReader {
   }
 
  private:
-  // Hands out the next line as a view into the buffer when it lies there whole, with nothing to
-  // drop on the way; false otherwise, having taken nothing.
-  bool takeLineInPlace(std::string_view& line) {
-    if (next_ >= fastEnd_) {
-      return false;
-    }
-    const std::size_t end = lineEnd();
-    const std::size_t length = end - next_;
-    // A CR as the last byte of the buffer needs the next block to settle its LF.
-    if (end >= fastEnd_ || length > kLongestLine || end + 1 >= filled_) {
-      return false;
-    }
-    line = {buffer_.get() + next_, length};
-    next_ = end + 1;
-    if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
-      ++next_;
-    }
-    return true;
-  }
-  // Where the first CR or LF from next_ on lies in the buffer, or fastEnd_ when a zero byte or
-  // an end mark comes first or the buffer holds no line end.
-  std::size_t lineEnd() const {
-    const char* const to = buffer_.get() + fastEnd_;
-    const char* end = findSpecial(buffer_.get() + next_, to);
-    return end < to && (*end == '\n' || *end == '\r')
-               ? static_cast<std::size_t>(end - buffer_.get())
-               : fastEnd_;
-  }
   std::string_view readLineSlowly();
   bool atEndSlowly();
   bool fill(FailingOperation operation);
