@@ -3,8 +3,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "textio/ascii.h"
 #include "textio/text_reader.h"
@@ -52,9 +54,17 @@ constexpr YesFlag kYesFlags[] = {
 // low seven bits are at least 'A' and at most 'Z', and none of the sums below carries into the
 // next byte.
 constexpr std::uint64_t packedPrefix(std::string_view text) {
+  static_assert(KeyLength == 5);
   std::uint64_t packed = 0;
-  for (std::size_t i = 0; i < KeyLength; ++i) {
-    packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < KeyLength; ++i) {
+      packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+  } else {
+    // The same in two loads: the first four bytes lie in memory as the number wants them.
+    std::uint32_t firstFour = 0;
+    std::memcpy(&firstFour, text.data(), sizeof firstFour);
+    packed = firstFour | std::uint64_t{static_cast<unsigned char>(text[4])} << 32;
   }
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   const std::uint64_t low = packed & (kEveryByte * 0x7f);
