@@ -63,6 +63,11 @@ void appendEscapedText(std::string& out, std::string_view text) {
   }
 }
 
+bool needsTextEscaping(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  return findAnyOfThree(text.data(), end, '&', '<', '>') != end;
+}
+
 void appendEscapedAttribute(std::string& out, std::string_view text) {
   appendEscaped(out, text, kAttributeReferences);
 }

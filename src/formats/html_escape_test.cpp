@@ -35,6 +35,7 @@ TEST(HtmlEscape, EscapesWhatWouldBeMarkup) {
     std::string content = "kept:";
     appendEscapedText(content, c.text);
     EXPECT_EQ(visible(content), visible("kept:" + c.asContent)) << visible(c.text);
+    EXPECT_EQ(needsTextEscaping(c.text), c.asContent != c.text) << visible(c.text);
     std::string attribute = "kept:";
     appendEscapedAttribute(attribute, c.text);
     EXPECT_EQ(visible(attribute), visible("kept:" + c.asAttribute)) << visible(c.text);
@@ -60,7 +61,8 @@ TEST(HtmlEscape, FileUrlsPercentEncodeAllButUnreservedBytes) {
   }
 }
 
-// Long text is looked at several bytes at a time: a markup byte is found at every place.
+// Long text is looked at several bytes at a time: a markup byte is found at every place, by the
+// escaping and by the test whether any is needed.
 TEST(HtmlEscape, FindsMarkupAtEveryPlaceInLongText) {
   for (const char markup : {'&', '<', '>'}) {
     const std::string reference = markup == '&' ? "&amp;" : markup == '<' ? "&lt;" : "&gt;";
@@ -73,6 +75,7 @@ TEST(HtmlEscape, FindsMarkupAtEveryPlaceInLongText) {
         std::string escaped;
         appendEscapedText(escaped, text);
         EXPECT_EQ(escaped, expected) << "length " << length << ", at " << at;
+        EXPECT_TRUE(needsTextEscaping(text)) << "length " << length << ", at " << at;
       }
     }
   }
