@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -39,6 +40,22 @@ TEST(HtmlEscape, EscapesWhatWouldBeMarkup) {
     std::string attribute = "kept:";
     appendEscapedAttribute(attribute, c.text);
     EXPECT_EQ(visible(attribute), visible("kept:" + c.asAttribute)) << visible(c.text);
+  }
+}
+
+// A path with no byte that needs a reference is appended in one piece: each such byte, alone
+// among plain bytes, still gets its reference.
+TEST(HtmlEscape, EscapesEachAttributeByteOnItsOwn) {
+  const std::pair<char, std::string> cases[] = {
+      {'&', "&amp;"},  {'<', "&lt;"},   {'>', "&gt;"},   {'"', "&quot;"},
+      {'\'', "&#39;"}, {'=', "&#61;"},  {'`', "&#96;"},  {' ', "&#32;"},
+      {'\t', "&#9;"},  {'\n', "&#10;"}, {'\f', "&#12;"}, {'\r', "&#13;"},
+  };
+  for (const auto& [byte, reference] : cases) {
+    std::string attribute;
+    appendEscapedAttribute(attribute, std::string("d00/w") + byte + ".txt");
+    EXPECT_EQ(visible(attribute), visible("d00/w" + reference + ".txt"))
+        << visible(std::string(1, byte));
   }
 }
 
