@@ -63,7 +63,29 @@ void appendEscapedText(std::string& out, std::string_view text) {
   }
 }
 
+bool needsTextEscaping(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  return findAnyOfThree(text.data(), end, '&', '<', '>') != end;
+}
+
 void appendEscapedAttribute(std::string& out, std::string_view text) {
+  // Most paths hold no byte that needs a reference: that is found without a branch per byte,
+  // and the path is then appended in one piece.
+  static constexpr std::array<bool, 256> kNeedsReference = [] {
+    std::array<bool, 256> needs{};
+    for (std::size_t byte = 0; byte < needs.size(); ++byte) {
+      needs[byte] = !kAttributeReferences[byte].empty();
+    }
+    return needs;
+  }();
+  bool any = false;
+  for (const char byte : text) {
+    any |= kNeedsReference[static_cast<unsigned char>(byte)];
+  }
+  if (!any) {
+    out.append(text);
+    return;
+  }
   appendEscaped(out, text, kAttributeReferences);
 }
 

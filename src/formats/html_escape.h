@@ -10,6 +10,8 @@ namespace wadroll {
 // Appends `text` for element content: & < > become &amp; &lt; &gt;. Every other byte, those
 // above 127 included, is appended unchanged.
 void appendEscapedText(std::string& out, std::string_view text);
+// True when appendEscapedText would append something other than `text` itself: it holds & < or >.
+bool needsTextEscaping(std::string_view text);
 
 // Appends `text` for an attribute value written without quotes. Besides & < >, the bytes that
 // would end or break such a value become numeric references: " ' = ` and blank, tab, line

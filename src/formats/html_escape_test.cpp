@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -35,9 +36,26 @@ TEST(HtmlEscape, EscapesWhatWouldBeMarkup) {
     std::string content = "kept:";
     appendEscapedText(content, c.text);
     EXPECT_EQ(visible(content), visible("kept:" + c.asContent)) << visible(c.text);
+    EXPECT_EQ(needsTextEscaping(c.text), c.asContent != c.text) << visible(c.text);
     std::string attribute = "kept:";
     appendEscapedAttribute(attribute, c.text);
     EXPECT_EQ(visible(attribute), visible("kept:" + c.asAttribute)) << visible(c.text);
+  }
+}
+
+// A path with no byte that needs a reference is appended in one piece: each such byte, alone
+// among plain bytes, still gets its reference.
+TEST(HtmlEscape, EscapesEachAttributeByteOnItsOwn) {
+  const std::pair<char, std::string> cases[] = {
+      {'&', "&amp;"},  {'<', "&lt;"},   {'>', "&gt;"},   {'"', "&quot;"},
+      {'\'', "&#39;"}, {'=', "&#61;"},  {'`', "&#96;"},  {' ', "&#32;"},
+      {'\t', "&#9;"},  {'\n', "&#10;"}, {'\f', "&#12;"}, {'\r', "&#13;"},
+  };
+  for (const auto& [byte, reference] : cases) {
+    std::string attribute;
+    appendEscapedAttribute(attribute, std::string("d00/w") + byte + ".txt");
+    EXPECT_EQ(visible(attribute), visible("d00/w" + reference + ".txt"))
+        << visible(std::string(1, byte));
   }
 }
 
@@ -60,7 +78,8 @@ TEST(HtmlEscape, FileUrlsPercentEncodeAllButUnreservedBytes) {
   }
 }
 
-// Long text is looked at several bytes at a time: a markup byte is found at every place.
+// Long text is looked at several bytes at a time: a markup byte is found at every place, by the
+// escaping and by the test whether any is needed.
 TEST(HtmlEscape, FindsMarkupAtEveryPlaceInLongText) {
   for (const char markup : {'&', '<', '>'}) {
     const std::string reference = markup == '&' ? "&amp;" : markup == '<' ? "&lt;" : "&gt;";
@@ -73,6 +92,7 @@ TEST(HtmlEscape, FindsMarkupAtEveryPlaceInLongText) {
         std::string escaped;
         appendEscapedText(escaped, text);
         EXPECT_EQ(escaped, expected) << "length " << length << ", at " << at;
+        EXPECT_TRUE(needsTextEscaping(text)) << "length " << length << ", at " << at;
       }
     }
   }

@@ -87,6 +87,12 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       output.writeLine({});
       continue;
     }
+    // Most description lines hold no markup: they go to the writer as they are, not copied
+    // into the line first.
+    if (!needsTextEscaping(slot)) {
+      output.writeLine(slot, utf8 ? characterCount(slot) : slot.size());
+      continue;
+    }
     line_.clear();
     shown = 0;
     text(slot);

@@ -3,8 +3,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "textio/ascii.h"
 #include "textio/text_reader.h"
@@ -34,27 +36,55 @@ constexpr std::array<std::string_view, kKeyCount> kKeyTexts = {
 
 constexpr unsigned kAllKeys = (1u << kKeyCount) - 1;
 
-// The flag that a yes answer of each yes/no key adds, and the field it goes to, in the order
-// in which the flags are joined.
-struct YesFlag {
-  Key key;
-  std::string_view text;
-  std::string WadEntry::*field;
-};
-constexpr YesFlag kYesFlags[] = {
-    {kSinglePlayer, "S ", &WadEntry::playModes},  {kCooperative, "C ", &WadEntry::playModes},
-    {kDeathmatch, "D ", &WadEntry::playModes},    {kNewSounds, "NS ", &WadEntry::newContent},
-    {kNewGraphics, "NG ", &WadEntry::newContent}, {kNewMusic, "NM ", &WadEntry::newContent},
-};
+// The yes/no keys come in two runs of three, each run giving one field: the flags of its yes
+// answers joined in the order of the keys, each with its trailing blank. Each table holds that
+// text for every set of answers, by the bits of the three keys (the first lowest), so that a
+// field takes one copy.
+static_assert(kCooperative == kSinglePlayer + 1 && kDeathmatch == kSinglePlayer + 2);
+static_assert(kNewGraphics == kNewSounds + 1 && kNewMusic == kNewSounds + 2);
+constexpr std::array<std::string_view, 8> kPlayModeTexts = {"",   "S ",   "C ",   "S C ",
+                                                            "D ", "S D ", "C D ", "S C D "};
+constexpr std::array<std::string_view, 8> kNewContentTexts = {
+    "", "NS ", "NG ", "NS NG ", "NM ", "NS NM ", "NG NM ", "NS NG NM "};
+
+// True when every text of `table` is the flags of its bits joined in order.
+constexpr bool joinsFlags(const std::array<std::string_view, 8>& table,
+                          const std::array<std::string_view, 3>& flags) {
+  for (unsigned bits = 0; bits < table.size(); ++bits) {
+    std::string_view rest = table[bits];
+    for (unsigned flag = 0; flag < flags.size(); ++flag) {
+      if ((bits >> flag & 1u) != 0) {
+        if (!rest.starts_with(flags[flag])) {
+          return false;
+        }
+        rest.remove_prefix(flags[flag].size());
+      }
+    }
+    if (!rest.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(joinsFlags(kPlayModeTexts, {"S ", "C ", "D "}));
+static_assert(joinsFlags(kNewContentTexts, {"NS ", "NG ", "NM "}));
 
 // The first KeyLength bytes of a text, A-Z folded to a-z, packed into one number, the first byte
 // lowest. All five are folded together: a byte is one of A-Z when its high bit is clear and its
 // low seven bits are at least 'A' and at most 'Z', and none of the sums below carries into the
 // next byte.
 constexpr std::uint64_t packedPrefix(std::string_view text) {
+  static_assert(KeyLength == 5);
   std::uint64_t packed = 0;
-  for (std::size_t i = 0; i < KeyLength; ++i) {
-    packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < KeyLength; ++i) {
+      packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+  } else {
+    // The same in two loads: the first four bytes lie in memory as the number wants them.
+    std::uint32_t firstFour = 0;
+    std::memcpy(&firstFour, text.data(), sizeof firstFour);
+    packed = firstFour | std::uint64_t{static_cast<unsigned char>(text[4])} << 32;
   }
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   const std::uint64_t low = packed & (kEveryByte * 0x7f);
@@ -156,7 +186,8 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
 
   // A key is settled once its first line has been met, or once the file has ended without one.
   unsigned unsettled = kAllKeys;
-  std::array<bool, kKeyCount> yes{};
+  // The keys answered yes, one bit each.
+  unsigned yes = 0;
   // While a description block is being read: the index of the slot the next line fills.
   std::size_t nextSlot = 0;
 
@@ -164,14 +195,12 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
   // the file would make, so a failing read fails in the same call: no test for the end between
   // continuation lines, and one after every other line unless everything is settled.
   for (;;) {
-    if (nextSlot == 0) {
-      // Most lines begin with a byte that no key still unsettled begins with; those are passed
-      // over in the buffer rather than handed out one by one.
-      reader.skipLines([unsettled](char first) {
-        return (kKeysByFirstByte[static_cast<unsigned char>(first)] & unsettled) == 0;
-      });
-    }
-    const std::string_view line = reader.readLine();
+    // Outside a description block, most lines begin with a byte that no key still unsettled
+    // begins with; those are passed over in the buffer rather than handed out one by one.
+    const std::string_view line =
+        nextSlot != 0 ? reader.readLine() : reader.readLineSkipping([unsettled](char first) {
+          return (kKeysByFirstByte[static_cast<unsigned char>(first)] & unsettled) == 0;
+        });
     if (nextSlot != 0) {
       if (line.size() < ValueColumn) {
         // A short line ends the block and is kept whole.
@@ -203,7 +232,7 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
           entry.episode.assign(valueOf(line));
           break;
         default:
-          yes[key] = isYesAnswer(line);
+          yes |= (isYesAnswer(line) ? 1u : 0u) << key;
           break;
       }
     }
@@ -215,11 +244,8 @@ void extractEntry(FileTable& files, std::string_view entryPath, WadEntry& entry)
     }
   }
 
-  for (const YesFlag& flag : kYesFlags) {
-    if (yes[flag.key]) {
-      (entry.*flag.field).append(flag.text);
-    }
-  }
+  entry.playModes.assign(kPlayModeTexts[yes >> kSinglePlayer & 7u]);
+  entry.newContent.assign(kNewContentTexts[yes >> kNewSounds & 7u]);
 }
 
 }  // namespace wadroll

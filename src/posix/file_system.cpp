@@ -18,7 +18,7 @@
 namespace wadroll {
 namespace {
 
-class PosixFile : public OpenFile {
+class PosixFile final : public OpenFile {
  public:
   PosixFile(int fd, FileKind kind, FileId id, std::uint64_t size = 0)
       : fd_(fd), kind_(kind), id_(id), size_(size) {}
@@ -29,6 +29,23 @@ class PosixFile : public OpenFile {
   }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
+
+  // A listing closes each description file just before it opens the next, so the memory of the
+  // last file released is kept for the next one opened instead of going back to the heap: no
+  // allocation per entry.
+  static void* operator new(std::size_t size) {
+    if (void* const kept = std::exchange(spare_.block, nullptr)) {
+      return kept;
+    }
+    return ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size) {
+    if (spare_.block == nullptr) {
+      spare_.block = block;
+    } else {
+      ::operator delete(block, size);
+    }
+  }
 
   FileKind kind() const override { return kind_; }
   FileId id() const override { return id_; }
@@ -80,7 +97,16 @@ class PosixFile : public OpenFile {
   FileKind kind_;
   FileId id_;
   std::uint64_t size_;
+  // The block kept, one per thread, so that no thread waits for another; a block released on
+  // another thread than the one that took it is an ordinary heap block all the same.
+  struct Spare {
+    void* block = nullptr;
+    ~Spare() { ::operator delete(block); }
+  };
+  static thread_local Spare spare_;
 };
+
+thread_local PosixFile::Spare PosixFile::spare_;
 
 bool isDirectory(const std::string& path) {
   struct stat status {};
@@ -177,7 +203,8 @@ OpenResult openPath(const std::string& path, bool writing) {
   if (fd < 0) {
     return {nullptr, openFault(errno, path, writing)};
   }
-  struct stat status {};
+  // Not cleared first: fstat fills it, and nothing reads it when fstat fails.
+  struct stat status;
   IoFault fault = IoFault::None;
   if (::fstat(fd, &status) != 0) {
     fault = IoFault::Failed;
@@ -249,7 +276,10 @@ std::string platformPath(std::string_view name) {
     return ".";  // "C:" alone: the current directory
   }
   std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
+  // Most names hold no backslash: a search for one, rather than a test of every byte.
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+    path[at] = '/';
+  }
   return path;
 }
 

@@ -133,12 +133,10 @@ std::string_view TextReader::readLineSlowly() {
   if (!file_) {
     fail(ErrorNumber::InputPastEndOfFile, kOperation);
   }
-  // The first line of a disk file's block is mostly handed out in place too.
+  // The first line of a disk file's block is mostly handed out in place too: readLine takes it
+  // from the buffer, or comes back here, past this test, to read it byte by byte.
   if (disk_ && next_ == filled_ && fill(kOperation)) {
-    std::string_view line;
-    if (takeLineInPlace(line)) {
-      return line;
-    }
+    return readLine();
   }
   char byte = 0;
   if (!peek(byte, kOperation)) {

@@ -38,8 +38,7 @@ class TextReader {
   // view's last one may be read too: it is the line end, or a zero byte. Raises "Input past end
   // of file" when no byte is left.
   std::string_view readLine() {
-    std::string_view line;
-    return takeLineInPlace(line) ? line : readLineSlowly();
+    return readLineSkipping([](char) { return false; });
   }
   // True when no further line can be read. Consumes nothing.
   bool atEnd() {
@@ -48,22 +47,27 @@ class TextReader {
   }
   void close();
 
-  // Passes over the next lines whose first byte `skippable` rules out (the first byte of an empty
-  // line is its line end), taking each as readLine followed by an atEnd that answers false would,
-  // but without handing it out. Stops before the first line it rules in, and before any line
-  // that readLine or the atEnd after it could not settle from the buffer as it lies, so every
-  // read and every failure is left to those two. A reader that looks only at lines beginning
-  // with certain bytes spends a few instructions on each of the others instead of a call.
+  // The next line whose first byte `skippable` does not rule out (the first byte of an empty line
+  // is its line end), handed out as readLine would. The lines before it are passed over, each
+  // taken as readLine followed by an atEnd that answers false would take it, but not handed out.
+  // The passing stops at any line that readLine or the atEnd after it could not settle from the
+  // buffer as it lies, which is then handed out as readLine gives it, so every read and every
+  // failure is that of reading line by line. A reader that looks only at lines beginning with
+  // certain bytes spends a few instructions on each of the others instead of a call, and the
+  // line it wants is found with the same search of the buffer. readLine is this search passing
+  // over nothing: a line that lies whole in the buffer, with no zero byte or end mark on the way,
+  // is handed out as a view into it.
   template <typename Skippable>
-  void skipLines(Skippable skippable) {
+  std::string_view readLineSkipping(Skippable skippable) {
     const char* const base = buffer_.get();
     const char* const fast = base + fastEnd_;
     const char* line = base + next_;
     if (line >= fast) {
-      return;
+      return readLineSlowly();  // as readLine, which would not find the line in place either
     }
-    // A line end here or later may be a CR whose LF is in the next block.
-    const char* const lastLineEnd = base + filled_ - 1;
+    // A line end here or later may be a CR whose LF is in the next block. (fastEnd_ is filled_
+    // whenever it is not 0.)
+    const char* const lastLineEnd = fast - 1;
     // The low bytes of the 64 from `group`, those before `line` cleared as they are passed.
     const char* group = line;
     std::uint64_t flags = lowByteFlags(group);
@@ -90,18 +94,22 @@ class TextReader {
     };
     // Locals only in the loop: a store to a member through `this` would make the compiler load
     // every other member again after each line.
-    while (skippable(*line)) {
+    for (;;) {
       const char* end = lineEnd();
       if (end == nullptr || end >= lastLineEnd ||
           static_cast<std::size_t>(end - line) > kLongestLine) {
-        break;
+        // Not in place: readLine would take the slow way too.
+        next_ = static_cast<std::size_t>(line - base);
+        return readLineSlowly();
       }
       const char* next = end + 1;
       if (*end == '\r' && *next == '\n') {
         ++next;
       }
-      if (next >= fast || *next == '\x1a') {
-        break;  // the atEnd after this line would look further, or answer true
+      // Handed out when wanted, or when the atEnd after it would look further or answer true.
+      if (!skippable(*line) || next >= fast || *next == '\x1a') {
+        next_ = static_cast<std::size_t>(next - base);
+        return {line, static_cast<std::size_t>(end - line)};
       }
       line = next;
       // The line ends at most two bytes into the next group: the LF of a CR that ended this one.
@@ -111,38 +119,9 @@ class TextReader {
       }
       flags &= ~std::uint64_t{0} << (line - group);
     }
-    next_ = static_cast<std::size_t>(line - base);
   }
 
  private:
-  // Hands out the next line as a view into the buffer when it lies there whole, with nothing to
-  // drop on the way; false otherwise, having taken nothing.
-  bool takeLineInPlace(std::string_view& line) {
-    if (next_ >= fastEnd_) {
-      return false;
-    }
-    const std::size_t end = lineEnd();
-    const std::size_t length = end - next_;
-    // A CR as the last byte of the buffer needs the next block to settle its LF.
-    if (end >= fastEnd_ || length > kLongestLine || end + 1 >= filled_) {
-      return false;
-    }
-    line = {buffer_.get() + next_, length};
-    next_ = end + 1;
-    if (buffer_[end] == '\r' && buffer_[next_] == '\n') {
-      ++next_;
-    }
-    return true;
-  }
-  // Where the first CR or LF from next_ on lies in the buffer, or fastEnd_ when a zero byte or
-  // an end mark comes first or the buffer holds no line end.
-  std::size_t lineEnd() const {
-    const char* const to = buffer_.get() + fastEnd_;
-    const char* end = findSpecial(buffer_.get() + next_, to);
-    return end < to && (*end == '\n' || *end == '\r')
-               ? static_cast<std::size_t>(end - buffer_.get())
-               : fastEnd_;
-  }
   std::string_view readLineSlowly();
   bool atEndSlowly();
   bool fill(FailingOperation operation);

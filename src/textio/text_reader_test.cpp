@@ -345,8 +345,8 @@ TEST(TextReader, TellsAFailureOfTheEndTestByItsOperation) {
 }
 
 // Reads `bytes` to the end as a reader that wants only the lines beginning with K does: every
-// line is passed over when skipLines may, or else read. Gives the lines handed out, each in
-// brackets, and then the failure that ended the reading, if any.
+// line is passed over when readLineSkipping may, or else handed out. Gives the lines handed out,
+// each in brackets, and then the failure that ended the reading, if any.
 std::string readSkippingAllButK(std::string_view bytes, std::size_t pieceSize) {
   MemoryFileSystem files;
   files.add("IN.TXT", bytes);
@@ -356,8 +356,9 @@ std::string readSkippingAllButK(std::string_view bytes, std::size_t pieceSize) {
   std::string shown;
   const std::optional<RunError> failure = failureOf([&] {
     while (!reader.atEnd()) {
-      reader.skipLines([](char first) { return first != 'K'; });
-      shown += "[" + visible(reader.readLine()) + "]";
+      const std::string_view line =
+          reader.readLineSkipping([](char first) { return first != 'K'; });
+      shown += "[" + visible(line) + "]";
     }
   });
   return failure ? shown + " " + failureAt(failure) : shown;
