@@ -1,5 +1,7 @@
 #include "formats/plain_text_listing.h"
 
+#include <initializer_list>
+
 namespace wadroll {
 namespace {
 
@@ -33,8 +35,16 @@ void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
   const auto write = [&](std::string_view line) {
     output.writeLine(line, utf8 ? characterCount(line) : line.size());
   };
-  line_.assign(entry.title).append(" (").append(entry.fileName).append(")");
-  write(line_);
+  // The title line and the flag line go to the writer in parts, not joined here first. A
+  // character count of joined texts is the sum of theirs: it counts the bytes that begin one.
+  const auto writeJoined = [&](std::initializer_list<std::string_view> parts) {
+    std::size_t length = 0;
+    for (const std::string_view part : parts) {
+      length += utf8 ? characterCount(part) : part.size();
+    }
+    output.writeJoinedLine(parts, length);
+  };
+  writeJoined({entry.title, " (", entry.fileName, ")"});
   if (utf8) {
     line_.clear();
     appendAsUtf8(line_, entryPath, chooseEncoding(entryPath));
@@ -43,8 +53,7 @@ void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
     write(entryPath);
   }
   // Each flag carries its own trailing blank, so the line always ends in one.
-  line_.assign(entry.episode).append(" ").append(entry.playModes).append(entry.newContent);
-  write(line_);
+  writeJoined({entry.episode, " ", entry.playModes, entry.newContent});
   for (const std::string& slot : entry.description) {
     if (!slot.empty()) {
       write(slot);

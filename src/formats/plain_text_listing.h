@@ -24,7 +24,7 @@ class PlainTextListing final : public ListingWriter {
 
  private:
   OutputCharset charset_ = OutputCharset::Historic;
-  std::string line_;  // reused for every line that is put together
+  std::string line_;  // reused for the path line decoded to UTF-8
 };
 
 }  // namespace wadroll

@@ -268,18 +268,24 @@ std::string findEntry(const std::string& directory, const std::string& part) {
 
 }  // namespace
 
-std::string platformPath(std::string_view name) {
+void assignPlatformPath(std::string& path, std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && isAsciiLetter(name[0])) {
     name.remove_prefix(2);
   }
   if (name.empty()) {
-    return ".";  // "C:" alone: the current directory
+    path.assign(".");  // "C:" alone: the current directory
+    return;
   }
-  std::string path(name);
+  path.assign(name);
   // Most names hold no backslash: a search for one, rather than a test of every byte.
   for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
     path[at] = '/';
   }
+}
+
+std::string platformPath(std::string_view name) {
+  std::string path;
+  assignPlatformPath(path, name);
   return path;
 }
 
@@ -333,8 +339,12 @@ void reserveStandardDescriptors() {
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
+  // The path is put together in a string kept from one opening to the next, and copied into the
+  // last path read, which keeps its memory too: a path longer than a string holds in place costs
+  // no allocation per file.
+  std::string& path = openingPath_;
+  assignPlatformPath(path, name);
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
-  std::string path = platformPath(name);
   OpenResult opened = openPath(path, false);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
     std::string matched = matchLetterCase(path);
@@ -345,7 +355,7 @@ OpenResult RealFileSystem::openForReading(std::string_view name) {
   }
   if (opened.file) {
     lastReadName_.assign(name);
-    lastReadPath_ = std::move(path);
+    lastReadPath_.assign(path);
   }
   return opened;
 }

@@ -27,11 +27,14 @@ class RealFileSystem : public FileSystem {
   // The name last opened for reading, and the path it was found under.
   std::string lastReadName_;
   std::string lastReadPath_;
+  std::string openingPath_;  // the path being opened for reading; its memory is reused
 };
 
 // The POSIX path a name denotes before any letter-case matching: "C:\WADS\KEEP.TXT" becomes
 // "/WADS/KEEP.TXT", "C:KEEP.TXT" becomes "KEEP.TXT" and "C:" alone the current directory, ".".
 std::string platformPath(std::string_view name);
+// The same path put into `path`, which keeps its memory.
+void assignPlatformPath(std::string& path, std::string_view name);
 
 // `path` itself when it exists; otherwise the path with each part that is missing replaced by
 // the entry of its directory that matches it regardless of the case of A-Z (the first such entry

@@ -117,6 +117,22 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
   }
 }
 
+void TextWriter::writeJoinedLineSlowly(std::initializer_list<std::string_view> parts,
+                                       std::size_t sourceLength) {
+  if (sourceLength > kLongestWrittenLine || !file_) {
+    writeLineSlowly({}, sourceLength);  // raises the failure that writeLine would
+  }
+  std::string line;
+  try {
+    for (const std::string_view part : parts) {
+      line.append(part);
+    }
+  } catch (const std::bad_alloc&) {
+    throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::WriteLine, channel_);
+  }
+  writeLineSlowly(line, sourceLength);
+}
+
 void TextWriter::close() {
   if (!file_) {
     return;

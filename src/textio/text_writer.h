@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,28 @@ class TextWriter {
     }
     writeLineSlowly(text, sourceLength);
   }
+  // Writes the parts as one line, as writeLine writes their joined text, `sourceLength` as there.
+  // A line made of a few values goes straight into the waiting block, not joined in a string
+  // that is then copied again.
+  void writeJoinedLine(std::initializer_list<std::string_view> parts, std::size_t sourceLength) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+      size += part.size();
+    }
+    if (sourceLength <= kLongestWrittenLine && used_ + size + 2 <= kWriteBlock) {
+      char* out = block_.get() + used_;
+      for (const std::string_view part : parts) {
+        out = std::copy(part.begin(), part.end(), out);
+      }
+      used_ += size;
+      if (crLf_) {
+        block_[used_++] = '\r';
+      }
+      block_[used_++] = '\n';
+      return;
+    }
+    writeJoinedLineSlowly(parts, sourceLength);
+  }
   // Writes what waits in the buffer and releases the file. A failure closes the file first. The
   // system's report on releasing the file counts as the last write's: a full disk it reports
   // only then raises "Disk full" as a write would.
@@ -59,6 +82,8 @@ class TextWriter {
 
  private:
   void writeLineSlowly(std::string_view text, std::size_t sourceLength);
+  void writeJoinedLineSlowly(std::initializer_list<std::string_view> parts,
+                             std::size_t sourceLength);
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);

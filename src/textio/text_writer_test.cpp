@@ -295,5 +295,64 @@ TEST(TextWriter, RefusesATextLongerThanAnyLine) {
             failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine, 3));
 }
 
+// A line written in parts must come out as the joined text written whole: in the waiting block,
+// across the end of a block, on a device, and at the longest-line limit, which counts the
+// source length given, not the parts.
+TEST(TextWriter, WritesALineInPartsAsItsJoinedText) {
+  const std::string filler = testLine(1);
+  struct Case {
+    const char* what;
+    std::string name;
+    FileKind kind;
+    int fillerLines;  // lines written whole before the joined one
+  };
+  const Case cases[] = {
+      {"in the block", "OUT.TXT", FileKind::Disk, 3},
+      // 88 bytes of the block are left, fewer than the line takes.
+      {"across the end of the block", "OUT.TXT", FileKind::Disk, kLinesInABlock},
+      {"on a device", "PRN", FileKind::Stream, 2},
+  };
+  // Ctrl-Z, which a device does not get, in one of the parts.
+  const std::string tail = std::string(99, 'z') + "\x1A";
+  const std::size_t length = 8 + tail.size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string written[2];
+    for (int joined = 0; joined < 2; ++joined) {
+      MemoryFileSystem files;
+      files.add(c.name, "", c.kind);
+      FileTable table(files);
+      TextWriter& writer = table.openForWriting(c.name, 3);
+      for (int line = 0; line < c.fillerLines; ++line) {
+        writer.writeLine(filler);
+      }
+      if (joined == 1) {
+        writer.writeJoinedLine({"title", " (", "", tail, ")"}, length);
+      } else {
+        writer.writeLine("title (" + tail + ")", length);
+      }
+      writer.writeLine("after");
+      table.closeAll();
+      written[joined] = contentsOf(files, c.name);
+    }
+    EXPECT_EQ(visible(written[1]), visible(written[0]));
+    const std::string shownTail =
+        c.kind == FileKind::Disk ? tail : tail.substr(0, tail.size() - 1);
+    EXPECT_TRUE(written[1].ends_with(filler + "\r\ntitle (" + shownTail + ")\r\nafter\r\n"))
+        << visible(written[1].substr(written[1].size() - 300));
+  }
+
+  MemoryFileSystem files;
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  EXPECT_NO_THROW(writer.writeJoinedLine({"a", "b"}, 32767));
+  const std::optional<RunError> failure =
+      failureOf([&] { writer.writeJoinedLine({"a", "b"}, 32768); });
+  EXPECT_EQ(failureAt(failure),
+            failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine, 3));
+  table.closeAll();
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), "ab\r\n");
+}
+
 }  // namespace
 }  // namespace wadroll
