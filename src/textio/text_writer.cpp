@@ -82,7 +82,8 @@ void TextWriter::flush(FailingOperation operation) {
   }
 }
 
-void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength) {
+void TextWriter::writeLineSlowly(std::initializer_list<std::string_view> parts,
+                                 std::size_t sourceLength) {
   constexpr auto kOperation = FailingOperation::WriteLine;
   if (!file_) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, kOperation, channel_);
@@ -94,7 +95,9 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
   if (device_) {
     std::string line;
     try {
-      std::remove_copy(text.begin(), text.end(), std::back_inserter(line), kEndOfFileMark);
+      for (const std::string_view part : parts) {
+        std::remove_copy(part.begin(), part.end(), std::back_inserter(line), kEndOfFileMark);
+      }
       line.append(lineEnd);
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, kOperation, channel_);
@@ -104,7 +107,7 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
   }
   // The block goes out when a byte arrives for a full buffer, so the last block of a run waits
   // for close.
-  for (std::string_view piece : {text, lineEnd}) {
+  const auto put = [&](std::string_view piece) {
     while (!piece.empty()) {
       if (used_ == kWriteBlock) {
         flush(kOperation);
@@ -114,23 +117,11 @@ void TextWriter::writeLineSlowly(std::string_view text, std::size_t sourceLength
       used_ += room;
       piece.remove_prefix(room);
     }
+  };
+  for (const std::string_view part : parts) {
+    put(part);
   }
-}
-
-void TextWriter::writeJoinedLineSlowly(std::initializer_list<std::string_view> parts,
-                                       std::size_t sourceLength) {
-  if (sourceLength > kLongestWrittenLine || !file_) {
-    writeLineSlowly({}, sourceLength);  // raises the failure that writeLine would
-  }
-  std::string line;
-  try {
-    for (const std::string_view part : parts) {
-      line.append(part);
-    }
-  } catch (const std::bad_alloc&) {
-    throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::WriteLine, channel_);
-  }
-  writeLineSlowly(line, sourceLength);
+  put(lineEnd);
 }
 
 void TextWriter::close() {

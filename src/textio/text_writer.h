@@ -42,16 +42,12 @@ class TextWriter {
   // escaping never makes a line fail that would be written unescaped.
   void writeLine(std::string_view text, std::size_t sourceLength) {
     // The usual case: a line that fits in the waiting block.
-    if (sourceLength <= kLongestWrittenLine && used_ + text.size() + 2 <= kWriteBlock) {
-      std::copy(text.begin(), text.end(), block_.get() + used_);
-      used_ += text.size();
-      if (crLf_) {
-        block_[used_++] = '\r';
-      }
-      block_[used_++] = '\n';
+    if (fitsInBlock(text.size(), sourceLength)) {
+      appendToBlock(text);
+      endLineInBlock();
       return;
     }
-    writeLineSlowly(text, sourceLength);
+    writeLineSlowly({text}, sourceLength);
   }
   // Writes the parts as one line, as writeLine writes their joined text, `sourceLength` as there.
   // A line made of a few values goes straight into the waiting block, not joined in a string
@@ -61,19 +57,14 @@ class TextWriter {
     for (const std::string_view part : parts) {
       size += part.size();
     }
-    if (sourceLength <= kLongestWrittenLine && used_ + size + 2 <= kWriteBlock) {
-      char* out = block_.get() + used_;
+    if (fitsInBlock(size, sourceLength)) {
       for (const std::string_view part : parts) {
-        out = std::copy(part.begin(), part.end(), out);
+        appendToBlock(part);
       }
-      used_ += size;
-      if (crLf_) {
-        block_[used_++] = '\r';
-      }
-      block_[used_++] = '\n';
+      endLineInBlock();
       return;
     }
-    writeJoinedLineSlowly(parts, sourceLength);
+    writeLineSlowly(parts, sourceLength);
   }
   // Writes what waits in the buffer and releases the file. A failure closes the file first. The
   // system's report on releasing the file counts as the last write's: a full disk it reports
@@ -81,9 +72,23 @@ class TextWriter {
   void close();
 
  private:
-  void writeLineSlowly(std::string_view text, std::size_t sourceLength);
-  void writeJoinedLineSlowly(std::initializer_list<std::string_view> parts,
-                             std::size_t sourceLength);
+  // True when a line of `size` bytes and its line end fit in the waiting block, and the line is
+  // within the longest-line limit.
+  bool fitsInBlock(std::size_t size, std::size_t sourceLength) const {
+    return sourceLength <= kLongestWrittenLine && used_ + size + 2 <= kWriteBlock;
+  }
+  // The caller has made sure that the bytes fit.
+  void appendToBlock(std::string_view text) {
+    std::copy(text.begin(), text.end(), block_.get() + used_);
+    used_ += text.size();
+  }
+  void endLineInBlock() {
+    if (crLf_) {
+      block_[used_++] = '\r';
+    }
+    block_[used_++] = '\n';
+  }
+  void writeLineSlowly(std::initializer_list<std::string_view> parts, std::size_t sourceLength);
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);
   [[noreturn]] void failAndClose(ErrorNumber number, FailingOperation operation);

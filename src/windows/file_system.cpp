@@ -1,5 +1,6 @@
 #include "windows/file_system.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,10 +92,11 @@ FileKind kindOf(HANDLE handle) {
   }
 }
 
-FileId idOf(HANDLE handle) {
+// Nothing for a device or a pipe: there is nothing to tell it apart by.
+std::optional<FileId> idOf(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(handle, &information)) {
-    return {};  // a device or a pipe: nothing to tell it apart by
+    return std::nullopt;
   }
   return fileIdOf(information);
 }
@@ -151,7 +153,8 @@ OpenResult openName(std::string_view name, bool writing) {
       return {nullptr, IoFault::Locked};
     }
   }
-  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle), size), IoFault::None};
+  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size),
+          IoFault::None};
 }
 
 OpenResult duplicateStandard(DWORD which, FileKind kind) {
@@ -161,7 +164,7 @@ OpenResult duplicateStandard(DWORD which, FileKind kind) {
                        DUPLICATE_SAME_ACCESS)) {
     return {nullptr, IoFault::Failed};
   }
-  return {std::make_unique<WindowsFile>(copy, kind, idOf(copy)), IoFault::None};
+  return {std::make_unique<WindowsFile>(copy, kind, idOf(copy).value_or(FileId{})), IoFault::None};
 }
 
 // Converts between a code page and UTF-16; `convert` is the system's call for one way.
@@ -288,13 +291,9 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
   if (handle == INVALID_HANDLE_VALUE) {
     return std::nullopt;
   }
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  const std::optional<FileId> id = idOf(handle);
   CloseHandle(handle);
-  if (!known) {
-    return std::nullopt;
-  }
-  return fileIdOf(information);
+  return id;
 }
 
 std::string RealFileSystem::urlPath(std::string_view name) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textio/stop_signals.h"
+#include "windows/file_system.h"
 #include "windows/stop_signals.h"
 
 namespace wadroll {
@@ -70,11 +71,6 @@ class RawModeWhile {
  private:
   bool entered_;
 };
-
-bool isConsole(HANDLE handle) {
-  DWORD mode = 0;
-  return GetConsoleMode(handle, &mode) != 0;
-}
 
 }  // namespace
 
