@@ -81,12 +81,16 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   cellBreak();
   output.writeLine(line_, shown);
 
-  // Every slot is a line, an empty one included.
+  // Every slot is a line, an empty one included. The empty ones mostly come in a run at the end
+  // of the block, which goes to the writer in one call.
+  std::size_t emptySlots = 0;
   for (const std::string& slot : entry.description) {
     if (slot.empty()) {
-      output.writeLine({});
+      ++emptySlots;
       continue;
     }
+    output.writeEmptyLines(emptySlots);
+    emptySlots = 0;
     // Most description lines hold no markup: they go to the writer as they are, not copied
     // into the line first.
     if (!needsTextEscaping(slot)) {
@@ -98,6 +102,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     text(slot);
     output.writeLine(line_, shown);
   }
+  output.writeEmptyLines(emptySlots);
   if (entry.description[0].empty()) {
     output.writeLine("-");
   }

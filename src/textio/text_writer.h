@@ -66,6 +66,23 @@ class TextWriter {
     }
     writeLineSlowly(parts, sourceLength);
   }
+  // Writes `count` empty lines, as many calls of writeLine("") would. A run of them, such as the
+  // empty description slots of an HTML row, goes into the waiting block in one copy.
+  void writeEmptyLines(std::size_t count) {
+    if (count == 0) {
+      return;
+    }
+    const std::string_view lineEnds = crLf_ ? kCrLfRun : kLineFeedRun;
+    const std::size_t size = count * (crLf_ ? 2 : 1);
+    if (size <= lineEnds.size() && used_ + size <= kWriteBlock) {
+      std::copy_n(lineEnds.data(), size, block_.get() + used_);
+      used_ += size;
+      return;
+    }
+    for (std::size_t line = 0; line < count; ++line) {
+      writeLine({});
+    }
+  }
   // Writes what waits in the buffer and releases the file. A failure closes the file first. The
   // system's report on releasing the file counts as the last write's: a full disk it reports
   // only then raises "Disk full" as a write would.
@@ -88,6 +105,12 @@ class TextWriter {
     }
     block_[used_++] = '\n';
   }
+  // The line ends writeEmptyLines copies from: enough for the 20 slots of a description.
+  static constexpr std::string_view kCrLfRun =
+      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  static constexpr std::string_view kLineFeedRun = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+  static_assert(kCrLfRun.size() == 2 * 20 && kLineFeedRun.size() == 20);
+
   void writeLineSlowly(std::initializer_list<std::string_view> parts, std::size_t sourceLength);
   void flush(FailingOperation operation);
   void writeOut(const char* data, std::size_t size, FailingOperation operation);

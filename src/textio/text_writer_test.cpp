@@ -354,5 +354,72 @@ TEST(TextWriter, WritesALineInPartsAsItsJoinedText) {
   EXPECT_EQ(contentsOf(files, "OUT.TXT"), "ab\r\n");
 }
 
+// A run of empty lines is the bytes of that many empty lines, wherever it falls: inside the
+// block, across its end, longer than one copy takes, on a device, and with LF line ends.
+TEST(TextWriter, WritesARunOfEmptyLinesAsThatManyEmptyLines) {
+  const std::string filler = testLine(1);
+  struct Case {
+    const char* what;
+    std::string name;
+    FileKind kind;
+    int fillerLines;  // lines written before the run
+    std::size_t count;
+    bool lineFeedOnly;
+  };
+  const Case cases[] = {
+      {"none", "OUT.TXT", FileKind::Disk, 3, 0, false},
+      {"in the block", "OUT.TXT", FileKind::Disk, 3, 17, false},
+      // 88 bytes of the block are left: the run of 50 bytes fits, the one of 100 does not.
+      {"up to the end of the block", "OUT.TXT", FileKind::Disk, kLinesInABlock, 25, false},
+      {"across the end of the block", "OUT.TXT", FileKind::Disk, kLinesInABlock, 50, false},
+      {"more than one copy", "OUT.TXT", FileKind::Disk, 1, 21, false},
+      {"line feeds alone", "OUT.TXT", FileKind::Disk, 2, 20, true},
+      {"on a device", "PRN", FileKind::Stream, 2, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string written[2];
+    for (int run = 0; run < 2; ++run) {
+      MemoryFileSystem files;
+      files.add(c.name, "", c.kind);
+      FileTable table(files);
+      TextWriter& writer = table.openForWriting(c.name, 3);
+      if (c.lineFeedOnly) {
+        writer.endLinesWithLineFeed();
+      }
+      for (int line = 0; line < c.fillerLines; ++line) {
+        writer.writeLine(filler);
+      }
+      if (run == 1) {
+        writer.writeEmptyLines(c.count);
+      } else {
+        for (std::size_t line = 0; line < c.count; ++line) {
+          writer.writeLine("");
+        }
+      }
+      writer.writeLine("after");
+      table.closeAll();
+      written[run] = contentsOf(files, c.name);
+    }
+    EXPECT_EQ(visible(written[1]), visible(written[0]));
+    const std::string lineEnd = c.lineFeedOnly ? "\n" : "\r\n";
+    std::string expectedEnd = filler + lineEnd;
+    for (std::size_t line = 0; line < c.count; ++line) {
+      expectedEnd += lineEnd;
+    }
+    expectedEnd += "after" + lineEnd;
+    EXPECT_TRUE(written[1].ends_with(expectedEnd))
+        << visible(written[1].substr(written[1].size() - 300));
+  }
+
+  // A closed writer refuses the run as it refuses a line.
+  MemoryFileSystem files;
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  table.closeAll();
+  EXPECT_EQ(failureAt(failureOf([&] { writer.writeEmptyLines(2); })),
+            failureAt(ErrorNumber::BadFileNameOrNumber, FailingOperation::WriteLine, 3));
+}
+
 }  // namespace
 }  // namespace wadroll
