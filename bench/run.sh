@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times whole processes on generated description files, warm cache: wadroll writing both
 # listings, by default, with /TIDY, with /UTF8 and without the read-ahead (WADROLL_READ_AHEAD=0),
-# the floor (open, read and close every file), `xargs cat`, and the extractions alone by one pass,
-# by ten searches and by the /TIDY reader; at 20,000 entries and at the same files listed ten
-# times.
+# the floor (open, read and close every file), the calls and writes of a listing without its
+# work, `xargs cat`, and the extractions alone by one pass, by ten searches and by the /TIDY
+# reader; at 20,000 entries and at the same files listed ten times.
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
@@ -59,8 +59,15 @@ for list in list.lst list10.lst; do
   measure "xargs cat < list > /dev/null" "$entries" sh -c "xargs cat < $list > /dev/null"
   measure "wadroll, plain text" "$entries" "$build/wadroll" "$list" out.txt
   text="$wall"
+  textBytes=$(($(stat -c %s out.txt) / entries))
   measure "wadroll, HTML" "$entries" "$build/wadroll" "$list" out.htm
   html="$wall"
+  htmlBytes=$(($(stat -c %s out.htm) / entries))
+  # The same calls per file and the same amount of writing, without the listing's own work.
+  measure "calls and writes, plain-text size" "$entries" "$build/bench/bench_calls_floor" "$list" "$textBytes" out.txt
+  callsText="$wall"
+  measure "calls and writes, HTML size" "$entries" "$build/bench/bench_calls_floor" "$list" "$htmlBytes" out.htm
+  callsHtml="$wall"
   measure "wadroll, plain text, no read-ahead" "$entries" env WADROLL_READ_AHEAD=0 "$build/wadroll" "$list" out.txt
   alone="$wall"
   measure "wadroll /TIDY, plain text" "$entries" "$build/wadroll" "$list" out.txt /TIDY
@@ -75,6 +82,7 @@ for list in list.lst list10.lst; do
   measure "extraction alone, ten searches" "$entries" "$build/bench/bench_ten_search" "$list"
   measure "extraction alone, /TIDY reader" "$entries" "$build/bench/bench_tidy" "$list"
   ratios+=("$entries entries: wadroll / floor = $(ratio "$text" "$floor") (plain text), $(ratio "$html" "$floor") (HTML), $(ratio "$alone" "$floor") (plain text, no read-ahead); with / without read-ahead = $(ratio "$text" "$alone")")
+  ratios+=("$entries entries: calls and writes alone / floor = $(ratio "$callsText" "$floor") (plain-text size), $(ratio "$callsHtml" "$floor") (HTML size)")
   ratios+=("$entries entries: /TIDY / default = $(ratio "$tidyText" "$text") (plain text), $(ratio "$tidyHtml" "$html") (HTML)")
   ratios+=("$entries entries: /UTF8 / default = $(ratio "$utf8Text" "$text") (plain text), $(ratio "$utf8Html" "$html") (HTML)")
 done
