@@ -68,9 +68,8 @@ bool needsTextEscaping(std::string_view text) {
   return findAnyOfThree(text.data(), end, '&', '<', '>') != end;
 }
 
-void appendEscapedAttribute(std::string& out, std::string_view text) {
-  // Most paths hold no byte that needs a reference: that is found without a branch per byte,
-  // and the path is then appended in one piece.
+bool needsAttributeEscaping(std::string_view text) {
+  // Most paths hold no byte that needs a reference: that is found without a branch per byte.
   static constexpr std::array<bool, 256> kNeedsReference = [] {
     std::array<bool, 256> needs{};
     for (std::size_t byte = 0; byte < needs.size(); ++byte) {
@@ -82,7 +81,11 @@ void appendEscapedAttribute(std::string& out, std::string_view text) {
   for (const char byte : text) {
     any |= kNeedsReference[static_cast<unsigned char>(byte)];
   }
-  if (!any) {
+  return any;
+}
+
+void appendEscapedAttribute(std::string& out, std::string_view text) {
+  if (!needsAttributeEscaping(text)) {
     out.append(text);
     return;
   }

@@ -17,6 +17,9 @@ bool needsTextEscaping(std::string_view text);
 // would end or break such a value become numeric references: " ' = ` and blank, tab, line
 // feed, form feed and carriage return.
 void appendEscapedAttribute(std::string& out, std::string_view text);
+// True when appendEscapedAttribute would append something other than `text` itself. Such a text
+// needs no escaping as element content either.
+bool needsAttributeEscaping(std::string_view text);
 
 // Appends the file:// URL of `urlPath` (FileSystem::urlPath) for an attribute value in quotes.
 // Every byte but the ASCII letters and digits, - . _ ~ / and : is percent-encoded, those above

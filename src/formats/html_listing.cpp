@@ -37,32 +37,46 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     shown += utf8 ? characterCount(from) : from.size();
   };
 
-  line_.clear();
-  markup("<TR><TD bgcolor=");
-  markup(colour);
-  markup(">");
-  text(entry.title);
-  markup(" (");
-  text(entry.fileName);
-  if (utf8) {
-    // The URL names the file by the bytes of its path, and counts as the path itself; the
-    // link's text shows the path decoded.
-    markup(", <a Href=\"");
-    appendFileUrl(line_, urlPathOf_(entryPath));
-    shown += entryPath.size();
-    markup("\">");
-    shownPath_.clear();
-    appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
-    text(shownPath_);
+  if (!utf8 && !needsTextEscaping(entry.title) && !needsTextEscaping(entry.fileName) &&
+      !needsAttributeEscaping(entryPath)) {
+    // The usual row: nothing in its first line needs a reference, which then goes to the
+    // writer in parts, not put together here and copied again.
+    const std::initializer_list<std::string_view> parts = {
+        "<TR><TD bgcolor=",  colour,    ">", entry.title, " (",   entry.fileName,
+        ", <a Href=file://", entryPath, ">", entryPath,   "</a>)"};
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+      size += part.size();
+    }
+    output.writeJoinedLine(parts, size);
   } else {
-    markup(", <a Href=file://");
-    appendEscapedAttribute(line_, entryPath);
-    shown += entryPath.size();
+    line_.clear();
+    markup("<TR><TD bgcolor=");
+    markup(colour);
     markup(">");
-    text(entryPath);
+    text(entry.title);
+    markup(" (");
+    text(entry.fileName);
+    if (utf8) {
+      // The URL names the file by the bytes of its path, and counts as the path itself; the
+      // link's text shows the path decoded.
+      markup(", <a Href=\"");
+      appendFileUrl(line_, urlPathOf_(entryPath));
+      shown += entryPath.size();
+      markup("\">");
+      shownPath_.clear();
+      appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
+      text(shownPath_);
+    } else {
+      markup(", <a Href=file://");
+      appendEscapedAttribute(line_, entryPath);
+      shown += entryPath.size();
+      markup(">");
+      text(entryPath);
+    }
+    markup("</a>)");
+    output.writeLine(line_, shown);
   }
-  markup("</a>)");
-  output.writeLine(line_, shown);
 
   // The same cell break closes the Name cell and the Misc cell, in the row's colour.
   const auto cellBreak = [&] {

@@ -116,6 +116,34 @@ TEST(HtmlListing, EscapesTextFromTheInput) {
   EXPECT_EQ(visible(page), visible(expected));
 }
 
+// The first line of a row is escaped whichever of its parts alone needs it, a path with a byte
+// that only a link's target escapes included.
+TEST(HtmlListing, EscapesEachPartOfTheNameLineOnItsOwn) {
+  struct Case {
+    std::string title;
+    std::string fileName;
+    std::string path;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"A&B", "F.WAD", "p.txt", "A&amp;B (F.WAD, <a Href=file://p.txt>p.txt</a>)"},
+      {"T", "<F>.WAD", "p.txt", "T (&lt;F&gt;.WAD, <a Href=file://p.txt>p.txt</a>)"},
+      {"T", "F.WAD", "a=b c.txt", "T (F.WAD, <a Href=file://a&#61;b&#32;c.txt>a=b c.txt</a>)"},
+      {"T", "F.WAD", "a&b.txt", "T (F.WAD, <a Href=file://a&amp;b.txt>a&amp;b.txt</a>)"},
+      {"T", "F.WAD", "p.txt", "T (F.WAD, <a Href=file://p.txt>p.txt</a>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const WadEntry entry{.title = c.title, .fileName = c.fileName, .description = {"d"}};
+    const std::string expected =
+        kHeading +
+        crlfLines({"<TR><TD bgcolor=#FFFFFF>" + c.line,
+                   "</TD><TD bgcolor=#FFFFFF>- </TD><TD bgcolor=#FFFFFF>", "d"}) +
+        emptyLines(19) + crlfLines({"</TD></TR>"}) + kClosing;
+    EXPECT_EQ(visible(htmlListing({{entry, c.path}})), visible(expected));
+  }
+}
+
 TEST(HtmlListing, TheUtf8FormDeclaresItsSetAndLinksByAFileUrl) {
   std::vector<std::string> asked;
   HtmlListing listing([&asked](std::string_view entryPath) {
