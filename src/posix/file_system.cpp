@@ -268,19 +268,23 @@ std::string findEntry(const std::string& directory, const std::string& part) {
 
 }  // namespace
 
-void assignPlatformPath(std::string& path, std::string_view name) {
+bool assignPlatformPath(std::string& path, std::string_view name) {
+  bool asNamed = true;
   if (name.size() >= 2 && name[1] == ':' && isAsciiLetter(name[0])) {
     name.remove_prefix(2);
+    asNamed = false;
   }
   if (name.empty()) {
     path.assign(".");  // "C:" alone: the current directory
-    return;
+    return false;
   }
   path.assign(name);
   // Most names hold no backslash: a search for one, rather than a test of every byte.
   for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
     path[at] = '/';
+    asNamed = false;
   }
+  return asNamed;
 }
 
 std::string platformPath(std::string_view name) {
@@ -339,11 +343,8 @@ void reserveStandardDescriptors() {
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
-  // The path is put together in a string kept from one opening to the next, and copied into the
-  // last path read, which keeps its memory too: a path longer than a string holds in place costs
-  // no allocation per file.
-  std::string& path = openingPath_;
-  assignPlatformPath(path, name);
+  std::string& path = readPaths_[lastRead_ ^ 1];
+  bool pathIsName = assignPlatformPath(path, name);
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
   OpenResult opened = openPath(path, false);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
@@ -351,11 +352,15 @@ OpenResult RealFileSystem::openForReading(std::string_view name) {
     if (matched != path) {
       opened = openPath(matched, false);
       path = std::move(matched);
+      pathIsName = false;
     }
   }
   if (opened.file) {
-    lastReadName_.assign(name);
-    lastReadPath_.assign(path);
+    lastRead_ ^= 1;
+    lastReadPathIsName_ = pathIsName;
+    if (!pathIsName) {
+      lastReadName_.assign(name);
+    }
   }
   return opened;
 }
@@ -375,7 +380,9 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 
 std::string RealFileSystem::urlPath(std::string_view name) {
   // A listing asks for the file it has just read: its path is known without a lookup.
-  std::string path = name == lastReadName_ ? lastReadPath_ : resolvedPath(name);
+  const std::string& lastReadPath = readPaths_[lastRead_];
+  const bool lastRead = lastReadPathIsName_ ? name == lastReadPath : name == lastReadName_;
+  std::string path = lastRead ? lastReadPath : resolvedPath(name);
   std::error_code error;
   if (!path.starts_with('/')) {
     if (currentDirectory_.empty()) {
