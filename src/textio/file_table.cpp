@@ -51,21 +51,24 @@ FileTable::FileTable(FileSystem& files, std::function<void(std::string_view)> pr
 FileTable::~FileTable() = default;
 
 FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
-                                          FailingOperation operation) {
+                                          ReservedDevice device, FailingOperation operation) {
+  if (channel < 1 || channel > 255) {
+    throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
+  }
+  Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  const bool inUse = slot.inUse();
   // Recorded first, so that a failure of this opening names the file it was for.
-  if (channel >= 1 && channel <= 255 && !channels_[static_cast<std::size_t>(channel)].inUse()) {
-    Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  if (!inUse) {
     slot.named = true;
     slot.name.assign(name);
   }
-  if (name.empty() || channel < 1 || channel > 255) {
+  if (name.empty()) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
   }
-  if (reservedDevice(name) == ReservedDevice::None && !isAcceptableFileName(name)) {
+  if (device == ReservedDevice::None && !isAcceptableFileName(name)) {
     throw RunError(ErrorNumber::BadFileName, operation, channel);
   }
-  Channel& slot = channels_[static_cast<std::size_t>(channel)];
-  if (slot.inUse()) {
+  if (inUse) {
     throw RunError(ErrorNumber::FileAlreadyOpen, operation, channel);
   }
   return slot;
@@ -73,12 +76,13 @@ FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
 
 TextReader& FileTable::openForReading(std::string_view name, int channel) {
   constexpr auto kOperation = FailingOperation::OpenForReading;
-  Channel& slot = channelFor(name, channel, kOperation);
+  const ReservedDevice device = reservedDevice(name);
+  Channel& slot = channelFor(name, channel, device, kOperation);
   const auto fail = [&](ErrorNumber number) -> RunError {
     return RunError(number, kOperation, channel);
   };
   OpenResult opened;
-  switch (reservedDevice(name)) {
+  switch (device) {
     case ReservedDevice::None:
       opened = openUninterrupted([&] { return files_.openForReading(name); });
       if (opened.fault != IoFault::None) {
@@ -114,12 +118,13 @@ void FileTable::limitDeviceData(int channel, std::size_t bytes) {
 
 TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
   constexpr auto kOperation = FailingOperation::OpenForWriting;
-  Channel& slot = channelFor(name, channel, kOperation);
+  const ReservedDevice device = reservedDevice(name);
+  Channel& slot = channelFor(name, channel, device, kOperation);
   const auto fail = [&](ErrorNumber number) -> RunError {
     return RunError(number, kOperation, channel);
   };
   OpenResult opened;
-  switch (reservedDevice(name)) {
+  switch (device) {
     case ReservedDevice::None: {
       if (const std::optional<FileId> id = files_.identify(name)) {
         for (const Channel& other : channels_) {
