@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -266,6 +268,39 @@ std::string findEntry(const std::string& directory, const std::string& part) {
   return best;
 }
 
+// Puts `name` into `path` and tells whether it holds a backslash. A path is built for every file
+// opened, so the bytes are moved eight at a time, as memcpy would move them, and the backslashes
+// looked for in the same words, rather than copied by one call and searched by another.
+bool copyNoticingBackslashes(std::string& path, std::string_view name) {
+  const std::size_t size = name.size();
+  path.resize(size);  // the size of the last path, mostly, and within the memory kept
+  char* const to = path.data();
+  const char* const from = name.data();
+  if (size < 8) {
+    bool backslash = false;
+    for (std::size_t i = 0; i < size; ++i) {
+      to[i] = from[i];
+      backslash |= from[i] == '\\';
+    }
+    return backslash;
+  }
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  // The high bit of a byte is set in the sum of the words where a byte of one of them was zero,
+  // that is a backslash before the exclusive or, and only there or above such a byte.
+  std::uint64_t zeroFlags = 0;
+  for (std::size_t at = 0;; at += 8) {
+    const std::size_t word = at + 8 <= size ? at : size - 8;  // the last one overlapping
+    std::uint64_t bytes;
+    std::memcpy(&bytes, from + word, sizeof bytes);
+    std::memcpy(to + word, &bytes, sizeof bytes);
+    const std::uint64_t zeroWhereBackslash = bytes ^ kEveryByte * '\\';
+    zeroFlags |= (zeroWhereBackslash - kEveryByte) & ~zeroWhereBackslash;
+    if (word + 8 == size) {
+      return (zeroFlags & kEveryByte * 0x80) != 0;
+    }
+  }
+}
+
 }  // namespace
 
 bool assignPlatformPath(std::string& path, std::string_view name) {
@@ -278,13 +313,11 @@ bool assignPlatformPath(std::string& path, std::string_view name) {
     path.assign(".");  // "C:" alone: the current directory
     return false;
   }
-  path.assign(name);
-  // Most names hold no backslash: a search for one, rather than a test of every byte.
-  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
-    path[at] = '/';
-    asNamed = false;
+  if (!copyNoticingBackslashes(path, name)) {
+    return asNamed;
   }
-  return asNamed;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return false;
 }
 
 std::string platformPath(std::string_view name) {
