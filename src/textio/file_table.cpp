@@ -68,8 +68,8 @@ FileTable::FileTable(FileSystem& files, std::function<void(std::string_view)> pr
 
 FileTable::~FileTable() = default;
 
-FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
-                                          ReservedDevice device, FailingOperation operation) {
+FileTable::Channel& FileTable::channelFor(std::string_view name, int channel, ReservedDevice device,
+                                          FailingOperation operation) {
   if (channel < 1 || channel > 255) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
   }
