@@ -285,8 +285,9 @@ bool copyNoticingBackslashes(std::string& path, std::string_view name) {
     return backslash;
   }
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  // The high bit of a byte is set in the sum of the words where a byte of one of them was zero,
-  // that is a backslash before the exclusive or, and only there or above such a byte.
+  // After the exclusive or a backslash is a zero byte. (v - 0x0101...) & ~v sets the high bit of
+  // every zero byte of v, perhaps also of a byte above one through the borrow, and of no byte of
+  // a word without a zero byte.
   std::uint64_t zeroFlags = 0;
   for (std::size_t at = 0;; at += 8) {
     const std::size_t word = at + 8 <= size ? at : size - 8;  // the last one overlapping
