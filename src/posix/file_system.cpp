@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -266,21 +268,57 @@ std::string findEntry(const std::string& directory, const std::string& part) {
   return best;
 }
 
+// Puts `name` into `path` and tells whether it holds a backslash. A path is built for every file
+// opened, so the bytes are moved eight at a time, as memcpy would move them, and the backslashes
+// looked for in the same words, rather than copied by one call and searched by another.
+bool copyNoticingBackslashes(std::string& path, std::string_view name) {
+  const std::size_t size = name.size();
+  path.resize(size);  // the size of the last path, mostly, and within the memory kept
+  char* const to = path.data();
+  const char* const from = name.data();
+  if (size < 8) {
+    bool backslash = false;
+    for (std::size_t i = 0; i < size; ++i) {
+      to[i] = from[i];
+      backslash |= from[i] == '\\';
+    }
+    return backslash;
+  }
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  // After the exclusive or a backslash is a zero byte. (v - 0x0101...) & ~v sets the high bit of
+  // every zero byte of v, perhaps also of a byte above one through the borrow, and of no byte of
+  // a word without a zero byte.
+  std::uint64_t zeroFlags = 0;
+  for (std::size_t at = 0;; at += 8) {
+    const std::size_t word = at + 8 <= size ? at : size - 8;  // the last one overlapping
+    std::uint64_t bytes;
+    std::memcpy(&bytes, from + word, sizeof bytes);
+    std::memcpy(to + word, &bytes, sizeof bytes);
+    const std::uint64_t zeroWhereBackslash = bytes ^ kEveryByte * '\\';
+    zeroFlags |= (zeroWhereBackslash - kEveryByte) & ~zeroWhereBackslash;
+    if (word + 8 == size) {
+      return (zeroFlags & kEveryByte * 0x80) != 0;
+    }
+  }
+}
+
 }  // namespace
 
-void assignPlatformPath(std::string& path, std::string_view name) {
+bool assignPlatformPath(std::string& path, std::string_view name) {
+  bool asNamed = true;
   if (name.size() >= 2 && name[1] == ':' && isAsciiLetter(name[0])) {
     name.remove_prefix(2);
+    asNamed = false;
   }
   if (name.empty()) {
     path.assign(".");  // "C:" alone: the current directory
-    return;
+    return false;
   }
-  path.assign(name);
-  // Most names hold no backslash: a search for one, rather than a test of every byte.
-  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
-    path[at] = '/';
+  if (!copyNoticingBackslashes(path, name)) {
+    return asNamed;
   }
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return false;
 }
 
 std::string platformPath(std::string_view name) {
@@ -339,11 +377,8 @@ void reserveStandardDescriptors() {
 }
 
 OpenResult RealFileSystem::openForReading(std::string_view name) {
-  // The path is put together in a string kept from one opening to the next, and copied into the
-  // last path read, which keeps its memory too: a path longer than a string holds in place costs
-  // no allocation per file.
-  std::string& path = openingPath_;
-  assignPlatformPath(path, name);
+  std::string& path = readPaths_[lastRead_ ^ 1];
+  bool pathIsName = assignPlatformPath(path, name);
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
   OpenResult opened = openPath(path, false);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
@@ -351,11 +386,15 @@ OpenResult RealFileSystem::openForReading(std::string_view name) {
     if (matched != path) {
       opened = openPath(matched, false);
       path = std::move(matched);
+      pathIsName = false;
     }
   }
   if (opened.file) {
-    lastReadName_.assign(name);
-    lastReadPath_.assign(path);
+    lastRead_ ^= 1;
+    lastReadPathIsName_ = pathIsName;
+    if (!pathIsName) {
+      lastReadName_.assign(name);
+    }
   }
   return opened;
 }
@@ -375,7 +414,9 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 
 std::string RealFileSystem::urlPath(std::string_view name) {
   // A listing asks for the file it has just read: its path is known without a lookup.
-  std::string path = name == lastReadName_ ? lastReadPath_ : resolvedPath(name);
+  const std::string& lastReadPath = readPaths_[lastRead_];
+  const bool lastRead = lastReadPathIsName_ ? name == lastReadPath : name == lastReadName_;
+  std::string path = lastRead ? lastReadPath : resolvedPath(name);
   std::error_code error;
   if (!path.starts_with('/')) {
     if (currentDirectory_.empty()) {

@@ -24,17 +24,22 @@ class RealFileSystem : public FileSystem {
 
  private:
   std::string currentDirectory_;  // empty until a relative name needs it
-  // The name last opened for reading, and the path it was found under.
-  std::string lastReadName_;
-  std::string lastReadPath_;
-  std::string openingPath_;  // the path being opened for reading; its memory is reused
+  // The path of the file last opened for reading is readPaths_[lastRead_]; the next path is
+  // built in the other string, and becomes the last one read when it opens. Both keep their
+  // memory, so a path costs no copy beyond the one that builds it.
+  std::string readPaths_[2];
+  std::size_t lastRead_ = 0;
+  // Most paths are the name's own bytes; only one that is not needs the name kept beside it.
+  bool lastReadPathIsName_ = true;
+  std::string lastReadName_;  // when !lastReadPathIsName_
 };
 
 // The POSIX path a name denotes before any letter-case matching: "C:\WADS\KEEP.TXT" becomes
 // "/WADS/KEEP.TXT", "C:KEEP.TXT" becomes "KEEP.TXT" and "C:" alone the current directory, ".".
 std::string platformPath(std::string_view name);
-// The same path put into `path`, which keeps its memory.
-void assignPlatformPath(std::string& path, std::string_view name);
+// The same path put into `path`, which keeps its memory. True when the path is the name's own
+// bytes: no drive letter and no backslash.
+bool assignPlatformPath(std::string& path, std::string_view name);
 
 // `path` itself when it exists; otherwise the path with each part that is missing replaced by
 // the entry of its directory that matches it regardless of the case of A-Z (the first such entry

@@ -187,6 +187,19 @@ TEST_F(RealFiles, GivesTheAbsolutePathThatOpeningFinds) {
   }
 }
 
+// The path of the file last read is the one it was found under, also when openings that failed
+// came after it and its directory has gone since: a lookup now would find no letter case to match.
+TEST_F(RealFiles, GivesThePathOfTheFileLastReadAfterFailedOpenings) {
+  dir.write("Wads/Sub/KEEP.TXT", "keep\r\n");
+  const std::string root = std::filesystem::canonical(dir.path()).string();
+  ASSERT_EQ(shown(firstLine(table, "wads\\sub\\keep.txt")), shown(Outcome("keep")));
+  ASSERT_EQ(shown(firstLine(table, "Wads/Missing.txt")), shown(ErrorNumber::FileNotFound));
+  ASSERT_EQ(shown(firstLine(table, "wads\\missing.txt")), shown(ErrorNumber::FileNotFound));
+  ASSERT_EQ(rename((dir.path() + "/Wads").c_str(), (dir.path() + "/Gone").c_str()), 0);
+  EXPECT_EQ(visible(files.urlPath("wads\\sub\\keep.txt")), visible(root + "/Wads/Sub/KEEP.TXT"));
+  EXPECT_EQ(visible(files.urlPath("Wads/Missing.txt")), visible(root + "/Wads/Missing.txt"));
+}
+
 TEST_F(RealFiles, WritesAnExistingFileInAnyLetterCaseAndCreatesANewOneAsSpelled) {
   dir.write("Wads/OUT.TXT", std::string(40, 'o'));
   dir.write("Wads/LIST.TXT", std::string(40, 'o'));

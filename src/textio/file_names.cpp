@@ -3,6 +3,10 @@
 #include <array>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "textio/ascii.h"
 
 namespace wadroll {
@@ -15,6 +19,46 @@ constexpr std::pair<std::string_view, ReservedDevice> kReserved[] = {
     {"COM1", ReservedDevice::SerialPort},     {"COM2", ReservedDevice::SerialPort},
     {"PIPE", ReservedDevice::Pipe},
 };
+
+#if defined(__SSE2__)
+// Whether any of the 16 bytes of `bytes` is one that a name may not hold anywhere but where a
+// drive letter's colon goes; a colon counts, so a drive letter makes this true as well.
+bool mayRefuseAny(__m128i bytes) {
+  const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // Compares unsigned: a byte minus `first` that is at most last - first.
+  const auto within = [bytes](char first, char last) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(last - first))),
+                          offset);
+  };
+  const __m128i refused =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(within('\0', '\x1f'), is('"')),
+                                _mm_or_si128(within('*', ','), within(':', '?'))),
+                   _mm_or_si128(_mm_or_si128(is('['), is(']')), is('|')));
+  return _mm_movemask_epi8(refused) != 0;
+}
+
+// False when no byte of `name`, of eight bytes or more, is refused anywhere: 16 bytes are tested
+// at once, the last group overlapping the one before it. True says only that a byte needs a look.
+bool mayRefuseLongName(std::string_view name) {
+  const char* const bytes = name.data();
+  const std::size_t size = name.size();
+  if (size < 16) {
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
+    return mayRefuseAny(_mm_unpacklo_epi64(first, last));
+  }
+  for (std::size_t at = 0;; at += 16) {
+    const std::size_t from = at + 16 <= size ? at : size - 16;
+    if (mayRefuseAny(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from)))) {
+      return true;
+    }
+    if (from + 16 == size) {
+      return false;
+    }
+  }
+}
+#endif
 
 }  // namespace
 
@@ -34,6 +78,12 @@ ReservedDevice reservedDevice(std::string_view name) {
 }
 
 bool isAcceptableFileName(std::string_view name) {
+#if defined(__SSE2__)
+  // Most names are long enough for a test of many bytes at once, and hold nothing refused.
+  if (name.size() >= 8 && !mayRefuseLongName(name)) {
+    return true;
+  }
+#endif
   // Every list line is a name to check, so this is a table rather than a search.
   static constexpr std::array<bool, 256> kRefused = [] {
     std::array<bool, 256> refused{};

@@ -49,6 +49,26 @@ TEST(FileNames, RefusesWildcardsControlBytesListedCharactersAndStrayColons) {
   }
 }
 
+// Long names are tested many bytes at a time: every byte value, at every place of names long
+// and short, must be judged as it is between two digits, where no colon is a drive letter's.
+TEST(FileNames, JudgesEveryByteTheSameAtEveryPlaceOfAName) {
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    const bool acceptable = isAcceptableFileName(std::string{'1', byte, '1'});
+    for (std::size_t size = 1; size <= 40; ++size) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string name(size, '1');
+        name[at] = byte;
+        ASSERT_EQ(isAcceptableFileName(name), acceptable) << visible(name);
+      }
+    }
+  }
+  // A drive letter's colon is accepted in a long name too, and only there.
+  EXPECT_TRUE(isAcceptableFileName("C:\\WADS\\LONGNAMES\\KEEP.TXT"));
+  EXPECT_FALSE(isAcceptableFileName("C:\\WADS\\LONGNAMES\\KEEP:TXT"));
+  EXPECT_FALSE(isAcceptableFileName("1:\\WADS\\LONGNAMES\\KEEP.TXT"));
+}
+
 TEST(FileNames, RaisesBadFileNameBeforeOpeningEitherWay) {
   for (const NameCase& c : kNameCases) {
     if (c.acceptable) {

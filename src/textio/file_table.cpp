@@ -1,5 +1,7 @@
 #include "textio/file_table.h"
 
+#include <cstring>
+#include <functional>
 #include <optional>
 
 #include "textio/file_names.h"
@@ -31,6 +33,22 @@ class ScreenDevice : public OpenFile {
   std::function<void(std::string_view)> print_;
 };
 
+// Puts `name` into `kept`, whose memory is reused from one opening to the next. A name is recorded
+// for every file opened, so this is a resize within that memory and a copy, rather than assign's
+// replacement, which must allow for the name lying anywhere in the string; only a name that
+// does lie in it is left to assign.
+void recordName(std::string& kept, std::string_view name) {
+  const std::less_equal<const char*> notAfter;
+  if (notAfter(kept.data(), name.data()) && notAfter(name.data(), kept.data() + kept.size())) {
+    kept.assign(name);
+    return;
+  }
+  kept.resize(name.size());
+  if (!name.empty()) {
+    std::memcpy(kept.data(), name.data(), name.size());
+  }
+}
+
 // An open that a signal interrupted is tried again, unless the signal asks the run to stop.
 template <typename Open>
 OpenResult openUninterrupted(Open open) {
@@ -50,22 +68,25 @@ FileTable::FileTable(FileSystem& files, std::function<void(std::string_view)> pr
 
 FileTable::~FileTable() = default;
 
-FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
+FileTable::Channel& FileTable::channelFor(std::string_view name, int channel, ReservedDevice device,
                                           FailingOperation operation) {
-  // Recorded first, so that a failure of this opening names the file it was for.
-  if (channel >= 1 && channel <= 255 && !channels_[static_cast<std::size_t>(channel)].inUse()) {
-    Channel& slot = channels_[static_cast<std::size_t>(channel)];
-    slot.named = true;
-    slot.name.assign(name);
-  }
-  if (name.empty() || channel < 1 || channel > 255) {
+  if (channel < 1 || channel > 255) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
   }
-  if (reservedDevice(name) == ReservedDevice::None && !isAcceptableFileName(name)) {
+  Channel& slot = channels_[static_cast<std::size_t>(channel)];
+  const bool inUse = slot.inUse();
+  // Recorded first, so that a failure of this opening names the file it was for.
+  if (!inUse) {
+    slot.named = true;
+    recordName(slot.name, name);
+  }
+  if (name.empty()) {
+    throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);
+  }
+  if (device == ReservedDevice::None && !isAcceptableFileName(name)) {
     throw RunError(ErrorNumber::BadFileName, operation, channel);
   }
-  Channel& slot = channels_[static_cast<std::size_t>(channel)];
-  if (slot.inUse()) {
+  if (inUse) {
     throw RunError(ErrorNumber::FileAlreadyOpen, operation, channel);
   }
   return slot;
@@ -73,12 +94,13 @@ FileTable::Channel& FileTable::channelFor(std::string_view name, int channel,
 
 TextReader& FileTable::openForReading(std::string_view name, int channel) {
   constexpr auto kOperation = FailingOperation::OpenForReading;
-  Channel& slot = channelFor(name, channel, kOperation);
+  const ReservedDevice device = reservedDevice(name);
+  Channel& slot = channelFor(name, channel, device, kOperation);
   const auto fail = [&](ErrorNumber number) -> RunError {
     return RunError(number, kOperation, channel);
   };
   OpenResult opened;
-  switch (reservedDevice(name)) {
+  switch (device) {
     case ReservedDevice::None:
       opened = openUninterrupted([&] { return files_.openForReading(name); });
       if (opened.fault != IoFault::None) {
@@ -114,12 +136,13 @@ void FileTable::limitDeviceData(int channel, std::size_t bytes) {
 
 TextWriter& FileTable::openForWriting(std::string_view name, int channel) {
   constexpr auto kOperation = FailingOperation::OpenForWriting;
-  Channel& slot = channelFor(name, channel, kOperation);
+  const ReservedDevice device = reservedDevice(name);
+  Channel& slot = channelFor(name, channel, device, kOperation);
   const auto fail = [&](ErrorNumber number) -> RunError {
     return RunError(number, kOperation, channel);
   };
   OpenResult opened;
-  switch (reservedDevice(name)) {
+  switch (device) {
     case ReservedDevice::None: {
       if (const std::optional<FileId> id = files_.identify(name)) {
         for (const Channel& other : channels_) {

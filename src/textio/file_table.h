@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_names.h"
 #include "textio/file_system.h"
 #include "textio/text_reader.h"
 #include "textio/text_writer.h"
@@ -62,7 +63,9 @@ class FileTable {
     bool inUse() const { return (reader && reader->isOpen()) || (writer && writer->isOpen()); }
   };
 
-  Channel& channelFor(std::string_view name, int channel, FailingOperation operation);
+  // `device` is reservedDevice(name).
+  Channel& channelFor(std::string_view name, int channel, ReservedDevice device,
+                      FailingOperation operation);
 
   FileSystem& files_;
   std::function<void(std::string_view)> printOnScreen_;

@@ -141,6 +141,26 @@ TEST(FileTable, ReopeningStartsAgainAtTheFirstByte) {
   EXPECT_EQ(table.openForReading("KEEP.TXT", 2).readLine(), "A");
 }
 
+// A channel keeps the name of its last opening in memory it reuses; a name that views that very
+// record, or its first bytes, is recorded and opened as it was given all the same.
+TEST(FileTable, OpensANameTakenFromTheChannelsOwnRecord) {
+  MemoryFileSystem files;
+  files.add("WADS\\LONGER.TXT", "whole\r\n");
+  files.add("WADS\\LONGER", "head\r\n");
+  FileTable table(files);
+  EXPECT_EQ(table.openForReading("WADS\\LONGER.TXT", 2).readLine(), "whole");
+  table.close(2);
+  // Each name is the first bytes of the one recorded by the opening before it.
+  const std::pair<std::size_t, const char*> cases[] = {{15, "whole"}, {11, "head"}, {11, "head"}};
+  for (const auto& [size, line] : cases) {
+    const std::string_view name = table.originOf(2).name.substr(0, size);
+    const std::string expected(name);
+    EXPECT_EQ(table.openForReading(name, 2).readLine(), line) << expected;
+    EXPECT_EQ(table.originOf(2).name, expected);
+    table.close(2);
+  }
+}
+
 TEST(FileTable, ClosingAllWritesEveryAcceptedLineAfterAFailureElsewhere) {
   MemoryFileSystem files;
   files.add("LIST.LST", "A\r\nB\r\n");
