@@ -96,14 +96,21 @@ TEST(TextReader, ReadsEveryLineEndAndEndMarkWithAnyPieceSize) {
   }
 }
 
+// Lines "t" enough to put what comes before them far from the end of the data, where the reader
+// takes lines in place from the flags of whole groups of 64 bytes.
+std::string shortLines() {
+  std::string lines;
+  while (lines.size() < 100) {
+    lines += "t\r\n";
+  }
+  return lines;
+}
+
 // The same line ends and end marks after a line that puts them at every place of a group of 64
 // bytes, with lines after them, so that they lie where the reader takes lines in place: read as
 // from a medium that hands out one byte at a time, which the reader must take byte by byte.
 TEST(TextReader, ReadsEveryLineEndInPlaceAsByteByByte) {
-  std::string tail;
-  while (tail.size() < 100) {
-    tail += "t\r\n";
-  }
+  const std::string tail = shortLines();
   for (const LineCase& c : kLineCases) {
     for (std::size_t shift = 0; shift <= 64; ++shift) {
       const std::string bytes = std::string(shift, 'p') + "\r\n" + c.bytes + tail;
@@ -404,10 +411,7 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
   };
   const std::string longLine(32767, 'x');
   const std::string longestLine(32766, 'x');
-  std::string tail;
-  while (tail.size() < 100) {
-    tail += "t\r\n";
-  }
+  const std::string tail = shortLines();
   const SkipCase cases[] = {
       {"a\r\nb\r\nKc\r\nd\nKe\rf\r\n", 0, "[Kc][Ke][f]"},
       {"a\r\n\r\n\n\rKb\r\nc", 0, "[Kb][c]"},
@@ -432,7 +436,8 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
       {"a\r\n" + std::string(60, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
       {"a\r\nK" + std::string(59, 'b') + "\r\nKc\r\n" + tail, 0,
        "[K" + std::string(59, 'b') + "][Kc][t]"},
-      // A lone CR there, or a CR LF just before the group's end, or just after it.
+      // A lone CR there; that CR LF followed by an empty line; a CR LF just before the group's
+      // end, and just after it; lines that cover one group whole, and hundreds of them.
       {"a\r\n" + std::string(60, 'b') + "\rKc\r\n" + tail, 0, "[Kc][t]"},
       {"a\r\n" + std::string(60, 'b') + "\r\n\r\nKc\r\n" + tail, 0, "[Kc][t]"},
       {"a\r\n" + std::string(59, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
