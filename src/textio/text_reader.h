@@ -89,10 +89,9 @@ class TextReader {
           return readLineSkippingCarefully(skippable, line, group, lowByteFlags(group));
         }
         flags = lowByteFlags(group);
-        // A line end found in this group or the next lies at most 127 bytes after the line's
-        // start, or after the start of a group the line covers whole, as this one when it has
-        // no flags: only then may the line be longer than the longest.
-        if (flags == 0 && group - line > static_cast<std::ptrdiff_t>(kLongestLine - 127)) {
+        // A line end found in this group lies at most 63 bytes past its start. The test is made
+        // for every group the line reaches, whatever its flags: a group may hold only tabs.
+        if (group - line > static_cast<std::ptrdiff_t>(kLongestLine - 127)) {
           return readLineSkippingCarefully(skippable, line, group, flags);
         }
       }
