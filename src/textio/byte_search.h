@@ -79,12 +79,14 @@ inline std::uint64_t lowByteFlagsByWords(const char* at) {
 }
 
 #if defined(__SSE2__)
-// The same sixteen bytes at a time: a byte is below 27 when the smaller of it and 26 is itself.
+// The same sixteen bytes at a time: a byte is below 27 when the larger of it and 26 is 26. (The
+// test against the smaller of the two would need the loaded bytes twice, and so a copy or a
+// second load of them.)
 inline std::uint64_t lowByteFlagsBySixteens(const char* at) {
-  const __m128i highestPlain = _mm_set1_epi8(26);
+  const __m128i highestLow = _mm_set1_epi8(26);
   const auto below27 = [&](const char* from) -> std::uint64_t {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestPlain), bytes);
+    const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(bytes, highestLow), highestLow);
     return static_cast<std::uint32_t>(_mm_movemask_epi8(low));
   };
   return below27(at) | below27(at + 16) << 16 | below27(at + 32) << 32 | below27(at + 48) << 48;

@@ -38,6 +38,7 @@ void TextReader::attach(std::unique_ptr<OpenFile> file, std::size_t deviceDataLi
   file_ = std::move(file);
   filled_ = 0;
   next_ = 0;
+  keptGroup_ = nullptr;
   blocksBefore_ = 0;
   fastEnd_ = 0;
   moreData_ = true;
@@ -54,6 +55,7 @@ void TextReader::close() {
   file_.reset();
   moreData_ = false;
   filled_ = next_ = fastEnd_ = 0;
+  keptGroup_ = nullptr;
 }
 
 void TextReader::fail(ErrorNumber number, FailingOperation operation) {
@@ -95,6 +97,7 @@ bool TextReader::fill(FailingOperation operation) {
     }
     blocksBefore_ += filled_;
     filled_ = result.bytes;
+    keptGroup_ = nullptr;
     next_ = 0;
     fastEnd_ = disk_ ? filled_ : 0;
     return true;
@@ -130,6 +133,8 @@ bool TextReader::peek(char& byte, FailingOperation operation) {
 
 std::string_view TextReader::readLineSlowly() {
   constexpr auto kOperation = FailingOperation::ReadLine;
+  // The line is taken from here on, with or without the buffer's flags.
+  keptGroup_ = nullptr;
   if (!file_) {
     fail(ErrorNumber::InputPastEndOfFile, kOperation);
   }

@@ -65,12 +65,85 @@ class TextReader {
     if (line >= fast) {
       return readLineSlowly();  // as readLine, which would not find the line in place either
     }
+    // The low bytes of the 64 from `group`, those before `line` cleared as they are passed: the
+    // flags the last call left, when it handed out the line before this one (their group settled
+    // every line end then, and still does: the buffer has not changed), or else new ones.
+    const char* group = keptGroup_;
+    std::uint64_t flags = keptFlags_;
+    if (group == nullptr) {
+      group = line;
+      if (!settlesEveryLineEnd(group, fast)) {
+        return readLineSkippingCarefully(skippable, line, group, lowByteFlags(group));
+      }
+      flags = lowByteFlags(group);
+    }
+    // Locals only in the loop: a store to a member through `this` would make the compiler load
+    // every other member again after each line.
+    for (;;) {
+      while (flags == 0) {
+        // The line goes on past the group, or begins past it, after a CR at the group's last
+        // byte and its LF. Either way the next group begins before the block's end, as the last
+        // one settled every line end.
+        group = line - group >= 64 ? line : group + 64;
+        if (!settlesEveryLineEnd(group, fast)) {
+          return readLineSkippingCarefully(skippable, line, group, lowByteFlags(group));
+        }
+        flags = lowByteFlags(group);
+        // A line end found in this group lies at most 63 bytes past its start. The test is made
+        // for every group the line reaches, whatever its flags: a group may hold only tabs.
+        if (group - line > static_cast<std::ptrdiff_t>(kLongestLine - 127)) {
+          return readLineSkippingCarefully(skippable, line, group, flags);
+        }
+      }
+      const char* end = group + std::countr_zero(flags);
+      flags &= flags - 1;
+      const char* next = end + 1;
+      if (*end == '\r') {
+        if (*next == '\n') {
+          // The LF of a CR LF is the lowest flag left, if it lies in the group.
+          ++next;
+          flags &= flags - 1;
+        }
+      } else if (*end != '\n') {
+        if (*end == '\0' || *end == '\x1a') {
+          // Not in place: readLine would take the slow way too.
+          next_ = static_cast<std::size_t>(line - base);
+          return readLineSlowly();
+        }
+        continue;  // any other low byte, a tab say, is line text
+      }
+      // Handed out when wanted, or when the atEnd after it would answer true.
+      if (!skippable(*line) || *next == '\x1a') {
+        next_ = static_cast<std::size_t>(next - base);
+        keptGroup_ = group;
+        keptFlags_ = flags;
+        return {line, static_cast<std::size_t>(end - line)};
+      }
+      line = next;
+    }
+  }
+
+ private:
+  // True when every line end in the 64 bytes from `group` is settled from the buffer as it lies:
+  // the CR or LF, the byte after it and the byte after the line end lie before the last byte of
+  // the block (which may be a CR whose LF is in the next one). The search there tells only line
+  // ends, zero bytes and end marks apart, and keeps the group's flags from one call to the next;
+  // the last group or two of a block, and a line that may be longer than the longest, are
+  // searched as below.
+  static bool settlesEveryLineEnd(const char* group, const char* fast) { return fast - group > 65; }
+
+  // readLineSkipping from the line at `line`, each line end tested against the block's end and
+  // the longest line; `flags` are the low bytes of the 64 from `group`, those before `line`
+  // cleared (`line` may lie before `group`, in a line that covers the groups between).
+  template <typename Skippable>
+  std::string_view readLineSkippingCarefully(Skippable skippable, const char* line,
+                                             const char* group, std::uint64_t flags) {
+    keptGroup_ = nullptr;
+    const char* const base = buffer_.get();
+    const char* const fast = base + fastEnd_;
     // A line end here or later may be a CR whose LF is in the next block. (fastEnd_ is filled_
     // whenever it is not 0.)
     const char* const lastLineEnd = fast - 1;
-    // The low bytes of the 64 from `group`, those before `line` cleared as they are passed.
-    const char* group = line;
-    std::uint64_t flags = lowByteFlags(group);
     // The CR or LF that ends the line at `line`, or null when a zero byte or an end mark comes
     // first or the buffer ends.
     const auto lineEnd = [&]() -> const char* {
@@ -92,8 +165,6 @@ class TextReader {
         }
       }
     };
-    // Locals only in the loop: a store to a member through `this` would make the compiler load
-    // every other member again after each line.
     for (;;) {
       const char* end = lineEnd();
       if (end == nullptr || end >= lastLineEnd ||
@@ -121,7 +192,6 @@ class TextReader {
     }
   }
 
- private:
   std::string_view readLineSlowly();
   bool atEndSlowly();
   bool fill(FailingOperation operation);
@@ -148,6 +218,11 @@ class TextReader {
   // On a device the line feed after a carriage return is dropped when it comes, not waited for.
   bool dropLineFeed_ = false;
   std::string line_;
+  // The group in which the last line handed out in place ended, and its flags, those up to the
+  // next line cleared; null when there are none: the search that handed out the last line took
+  // no flags with it, or the buffer or the place in it has changed since.
+  const char* keptGroup_ = nullptr;
+  std::uint64_t keptFlags_ = 0;
 };
 
 }  // namespace wadroll

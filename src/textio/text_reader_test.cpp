@@ -96,6 +96,32 @@ TEST(TextReader, ReadsEveryLineEndAndEndMarkWithAnyPieceSize) {
   }
 }
 
+// Lines "t" enough to put what comes before them far from the end of the data, where the reader
+// takes lines in place from the flags of whole groups of 64 bytes.
+std::string shortLines() {
+  std::string lines;
+  while (lines.size() < 100) {
+    lines += "t\r\n";
+  }
+  return lines;
+}
+
+// The same line ends and end marks after a line that puts them at every place of a group of 64
+// bytes, with lines after them, so that they lie where the reader takes lines in place: read as
+// from a medium that hands out one byte at a time, which the reader must take byte by byte.
+TEST(TextReader, ReadsEveryLineEndInPlaceAsByteByByte) {
+  const std::string tail = shortLines();
+  for (const LineCase& c : kLineCases) {
+    for (std::size_t shift = 0; shift <= 64; ++shift) {
+      const std::string bytes = std::string(shift, 'p') + "\r\n" + c.bytes + tail;
+      MemoryFileSystem inPlace;
+      MemoryFileSystem byteByByte;
+      EXPECT_EQ(readAll(inPlace, bytes, 0), readAll(byteByByte, bytes, 1))
+          << "bytes " << visible(c.bytes) << " after " << shift;
+    }
+  }
+}
+
 TEST(TextReader, ReturnsLongLinesWholeUpToTheLongest) {
   for (const FileKind kind : {FileKind::Disk, FileKind::Stream}) {
     for (const std::size_t length : {600, 32766}) {
@@ -385,6 +411,11 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
   };
   const std::string longLine(32767, 'x');
   const std::string longestLine(32766, 'x');
+  const std::string tail = shortLines();
+  std::string longTabbedLine;
+  while (longTabbedLine.size() <= kLongestLine) {
+    longTabbedLine += std::string(49, 'x') + "\t";
+  }
   const SkipCase cases[] = {
       {"a\r\nb\r\nKc\r\nd\nKe\rf\r\n", 0, "[Kc][Ke][f]"},
       {"a\r\n\r\n\n\rKb\r\nc", 0, "[Kb][c]"},
@@ -395,6 +426,34 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
       {"a\r\n" + std::string(100, 'b') + "\r\nKc\r\nd\r\n", 0, "[Kc][d]"},
       {"a\r\n" + longestLine + "\r\nKc\r\nd\r\n", 0, "[Kc][d]"},
       {"a\r\n" + longLine + "\r\nKc\r\n", 0, " 5 Illegal function call at 0302"},
+      // The same far from the block's end, where the search tells line ends from the flags of
+      // whole groups of 64 bytes, the first beginning at the first line, and keeps a group's
+      // flags from one line handed out to the next; each ends with the tail's last line.
+      {"a\r\nb\r\nc" + kZero + "d\r\ne\r\nKf\r\n" + tail, 0, "[cd][Kf][t]"},
+      {"a\r\nb\r\nc\r\n" + kCtrlZ + "d\r\n" + tail, 0, "[c]"},
+      {"Ka\r\nKb\r\nc\r\n\n\rKd\r\n" + tail, 0, "[Ka][Kb][Kd][t]"},
+      {"a\t\r\nKb\t\r\nc\x01\r\n" + tail, 0, "[Kb\\x09][t]"},
+      // A zero byte after a line handed out in place: the next line is read byte by byte, and
+      // the one after it is found anew.
+      {"Ka\r\nb" + kZero + "c\r\nKd\r\n" + tail, 0, "[Ka][bc][Kd][t]"},
+      // The CR of a CR LF as the last byte of the first group, the LF the first of the next.
+      {"a\r\n" + std::string(60, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\nK" + std::string(59, 'b') + "\r\nKc\r\n" + tail, 0,
+       "[K" + std::string(59, 'b') + "][Kc][t]"},
+      // A lone CR there; that CR LF followed by an empty line; a CR LF just before the group's
+      // end, and just after it; lines that cover one group whole, and hundreds of them.
+      {"a\r\n" + std::string(60, 'b') + "\rKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + std::string(60, 'b') + "\r\n\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + std::string(59, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + std::string(61, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + std::string(200, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + longestLine + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + longLine + "\r\nKc\r\n" + tail, 0, " 5 Illegal function call at 0302"},
+      // Too long a line, though every group it covers holds a low byte: a tab in every 50.
+      {"a\r\n" + longTabbedLine + "\r\nKc\r\n" + tail, 0, " 5 Illegal function call at 0302"},
+      // A line whose CR LF ends the block, in the group that ends one byte after the CR.
+      {"a\r\n" + std::string(124, 'b') + "\r\nKc\r\nd\r\n", 129,
+       "[" + std::string(124, 'b') + "][Kc][d]"},
   };
   for (const SkipCase& c : cases) {
     EXPECT_EQ(readSkippingAllButK(c.bytes, c.pieceSize), c.handedOut)
