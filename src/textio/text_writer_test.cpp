@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +296,27 @@ TEST(TextWriter, RefusesATextLongerThanAnyLine) {
             failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine, 3));
 }
 
+// The file a writer of `name`, of `kind`, leaves after `fillerLines` test lines, what `write`
+// writes, and a last line "after".
+std::string writtenAfterFiller(const std::string& name, FileKind kind, int fillerLines,
+                               const std::function<void(TextWriter&)>& write,
+                               bool lineFeedOnly = false) {
+  MemoryFileSystem files;
+  files.add(name, "", kind);
+  FileTable table(files);
+  TextWriter& writer = table.openForWriting(name, 3);
+  if (lineFeedOnly) {
+    writer.endLinesWithLineFeed();
+  }
+  for (int line = 0; line < fillerLines; ++line) {
+    writer.writeLine(testLine(1));
+  }
+  write(writer);
+  writer.writeLine("after");
+  table.closeAll();
+  return contentsOf(files, name);
+}
+
 // A line written in parts must come out as the joined text written whole: in the waiting block,
 // across the end of a block, on a device, and at the longest-line limit, which counts the
 // source length given, not the parts.
@@ -317,27 +339,15 @@ TEST(TextWriter, WritesALineInPartsAsItsJoinedText) {
   const std::size_t length = 8 + tail.size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string written[2];
-    for (int joined = 0; joined < 2; ++joined) {
-      MemoryFileSystem files;
-      files.add(c.name, "", c.kind);
-      FileTable table(files);
-      TextWriter& writer = table.openForWriting(c.name, 3);
-      for (int line = 0; line < c.fillerLines; ++line) {
-        writer.writeLine(filler);
-      }
-      if (joined == 1) {
-        writer.writeJoinedLine({"title", " (", "", tail, ")"}, length);
-      } else {
-        writer.writeLine("title (" + tail + ")", length);
-      }
-      writer.writeLine("after");
-      table.closeAll();
-      written[joined] = contentsOf(files, c.name);
-    }
+    const std::string written[2] = {
+        writtenAfterFiller(
+            c.name, c.kind, c.fillerLines,
+            [&](TextWriter& writer) { writer.writeLine("title (" + tail + ")", length); }),
+        writtenAfterFiller(c.name, c.kind, c.fillerLines, [&](TextWriter& writer) {
+          writer.writeJoinedLine({"title", " (", "", tail, ")"}, length);
+        })};
     EXPECT_EQ(visible(written[1]), visible(written[0]));
-    const std::string shownTail =
-        c.kind == FileKind::Disk ? tail : tail.substr(0, tail.size() - 1);
+    const std::string shownTail = c.kind == FileKind::Disk ? tail : tail.substr(0, tail.size() - 1);
     EXPECT_TRUE(written[1].ends_with(filler + "\r\ntitle (" + shownTail + ")\r\nafter\r\n"))
         << visible(written[1].substr(written[1].size() - 300));
   }
@@ -346,8 +356,9 @@ TEST(TextWriter, WritesALineInPartsAsItsJoinedText) {
   FileTable table(files);
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
   EXPECT_NO_THROW(writer.writeJoinedLine({"a", "b"}, 32767));
-  const std::optional<RunError> failure =
-      failureOf([&] { writer.writeJoinedLine({"a", "b"}, 32768); });
+  const std::optional<RunError> failure = failureOf([&] {
+    writer.writeJoinedLine({"a", "b"}, 32768);
+  });
   EXPECT_EQ(failureAt(failure),
             failureAt(ErrorNumber::IllegalFunctionCall, FailingOperation::WriteLine, 3));
   table.closeAll();
@@ -378,29 +389,18 @@ TEST(TextWriter, WritesARunOfEmptyLinesAsThatManyEmptyLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string written[2];
-    for (int run = 0; run < 2; ++run) {
-      MemoryFileSystem files;
-      files.add(c.name, "", c.kind);
-      FileTable table(files);
-      TextWriter& writer = table.openForWriting(c.name, 3);
-      if (c.lineFeedOnly) {
-        writer.endLinesWithLineFeed();
-      }
-      for (int line = 0; line < c.fillerLines; ++line) {
-        writer.writeLine(filler);
-      }
-      if (run == 1) {
-        writer.writeEmptyLines(c.count);
-      } else {
-        for (std::size_t line = 0; line < c.count; ++line) {
-          writer.writeLine("");
-        }
-      }
-      writer.writeLine("after");
-      table.closeAll();
-      written[run] = contentsOf(files, c.name);
-    }
+    const std::string written[2] = {
+        writtenAfterFiller(
+            c.name, c.kind, c.fillerLines,
+            [&](TextWriter& writer) {
+              for (std::size_t line = 0; line < c.count; ++line) {
+                writer.writeLine("");
+              }
+            },
+            c.lineFeedOnly),
+        writtenAfterFiller(
+            c.name, c.kind, c.fillerLines,
+            [&](TextWriter& writer) { writer.writeEmptyLines(c.count); }, c.lineFeedOnly)};
     EXPECT_EQ(visible(written[1]), visible(written[0]));
     const std::string lineEnd = c.lineFeedOnly ? "\n" : "\r\n";
     std::string expectedEnd = filler + lineEnd;
