@@ -41,11 +41,11 @@ class PosixFile final : public OpenFile {
     }
     return ::operator new(size);
   }
-  static void operator delete(void* block, std::size_t size) {
+  static void operator delete(void* block) {
     if (spare_.block == nullptr) {
       spare_.block = block;
     } else {
-      ::operator delete(block, size);
+      ::operator delete(block);
     }
   }
 

@@ -27,8 +27,6 @@ namespace {
 using testing::TempDir;
 using testing::visible;
 
-constexpr uid_t kNobody = 65534;
-
 using testing::failureAt;
 using testing::failureOf;
 using testing::numberOf;
@@ -222,9 +220,10 @@ TEST_F(RealFiles, RefusesWritingWhereNoFileCanBe) {
       {"Wads", ErrorNumber::PathFileAccessError},
       {"C:", ErrorNumber::PathFileAccessError},
   };
-  for (const auto& [name, number] : cases) {
-    const std::optional<RunError> failure = failureOf([&] { table.openForWriting(name, 3); });
-    EXPECT_EQ(failureAt(failure), failureAt(number, FailingOperation::OpenForWriting, 3)) << name;
+  for (const auto& c : cases) {
+    const std::optional<RunError> failure = failureOf([&] { table.openForWriting(c.first, 3); });
+    EXPECT_EQ(failureAt(failure), failureAt(c.second, FailingOperation::OpenForWriting, 3))
+        << c.first;
   }
   EXPECT_FALSE(dir.exists("Nodir"));
 }

@@ -89,8 +89,8 @@ TEST(ByteSearch, FindsTheFirstOfThreeBytesWithoutReadingPastTheEnd) {
       // A heap block of the text's own length, so that a read past it is a fault under the
       // address sanitizer.
       const std::vector<char> exact(text.begin(), text.end());
-      const Search bound = [&](const char* from, const char* to) {
-        return search(from, to, '&', '<', '>');
+      const Search bound = [&searchOfThree = search](const char* from, const char* to) {
+        return searchOfThree(from, to, '&', '<', '>');
       };
       EXPECT_EQ(firstDifference(bound, oneByOne, exact.data(), exact.size()), "") << name;
     }
