@@ -89,9 +89,7 @@ class TextReader {
           return readLineSkippingCarefully(skippable, line, group, lowByteFlags(group));
         }
         flags = lowByteFlags(group);
-        // A line end found in this group lies at most 63 bytes past its start. The test is made
-        // for every group the line reaches, whatever its flags: a group may hold only tabs.
-        if (group - line > static_cast<std::ptrdiff_t>(kLongestLine - 127)) {
+        if (flags == 0 && farIntoLine(group, line)) {
           return readLineSkippingCarefully(skippable, line, group, flags);
         }
       }
@@ -110,7 +108,11 @@ class TextReader {
           next_ = static_cast<std::size_t>(line - base);
           return readLineSlowly();
         }
-        continue;  // any other low byte, a tab say, is line text
+        // Any other low byte, a tab say, is line text.
+        if (farIntoLine(group, line)) {
+          return readLineSkippingCarefully(skippable, line, group, flags);
+        }
+        continue;
       }
       // Handed out when wanted, or when the atEnd after it would answer true.
       if (!skippable(*line) || *next == '\x1a') {
@@ -131,6 +133,14 @@ class TextReader {
   // the last group or two of a block, and a line that may be longer than the longest, are
   // searched as below.
   static bool settlesEveryLineEnd(const char* group, const char* fast) { return fast - group > 65; }
+
+  // True when the line at `line` may be longer than the longest once it reaches past `group`. A
+  // line passes a group only where the group has no low byte, or none but bytes such as tabs;
+  // both are tested here, so a line end found in place lies at most 127 bytes past the start of
+  // a group that was not far into its line: 63 into the group after it.
+  static bool farIntoLine(const char* group, const char* line) {
+    return group - line > static_cast<std::ptrdiff_t>(kLongestLine - 127);
+  }
 
   // readLineSkipping from the line at `line`, each line end tested against the block's end and
   // the longest line; `flags` are the low bytes of the 64 from `group`, those before `line`

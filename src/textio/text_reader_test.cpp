@@ -412,10 +412,16 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
   const std::string longLine(32767, 'x');
   const std::string longestLine(32766, 'x');
   const std::string tail = shortLines();
-  std::string longTabbedLine;
-  while (longTabbedLine.size() <= kLongestLine) {
-    longTabbedLine += std::string(49, 'x') + "\t";
-  }
+  // Lines of `length` bytes with a tab in every 50, so that every group of 64 they cover holds a
+  // low byte that ends no line.
+  const auto tabbedLine = [](std::size_t length) {
+    std::string line;
+    while (line.size() < length) {
+      line += std::string(49, 'x') + "\t";
+    }
+    line.resize(length);
+    return line;
+  };
   const SkipCase cases[] = {
       {"a\r\nb\r\nKc\r\nd\nKe\rf\r\n", 0, "[Kc][Ke][f]"},
       {"a\r\n\r\n\n\rKb\r\nc", 0, "[Kb][c]"},
@@ -449,8 +455,10 @@ TEST(TextReader, SkipsOnlyLinesItRulesOutThatLieWholeInTheBuffer) {
       {"a\r\n" + std::string(200, 'b') + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
       {"a\r\n" + longestLine + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
       {"a\r\n" + longLine + "\r\nKc\r\n" + tail, 0, " 5 Illegal function call at 0302"},
-      // Too long a line, though every group it covers holds a low byte: a tab in every 50.
-      {"a\r\n" + longTabbedLine + "\r\nKc\r\n" + tail, 0, " 5 Illegal function call at 0302"},
+      // The same with a tab in every 50 bytes of the line.
+      {"a\r\n" + tabbedLine(kLongestLine) + "\r\nKc\r\n" + tail, 0, "[Kc][t]"},
+      {"a\r\n" + tabbedLine(kLongestLine + 1) + "\r\nKc\r\n" + tail, 0,
+       " 5 Illegal function call at 0302"},
       // A line whose CR LF ends the block, in the group that ends one byte after the CR.
       {"a\r\n" + std::string(124, 'b') + "\r\nKc\r\nd\r\n", 129,
        "[" + std::string(124, 'b') + "][Kc][d]"},
