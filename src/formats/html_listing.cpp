@@ -41,14 +41,8 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       !needsAttributeEscaping(entryPath)) {
     // The usual row: nothing in its first line needs a reference, which then goes to the
     // writer in parts, not put together here and copied again.
-    const std::initializer_list<std::string_view> parts = {
-        "<TR><TD bgcolor=",  colour,    ">", entry.title, " (",   entry.fileName,
-        ", <a Href=file://", entryPath, ">", entryPath,   "</a>)"};
-    std::size_t size = 0;
-    for (const std::string_view part : parts) {
-      size += part.size();
-    }
-    output.writeJoinedLine(parts, size);
+    output.writeJoinedLine({"<TR><TD bgcolor=", colour, ">", entry.title, " (", entry.fileName,
+                            ", <a Href=file://", entryPath, ">", entryPath, "</a>)"});
   } else {
     line_.clear();
     markup("<TR><TD bgcolor=");

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -268,40 +266,6 @@ std::string findEntry(const std::string& directory, const std::string& part) {
   return best;
 }
 
-// Puts `name` into `path` and tells whether it holds a backslash. A path is built for every file
-// opened, so the bytes are moved eight at a time, as memcpy would move them, and the backslashes
-// looked for in the same words, rather than copied by one call and searched by another.
-bool copyNoticingBackslashes(std::string& path, std::string_view name) {
-  const std::size_t size = name.size();
-  path.resize(size);  // the size of the last path, mostly, and within the memory kept
-  char* const to = path.data();
-  const char* const from = name.data();
-  if (size < 8) {
-    bool backslash = false;
-    for (std::size_t i = 0; i < size; ++i) {
-      to[i] = from[i];
-      backslash |= from[i] == '\\';
-    }
-    return backslash;
-  }
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  // After the exclusive or a backslash is a zero byte. (v - 0x0101...) & ~v sets the high bit of
-  // every zero byte of v, perhaps also of a byte above one through the borrow, and of no byte of
-  // a word without a zero byte.
-  std::uint64_t zeroFlags = 0;
-  for (std::size_t at = 0;; at += 8) {
-    const std::size_t word = at + 8 <= size ? at : size - 8;  // the last one overlapping
-    std::uint64_t bytes;
-    std::memcpy(&bytes, from + word, sizeof bytes);
-    std::memcpy(to + word, &bytes, sizeof bytes);
-    const std::uint64_t zeroWhereBackslash = bytes ^ kEveryByte * '\\';
-    zeroFlags |= (zeroWhereBackslash - kEveryByte) & ~zeroWhereBackslash;
-    if (word + 8 == size) {
-      return (zeroFlags & kEveryByte * 0x80) != 0;
-    }
-  }
-}
-
 }  // namespace
 
 bool assignPlatformPath(std::string& path, std::string_view name) {
@@ -314,7 +278,8 @@ bool assignPlatformPath(std::string& path, std::string_view name) {
     path.assign(".");  // "C:" alone: the current directory
     return false;
   }
-  if (!copyNoticingBackslashes(path, name)) {
+  path.assign(name);
+  if (name.find('\\') == std::string_view::npos) {
     return asNamed;
   }
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -1,7 +1,5 @@
 #include "textio/file_table.h"
 
-#include <cstring>
-#include <functional>
 #include <optional>
 
 #include "textio/file_names.h"
@@ -33,22 +31,6 @@ class ScreenDevice : public OpenFile {
   std::function<void(std::string_view)> print_;
 };
 
-// Puts `name` into `kept`, whose memory is reused from one opening to the next. A name is recorded
-// for every file opened, so this is a resize within that memory and a copy, rather than assign's
-// replacement, which must allow for the name lying anywhere in the string; only a name that
-// does lie in it is left to assign.
-void recordName(std::string& kept, std::string_view name) {
-  const std::less_equal<const char*> notAfter;
-  if (notAfter(kept.data(), name.data()) && notAfter(name.data(), kept.data() + kept.size())) {
-    kept.assign(name);
-    return;
-  }
-  kept.resize(name.size());
-  if (!name.empty()) {
-    std::memcpy(kept.data(), name.data(), name.size());
-  }
-}
-
 // An open that a signal interrupted is tried again, unless the signal asks the run to stop.
 template <typename Open>
 OpenResult openUninterrupted(Open open) {
@@ -78,7 +60,7 @@ FileTable::Channel& FileTable::channelFor(std::string_view name, int channel, Re
   // Recorded first, so that a failure of this opening names the file it was for.
   if (!inUse) {
     slot.named = true;
-    recordName(slot.name, name);
+    slot.name.assign(name);
   }
   if (name.empty()) {
     throw RunError(ErrorNumber::BadFileNameOrNumber, operation, channel);

@@ -53,18 +53,12 @@ class TextWriter {
   // A line made of a few values goes straight into the waiting block, not joined in a string
   // that is then copied again.
   void writeJoinedLine(std::initializer_list<std::string_view> parts, std::size_t sourceLength) {
-    std::size_t size = 0;
-    for (const std::string_view part : parts) {
-      size += part.size();
-    }
-    if (fitsInBlock(size, sourceLength)) {
-      for (const std::string_view part : parts) {
-        appendToBlock(part);
-      }
-      endLineInBlock();
-      return;
-    }
-    writeLineSlowly(parts, sourceLength);
+    writeParts(parts, joinedSize(parts), sourceLength);
+  }
+  // The same for a line that stands for itself: its length is that of the joined parts.
+  void writeJoinedLine(std::initializer_list<std::string_view> parts) {
+    const std::size_t size = joinedSize(parts);
+    writeParts(parts, size, size);
   }
   // Writes `count` empty lines, as many calls of writeLine("") would. A run of them, such as the
   // empty description slots of an HTML row, goes into the waiting block in one copy.
@@ -89,6 +83,25 @@ class TextWriter {
   void close();
 
  private:
+  static std::size_t joinedSize(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+      size += part.size();
+    }
+    return size;
+  }
+  // writeJoinedLine with the parts' joined size already summed.
+  void writeParts(std::initializer_list<std::string_view> parts, std::size_t size,
+                  std::size_t sourceLength) {
+    if (fitsInBlock(size, sourceLength)) {
+      for (const std::string_view part : parts) {
+        appendToBlock(part);
+      }
+      endLineInBlock();
+      return;
+    }
+    writeLineSlowly(parts, sourceLength);
+  }
   // True when a line of `size` bytes and its line end fit in the waiting block, and the line is
   // within the longest-line limit.
   bool fitsInBlock(std::size_t size, std::size_t sourceLength) const {
