@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 #include "listing/listing_writer.h"
 #include "listing/wad_entry.h"
 

@@ -1,7 +1,7 @@
 #include "formats/html_listing.h"
 
 #include "formats/html_escape.h"
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 
 namespace wadroll {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 #include "listing/listing_writer.h"
 
 namespace wadroll {

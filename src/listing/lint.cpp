@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "listing/tidy_entry.h"
+#include "loose/template_lines.h"
 #include "textio/ascii.h"
 #include "textio/text_reader.h"
 
@@ -39,7 +39,7 @@ std::vector<Line> linesOf(std::string_view data) {
     }
   }
   for (Line& line : lines) {
-    line.expanded = tidy::tabsExpanded(line.text, line.expandedStore);
+    line.expanded = loose::tabsExpanded(line.text, line.expandedStore);
   }
   return lines;
 }
@@ -99,7 +99,7 @@ std::size_t byteOfColumn(std::string_view text, std::size_t expandedAt) {
     if (column >= expandedAt) {
       return i;
     }
-    column += text[i] == '\t' ? tidy::kTabStop - column % tidy::kTabStop : 1;
+    column += text[i] == '\t' ? loose::kTabStop - column % loose::kTabStop : 1;
   }
   return text.size();
 }
@@ -133,29 +133,29 @@ struct FieldRule {
   std::string_view name;  // the usual label, for a field no line holds
   std::string_view what;  // as a message names it
   std::string_view key;   // the classic reading's
-  tidy::Field field;      // the loose reading's
+  loose::Field field;      // the loose reading's
   Shape shape;
   std::string WadEntry::*member;  // the text, or the flags that hold `flag`
   std::string_view flag;
 };
 
 constexpr FieldRule kRules[] = {
-    {"Title", "the title", "title", tidy::kTitle, Shape::Text, &WadEntry::title, ""},
-    {"File name", "the file name", "filen", tidy::kFileName, Shape::Text, &WadEntry::fileName, ""},
-    {"Episode", "the episode", "episo", tidy::kEpisode, Shape::Text, &WadEntry::episode, ""},
-    {"Single player", "the single player answer", "singl", tidy::kSinglePlayer, Shape::Flag,
+    {"Title", "the title", "title", loose::Field::Title, Shape::Text, &WadEntry::title, ""},
+    {"File name", "the file name", "filen", loose::Field::FileName, Shape::Text, &WadEntry::fileName, ""},
+    {"Episode", "the episode", "episo", loose::Field::Map, Shape::Text, &WadEntry::episode, ""},
+    {"Single player", "the single player answer", "singl", loose::Field::SinglePlayer, Shape::Flag,
      &WadEntry::playModes, "S "},
-    {"Cooperative", "the cooperative answer", "coope", tidy::kCooperative, Shape::Flag,
+    {"Cooperative", "the cooperative answer", "coope", loose::Field::Cooperative, Shape::Flag,
      &WadEntry::playModes, "C "},
-    {"Deathmatch", "the deathmatch answer", "death", tidy::kDeathmatch, Shape::Flag,
+    {"Deathmatch", "the deathmatch answer", "death", loose::Field::Deathmatch, Shape::Flag,
      &WadEntry::playModes, "D "},
-    {"New sounds", "the new sounds answer", "new s", tidy::kNewSounds, Shape::Flag,
+    {"New sounds", "the new sounds answer", "new s", loose::Field::Sounds, Shape::Flag,
      &WadEntry::newContent, "NS "},
-    {"New graphics", "the new graphics answer", "new g", tidy::kNewGraphics, Shape::Flag,
+    {"New graphics", "the new graphics answer", "new g", loose::Field::Graphics, Shape::Flag,
      &WadEntry::newContent, "NG "},
-    {"New music", "the new music answer", "new m", tidy::kNewMusic, Shape::Flag,
+    {"New music", "the new music answer", "new m", loose::Field::Music, Shape::Flag,
      &WadEntry::newContent, "NM "},
-    {"Description", "the description", "descr", tidy::kDescription, Shape::Description, nullptr,
+    {"Description", "the description", "descr", loose::Field::Description, Shape::Description, nullptr,
      ""},
 };
 
@@ -174,9 +174,9 @@ std::size_t classicLineOf(const std::vector<Line>& lines, std::string_view key) 
   return kNone;
 }
 
-std::size_t looseLineOf(const std::vector<Line>& lines, tidy::Field field) {
+std::size_t looseLineOf(const std::vector<Line>& lines, loose::Field field) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (tidy::labelLineOf(lines[i].expanded).field == field) {
+    if (loose::labelLineOf(lines[i].expanded).field == field) {
       return i;
     }
   }
@@ -324,7 +324,7 @@ class Linter {
     std::size_t looseValueAt = 0;  // its column in the expanded line, from 0
     if (looseLine != kNone) {
       const std::string_view expanded = lines_[looseLine].expanded;
-      const tidy::LabelLine label = tidy::labelLineOf(expanded);
+      const loose::LabelLine label = loose::labelLineOf(expanded);
       field = labelOf(expanded, label.colon);
       looseValue = label.valueIn(expanded);
       looseValueAt = looseValue.empty() ? expanded.size() : looseValue.data() - expanded.data();
@@ -424,7 +424,7 @@ class Linter {
     std::vector<Taken> paragraph;
     for (std::size_t i = labelLine + 1; i < lines_.size(); ++i) {
       std::string_view text;
-      if (tidy::descriptionText(lines_[i].expanded, text)) {
+      if (loose::continuationText(lines_[i].expanded, text)) {
         paragraph.push_back({i, text});
       } else if (!(textBelow && paragraph.empty() && trimmed(lines_[i].expanded).empty())) {
         break;

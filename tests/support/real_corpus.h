@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 
 namespace wadroll::testing {
 

@@ -1,4 +1,4 @@
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,84 @@
+// The template's labelled lines as the loose reading sees them: which field a label names, in
+// the wordings of real releases from the first template of 1994 to the one in use today, where
+// its value starts, and which of the lines after it carry the value on. Every reader that takes
+// the template by its labels rather than its columns reads lines through these rules, so that
+// they agree line by line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wadroll::loose {
+
+// The fields of the template in use today, in its own order.
+enum class Field : std::uint8_t {
+  Title,
+  FileName,
+  ReleaseDate,
+  Author,
+  Email,
+  OtherFiles,  // other files by the author
+  AuthorInfo,  // misc. author info
+  Description,
+  Credits,  // additional credits
+  Game,
+  Map,  // the map or episode number, under any of its wordings
+  SinglePlayer,
+  Cooperative,
+  Deathmatch,
+  OtherStyles,  // other game styles
+  Difficulty,
+  NewLevels,
+  Sounds,
+  Music,
+  Graphics,
+  Dehacked,
+  Demos,
+  FilesRequired,  // other files required
+  Base,
+  BuildTime,
+  Editors,
+  Bugs,
+  MayNotRunWith,
+  TestedWith,
+  WhereToGet,
+  // A label of the template that fills no field: its line only ends the value above it.
+  OtherLabel,
+  NoLabel,
+};
+
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::OtherLabel);
+
+constexpr std::size_t indexOf(Field field) {
+  return static_cast<std::size_t>(field);
+}
+
+inline constexpr std::size_t kTabStop = 8;
+
+struct LabelLine {
+  Field field = Field::NoLabel;
+  std::size_t colon = 0;
+  // The text after the colon, blanks trimmed.
+  std::string_view valueIn(std::string_view line) const;
+};
+
+// `line` with every tab replaced by the blanks up to the next tab stop; the line itself when it
+// holds no tab. The other functions here take lines with their tabs expanded.
+std::string_view tabsExpanded(std::string_view line, std::string& expanded);
+
+// What a line is to the template. A label starts in the first column (an indented "Music:"
+// belongs to the text above it), may carry a leading "*" mark and ends at the first colon;
+// a label that no table names still marks a template line when blanks pad it out to its colon.
+LabelLine labelLineOf(std::string_view line);
+
+// The text a line after a label line adds to its value, or false when the line ends the value:
+// an empty or blank line, a template line, a ruler. Continuation lines that repeat the colon of
+// the labels above them ("                        : more text") give the text after it.
+bool continuationText(std::string_view line, std::string_view& text);
+
+// `text` without the blanks at its two ends.
+std::string_view trimmedBlanks(std::string_view text);
+
+}  // namespace wadroll::loose

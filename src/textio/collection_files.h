@@ -1,0 +1,64 @@
+// CollectionFiles: the files of a collection as the modern form reads and writes them. A
+// description file is read whole, up to a bound, without ever waiting on a pipe or a device;
+// the output replaces the old file only once it is whole, so a failure, a stop or a crash
+// leaves the old one as it was. Paths are UTF-8 with '/' or the platform's separators; on
+// POSIX any bytes a name may hold. posix/collection_files.h and windows/collection_files.h are
+// the real ones, testing/memory_collection_files.h the double.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace wadroll {
+
+enum class ReadProblem {
+  None,
+  NotFound,
+  NotAllowed,  // permission denied, or locked by another program
+  IsFolder,
+  NotAFile,  // a pipe, a device, a socket: never opened, so never waited on
+  TooLarge,  // larger than the bound: nothing is read
+  Other,
+};
+
+struct WholeFile {
+  std::string bytes;
+  std::uint64_t size = 0;  // of the file on disk
+  ReadProblem problem = ReadProblem::None;
+  // The system's own words for the problem ("Permission denied"), for the user.
+  std::string reason;
+};
+
+// The output could not be written, renamed into place or even begun; the old file is intact.
+class OutputFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An output being written beside its final name. Destroying it without commit() removes what
+// was written and leaves the old file alone.
+class Replacement {
+ public:
+  virtual ~Replacement() = default;
+  // Raises OutputFailure.
+  virtual void write(std::string_view bytes) = 0;
+  // Makes the data durable, then puts the new file in the old one's place in one step. Raises
+  // OutputFailure, after which the old file is still in place.
+  virtual void commit() = 0;
+};
+
+class CollectionFiles {
+ public:
+  virtual ~CollectionFiles() = default;
+  // Reads the regular file at `path` whole when it holds at most `most` bytes.
+  virtual WholeFile readWhole(const std::string& path, std::size_t most) = 0;
+  // Begins the output that will replace `path`, and first removes what an earlier run killed
+  // before its end left beside it. Raises OutputFailure.
+  virtual std::unique_ptr<Replacement> beginReplacing(const std::string& path) = 0;
+};
+
+}  // namespace wadroll
