@@ -3,7 +3,8 @@
 # listings, by default, with /TIDY, with /UTF8 and without the read-ahead (WADROLL_READ_AHEAD=0),
 # the floor (open, read and close every file), the calls and writes of a listing without its
 # work, `xargs cat`, and the extractions alone by one pass, by ten searches and by the /TIDY
-# reader; at 20,000 entries and at the same files listed ten times.
+# reader; at 20,000 entries and at the same files listed ten times. Then the modern form on the
+# same files as folders against the classic /TIDY /UTF8 listing, and at 200,000 files.
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
@@ -86,5 +87,25 @@ for list in list.lst list10.lst; do
   ratios+=("$entries entries: /TIDY / default = $(ratio "$tidyText" "$text") (plain text), $(ratio "$tidyHtml" "$html") (HTML)")
   ratios+=("$entries entries: /UTF8 / default = $(ratio "$utf8Text" "$text") (plain text), $(ratio "$utf8Html" "$html") (HTML)")
 done
+
+# The modern form: the same files as folders, walked, read by every field and written to plain
+# text and to HTML, against the classic /TIDY /UTF8 listing of them through the list file.
+measure "classic /TIDY /UTF8, plain text" "$count" "$build/wadroll" list.lst out.txt /TIDY /UTF8
+classicText="$wall"
+measure "classic /TIDY /UTF8, HTML" "$count" "$build/wadroll" list.lst out.htm /TIDY /UTF8
+classicHtml="$wall"
+measure "modern, folders to plain text" "$count" "$build/wadroll" d?? -o out.txt
+modernText="$wall"
+measure "modern, folders to HTML" "$count" "$build/wadroll" d?? -o out.htm
+modernHtml="$wall"
+ratios+=("$count entries: modern / classic /TIDY /UTF8 = $(ratio "$modernText" "$classicText") (plain text), $(ratio "$modernHtml" "$classicHtml") (HTML)")
+
+# Its memory at 200,000 files: flat without --sort; with it, what the records' text costs.
+large="$work/large"
+mkdir "$large"
+"$build/bench/bench_generate" "$large" 200000 >/dev/null
+measure "modern, 200,000 files, plain text" 200000 "$build/wadroll" "$large" -o out.txt
+measure "modern, 200,000 files, --sort title" 200000 "$build/wadroll" "$large" --sort title -o out.txt
+
 echo
 printf '%s\n' "${ratios[@]}"

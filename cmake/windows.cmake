@@ -56,3 +56,16 @@ else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check bu
 endfunction()
 wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
 wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")
+
+# Header-only libraries from Debian's packages, seen by the cross compiler through a folder of
+# their own: the host's /usr/include as a whole would bring the host's C library headers with it.
+set(WADROLL_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${WADROLL_HOST_HEADERS})
+foreach(header CLI)
+  if(NOT EXISTS /usr/include/${header})
+    message(FATAL_ERROR "/usr/include/${header} is missing: install Debian's libcli11-dev")
+  endif()
+  file(CREATE_LINK /usr/include/${header} ${WADROLL_HOST_HEADERS}/${header} SYMBOLIC)
+endforeach()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${WADROLL_HOST_HEADERS})

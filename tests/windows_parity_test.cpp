@@ -110,6 +110,30 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
   }
 }
 
+// The modern form over a folder whose name holds a blank and a letter beyond ASCII, named on
+// the command line as it stands: the Windows program takes it from the wide command line, walks
+// it and writes the same catalogue in every format.
+TEST_F(WindowsParity, TheModernFormListsAFolderWithAnyNameTheSame) {
+  const std::string folder = "my d\xC3\xB6om";
+  for (const char* output : {"out.txt", "out.json", "out.csv", "out.htm"}) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (const TempDir* dir : {&posixDir, &windowsDir}) {
+      dir->write(folder + "/KEEP.TXT", testing::kCastleKeep);
+      dir->write(folder + "/wads/map10.txt", testing::kFjallstugan437);
+      dir->write(folder + "/wads/map2.txt", testing::kCastleKeep);
+      dir->write(folder + "/readme.txt", "Nothing to see.\r\n");
+    }
+    const std::vector<std::string> words = {folder, "-o", output};
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), words), {}};
+    posix.listing = readIfThere(posixDir, output);
+    ProgramRun onWindows = inWindows(windowsDir.path(), words);
+    onWindows.listing = readIfThere(windowsDir, output);
+    expectSameRun(posix, onWindows, output);
+    EXPECT_EQ(posix.result.exitStatus, 0) << posix.result.errors;
+  }
+}
+
 // A listing that outgrows a small tmpfs: mounted by the test, and shown to Wine as drive W:
 // through the prefix's dosdevices link.
 TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {

@@ -1,9 +1,13 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/code_page_note.h"
+#include "app/command_form.h"
 #include "app/command_line.h"
+#include "app/modern_options.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
 #include "formats/decoding_listing.h"
@@ -64,7 +68,58 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
   }
 }
 
+// The help screen goes on with the modern form's options, in the lines the console writes.
+void writeModernHelp(Console& console) {
+  console.printLine("");
+  const std::string help = modernHelpText();
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = std::min(help.find('\n', start), help.size());
+    console.printLine(std::string_view(help).substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::filesystem::path pathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(pathOf(path), error);
+}
+
+bool exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(pathOf(path), error);
+}
+
+int runModern(const std::vector<std::string>& arguments, const Platform& platform) {
+  const ModernCommand command = parseModernCommand(arguments, exists);
+  switch (command.kind) {
+    case ModernCommand::Kind::Help:
+    case ModernCommand::Kind::Version:
+      platform.output.write(command.text);
+      return kAllListed;
+    case ModernCommand::Kind::Error:
+      platform.errors.write(command.text + "\n");
+      return kUsageError;
+    case ModernCommand::Kind::Run:
+      break;
+  }
+  CatalogueWorld world{*platform.collection, platform.output, platform.errors};
+  return runCatalogue(command.request, world);
+}
+
 }  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, std::string_view commandText,
+               const Platform& platform) {
+  if (commandFormOf(arguments, isFolder) == CommandForm::Modern) {
+    return runModern(arguments, platform);
+  }
+  return run(commandText, platform);
+}
 
 int run(std::string_view commandText, const Platform& platform) {
   Console console(platform.output, platform.keyboard, platform.display);
@@ -77,6 +132,7 @@ int run(std::string_view commandText, const Platform& platform) {
     const CommandLine line = parseCommandLine(commandText);
     if (info == InfoRequest::Help) {
       writeHelp(console);
+      writeModernHelp(console);
     } else if (info == InfoRequest::Version) {
       writeVersion(console);
     } else if (line.wordCount == 0) {

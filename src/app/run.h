@@ -1,10 +1,14 @@
 // run: one start of the tool, from the command text to the exit status. It shows the usage
 // screen, runs the banner screen or writes the listing, and ends the run at either end.
+// runProgram first chooses between that classic form and the modern one for collections.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/clock.h"
+#include "textio/collection_files.h"
 #include "textio/display.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
@@ -26,8 +30,16 @@ struct Platform {
   // Draws the console's screen when standard output is a terminal.
   Display& display;
   ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
+  // The files as the modern form reads and writes them; only the modern form needs them.
+  CollectionFiles* collection = nullptr;
 };
 
+// The classic form: `commandText` is the arguments joined with one blank each.
 int run(std::string_view commandText, const Platform& platform);
+
+// Either form: `arguments` are the program's as given, its name left out, in UTF-8 (on
+// Windows from the wide command line); `commandText` is what the classic form reads.
+int runProgram(const std::vector<std::string>& arguments, std::string_view commandText,
+               const Platform& platform);
 
 }  // namespace wadroll

@@ -40,19 +40,22 @@ std::string progressText(std::uint64_t entries, std::uint64_t listBytesTaken,
 ProgressLine::ProgressLine(StandardError& errors, Now now)
     : errors_(errors), now_(now), nextDraw_(now() + kQuietStart) {}
 
-void ProgressLine::show(std::uint64_t entries, std::uint64_t listBytesTaken,
-                        std::uint64_t listSize) {
+bool ProgressLine::due() {
   if (!errors_.isTerminal()) {
-    return;
+    return false;
   }
   const auto at = now_();
   if (at < nextDraw_) {
-    return;
+    return false;
   }
   nextDraw_ = at + kBetweenDraws;
+  return true;
+}
+
+void ProgressLine::draw(std::string_view text) {
   // One write per drawing, so that the terminal never shows half a line.
   std::string frame(kToLineStart);
-  frame += progressText(entries, listBytesTaken, listSize);
+  frame += text;
   frame += kEraseToLineEnd;
   errors_.write(frame);
   shown_ = true;

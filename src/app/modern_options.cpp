@@ -1,0 +1,140 @@
+#include "app/modern_options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace wadroll {
+namespace {
+
+constexpr std::string_view kHint = "; see 'wadroll --help'";
+
+// The app is rebuilt for every use: CLI11 keeps the values it parsed inside it.
+struct ModernApp {
+  CLI::App app{"Lists a collection of Doom add-ons from their description files.", "wadroll"};
+  CatalogueRequest request;
+
+  ModernApp() {
+    app.get_formatter()->column_width(24);
+    app.add_option("PATH", request.paths,
+                   "A folder (walked with its subfolders), a description file, or @LIST: a file "
+                   "naming one path a line, relative to its own folder")
+        ->required()
+        ->allow_extra_args();
+    app.add_option("-o,--output", request.output,
+                   "Write the catalogue to FILE, replacing it only once the new one is whole; "
+                   "its name chooses the format (.txt, .htm/.html, .json, .jsonl, .csv). "
+                   "Without it, or with -, plain text goes to standard output")
+        ->option_text("FILE");
+    app.add_option("--format", request.format, "Force the format: text, html, json, jsonl, csv")
+        ->check(CLI::IsMember({"text", "html", "json", "jsonl", "csv"}, CLI::ignore_case))
+        ->option_text("NAME");
+    const std::map<std::string, SortKey> sortKeys = {{"path", SortKey::Path},
+                                                     {"title", SortKey::Title},
+                                                     {"author", SortKey::Author},
+                                                     {"date", SortKey::Date}};
+    app.add_option("--sort", request.sort,
+                   "Sort by path, title, author or date (default: the order found)")
+        ->transform(CLI::CheckedTransformer(sortKeys, CLI::ignore_case))
+        ->option_text("KEY");
+    app.add_flag("-v,--verbose", request.verbose, "Name the text files passed over");
+    app.set_version_flag("--version", "wadroll " WADROLL_VERSION);
+  }
+};
+
+// The user's words for what went wrong, in one line.
+std::string errorLine(const CLI::ParseError& error, const std::vector<std::string>& arguments) {
+  const std::string name = error.get_name();
+  std::string what = error.what();
+  // CLI11 names some of its errors only by their text.
+  if (name == "ExtrasError" || what.starts_with("The following argument")) {
+    // The first word CLI11 could not place: an option nobody defined.
+    for (const std::string& argument : arguments) {
+      if (argument.size() > 1 && argument[0] == '-' && what.find(argument) != std::string::npos) {
+        return "wadroll: unknown option '" + argument + "'" + std::string(kHint);
+      }
+    }
+    return "wadroll: " + what + std::string(kHint);
+  }
+  if (name == "ArgumentMismatch") {
+    // "--output: 1 required TEXT missing": the option that lacks it is the last word typed, in
+    // the spelling typed.
+    if (what.find("missing") != std::string::npos && !arguments.empty()) {
+      return "wadroll: option '" + arguments.back() + "' needs a value" + std::string(kHint);
+    }
+  }
+  if (name == "RequiredError") {
+    return "wadroll: no PATH given: name a folder, a description file or an @LIST" +
+           std::string(kHint);
+  }
+  // Trim CLI11's trailing newline, if any.
+  while (!what.empty() && (what.back() == '\n' || what.back() == '\r')) {
+    what.pop_back();
+  }
+  return "wadroll: " + what + std::string(kHint);
+}
+
+// Whether `path` ends in `extension`, letter case ignored.
+bool endsWithFolded(std::string_view path, std::string_view extension) {
+  if (path.size() < extension.size()) {
+    return false;
+  }
+  return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool looksLikeTheOutput(const std::string& path, const std::function<bool(const std::string&)>& exists) {
+  for (const std::string_view extension : {".htm", ".html", ".json", ".jsonl", ".csv"}) {
+    if (endsWithFolded(path, extension)) {
+      return true;
+    }
+  }
+  return endsWithFolded(path, ".txt") && !exists(path);
+}
+
+}  // namespace
+
+ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
+                                 const std::function<bool(const std::string&)>& exists) {
+  ModernApp modern;
+  ModernCommand command;
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    modern.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return {ModernCommand::Kind::Help, {}, modernHelpText()};
+  } catch (const CLI::CallForVersion&) {
+    return {ModernCommand::Kind::Version, {}, "wadroll " WADROLL_VERSION "\n"};
+  } catch (const CLI::ParseError& error) {
+    return {ModernCommand::Kind::Error, {}, errorLine(error, arguments)};
+  }
+  command.request = std::move(modern.request);
+  std::transform(command.request.format.begin(), command.request.format.end(),
+                 command.request.format.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string& path : command.request.paths) {
+    if (path == "-") {
+      return {ModernCommand::Kind::Error, {},
+              "wadroll: '-' names no path: standard input is not read; list the paths in a "
+              "file and give it as @LIST" +
+                  std::string(kHint)};
+    }
+  }
+  const std::vector<std::string>& paths = command.request.paths;
+  if (command.request.output.empty() && paths.size() >= 2 &&
+      looksLikeTheOutput(paths.back(), exists)) {
+    return {ModernCommand::Kind::Error, {},
+            "wadroll: '" + paths.back() + "' looks like the output: write it with -o '" +
+                paths.back() + "'" + std::string(kHint)};
+  }
+  return command;
+}
+
+std::string modernHelpText() {
+  ModernApp modern;
+  return modern.app.help();
+}
+
+}  // namespace wadroll

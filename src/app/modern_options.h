@@ -1,0 +1,32 @@
+// The options of the modern form, read strictly: an unknown option, a missing argument or a
+// value out of its set is an error with a hint, and nothing runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_run.h"
+
+namespace wadroll {
+
+struct ModernCommand {
+  enum class Kind { Run, Help, Version, Error };
+  Kind kind = Kind::Run;
+  CatalogueRequest request;
+  // For Help and Version, the text to show; for Error, the one line to write to standard
+  // error, "wadroll: unknown option '--tidy'; see 'wadroll --help'".
+  std::string text;
+};
+
+// `arguments` are the program's, its name left out. A last PATH after the first that can only
+// be meant as the output, as in the classic `wadroll FOLDER OUT.HTM`, is refused with a hint
+// to write it with -o: one whose name ends in .htm, .html, .json, .jsonl or .csv, or in .txt
+// when no such file `exists`.
+ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
+                                 const std::function<bool(const std::string&)>& exists);
+
+// The modern form's part of the help screen, LF line ends.
+std::string modernHelpText();
+
+}  // namespace wadroll

@@ -1,0 +1,106 @@
+#include "app/modern_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace wadroll {
+namespace {
+
+using Kind = ModernCommand::Kind;
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+ModernCommand parsed(const std::string& line) {
+  return parseModernCommand(wordsOf(line), [](const std::string& path) { return path == "old.txt"; });
+}
+
+TEST(ModernOptions, ReadsPathsOutputFormatSortAndVerbose) {
+  const ModernCommand command =
+      parsed("~/doom @wads.lst maps/keep.txt -o doom.htm --format JSON --sort Title -v");
+  ASSERT_EQ(command.kind, Kind::Run) << command.text;
+  const CatalogueRequest& request = command.request;
+  EXPECT_EQ(request.paths, (std::vector<std::string>{"~/doom", "@wads.lst", "maps/keep.txt"}));
+  EXPECT_EQ(request.output, "doom.htm");
+  EXPECT_EQ(request.format, "json");
+  EXPECT_EQ(request.sort, SortKey::Title);
+  EXPECT_TRUE(request.verbose);
+
+  const ModernCommand plain = parsed("doom --output=- ");
+  ASSERT_EQ(plain.kind, Kind::Run) << plain.text;
+  EXPECT_EQ(plain.request.output, "-");
+  EXPECT_EQ(plain.request.sort, SortKey::Found);
+  EXPECT_FALSE(plain.request.verbose);
+}
+
+TEST(ModernOptions, PathsKeepBlanksAndAnyBytes) {
+  const std::vector<std::string> arguments = {"my doom/", "caf\xC3\xA9 [v1.2], +x.txt",
+                                              "\xFF\xFE.txt", "-o", "out put.txt"};
+  const ModernCommand command = parseModernCommand(arguments, [](const std::string&) { return true; });
+  ASSERT_EQ(command.kind, Kind::Run) << command.text;
+  EXPECT_EQ(command.request.paths,
+            (std::vector<std::string>{arguments[0], arguments[1], arguments[2]}));
+  EXPECT_EQ(command.request.output, "out put.txt");
+}
+
+TEST(ModernOptions, MistakesAreOneLineWithAHint) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"doom --tidy", "wadroll: unknown option '--tidy'; see 'wadroll --help'"},
+      {"doom -x -o out.txt", "wadroll: unknown option '-x'; see 'wadroll --help'"},
+      {"doom -o", "wadroll: option '-o' needs a value; see 'wadroll --help'"},
+      {"doom --sort", "wadroll: option '--sort' needs a value; see 'wadroll --help'"},
+      {"-o out.txt",
+       "wadroll: no PATH given: name a folder, a description file or an @LIST; see 'wadroll "
+       "--help'"},
+      {"doom OUT.HTM",
+       "wadroll: 'OUT.HTM' looks like the output: write it with -o 'OUT.HTM'; see 'wadroll "
+       "--help'"},
+      {"doom new.txt",
+       "wadroll: 'new.txt' looks like the output: write it with -o 'new.txt'; see 'wadroll "
+       "--help'"},
+      {"doom -",
+       "wadroll: '-' names no path: standard input is not read; list the paths in a file and "
+       "give it as @LIST; see 'wadroll --help'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ModernCommand command = parsed(c.line);
+    EXPECT_EQ(command.kind, Kind::Error);
+    EXPECT_EQ(command.text, c.error);
+  }
+  // A value outside its set names the set.
+  const ModernCommand badSort = parsed("doom --sort size");
+  EXPECT_EQ(badSort.kind, Kind::Error);
+  EXPECT_NE(badSort.text.find("size"), std::string::npos) << badSort.text;
+  const ModernCommand badFormat = parsed("doom --format pdf");
+  EXPECT_EQ(badFormat.kind, Kind::Error);
+  EXPECT_NE(badFormat.text.find("pdf"), std::string::npos) << badFormat.text;
+}
+
+TEST(ModernOptions, AnExistingTextFileAfterAFolderIsADescriptionFile) {
+  const ModernCommand command = parsed("doom old.txt");
+  ASSERT_EQ(command.kind, Kind::Run) << command.text;
+  EXPECT_EQ(command.request.paths, (std::vector<std::string>{"doom", "old.txt"}));
+}
+
+TEST(ModernOptions, HelpAndVersion) {
+  const ModernCommand help = parsed("doom --help");
+  EXPECT_EQ(help.kind, Kind::Help);
+  EXPECT_NE(help.text.find("--output"), std::string::npos) << help.text;
+  const ModernCommand version = parsed("--version --verbose");
+  EXPECT_EQ(version.kind, Kind::Version);
+  EXPECT_TRUE(version.text.starts_with("wadroll 1.") && version.text.ends_with("\n")) << version.text;
+}
+
+}  // namespace
+}  // namespace wadroll

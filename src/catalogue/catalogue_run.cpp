@@ -1,0 +1,244 @@
+#include "catalogue/catalogue_run.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "addon/read_addon.h"
+#include "catalogue/record_order.h"
+#include "sources/found_files.h"
+#include "textio/progress_line.h"
+#include "textio/run_error.h"
+#include "textio/stop_signals.h"
+#include "writers/byte_sink.h"
+#include "writers/output_format.h"
+#include "writers/record_writer.h"
+
+namespace wadroll {
+namespace {
+
+// The output is handed on in blocks of this size: few writes, and little held in memory.
+constexpr std::size_t kOutputBlock = std::size_t{64} << 10;
+
+// `text` as one line of standard error: control bytes, which could move the cursor or forge a
+// line, shown as '?', as the classic form's notes show them.
+std::string shown(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    line.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
+  }
+  return line.empty() ? "''" : line;
+}
+
+// Where the output goes: the replacement of the output file, or standard output.
+class OutputSink : public ByteSink {
+ public:
+  OutputSink(Replacement* replacement, StandardOutput& output)
+      : replacement_(replacement), output_(output) {
+    pending_.reserve(kOutputBlock);
+  }
+  void put(std::string_view bytes) override {
+    pending_.append(bytes);
+    if (pending_.size() >= kOutputBlock) {
+      flush();
+    }
+  }
+  void flush() {
+    if (pending_.empty()) {
+      return;
+    }
+    if (replacement_ != nullptr) {
+      replacement_->write(pending_);
+    } else {
+      output_.write(pending_);
+    }
+    pending_.clear();
+  }
+
+ private:
+  Replacement* replacement_;
+  StandardOutput& output_;
+  std::string pending_;
+};
+
+// Standard error when it must not show the progress line.
+class NoTerminal : public StandardError {
+ public:
+  bool isTerminal() const override { return false; }
+  void write(std::string_view) override {}
+};
+
+struct Tally {
+  std::uint64_t found = 0;
+  std::uint64_t listed = 0;
+  std::uint64_t skipped = 0;
+  std::uint64_t passedOver = 0;
+};
+
+// Reads every file the sources find, and lists each that is a description file.
+class Reading : public FoundFiles {
+ public:
+  Reading(const CatalogueRequest& request, CatalogueWorld& world, RecordWriter& writer,
+          ProgressLine& progress)
+      : request_(request), world_(world), writer_(writer), progress_(progress) {}
+
+  void found(const FoundFile& file) override {
+    throwIfStopRequested();
+    ++tally_.found;
+    WholeFile whole = world_.files.readWhole(file.path, kMostDescriptionBytes);
+    // A pipe or a device might keep the run waiting, or give data for ever.
+    if (whole.problem == ReadProblem::NotAFile) {
+      whole.reason = "not a regular file: a device or a pipe is not read";
+    } else if (whole.problem == ReadProblem::TooLarge) {
+      whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
+                     " MiB, too large for a description file";
+    }
+    if (whole.problem != ReadProblem::None) {
+      skip(file.path, whole.reason);
+      return;
+    }
+    AddOn addOn = readAddOn(whole.bytes);
+    if (!readsAsTemplate(addOn)) {
+      if (file.named) {
+        skip(file.path, "not a description file: fewer than two of the template's labels");
+      } else {
+        ++tally_.passedOver;
+        if (request_.verbose) {
+          note(file.path, "passed over: not a description file");
+        }
+      }
+      return;
+    }
+    addOn.path = file.path;
+    addOn.size = whole.size;
+    ++tally_.listed;
+    if (request_.sort == SortKey::Found) {
+      writer_.write(addOn);
+    } else {
+      kept_.push_back(pack(addOn));
+    }
+    progress_.showText([this] {
+      return std::to_string(tally_.found) + " files found, " + std::to_string(tally_.listed) +
+             (tally_.listed == 1 ? " add-on" : " add-ons") + " listed";
+    });
+  }
+
+  void problem(const std::string& path, const std::string& message) override {
+    ++tally_.skipped;
+    note(path, message);
+  }
+
+  // The records kept for sorting, written in their order.
+  void writeSorted() {
+    sortPacked(kept_, request_.sort);
+    for (const PackedAddOn& packed : kept_) {
+      throwIfStopRequested();
+      writer_.write(unpack(packed));
+    }
+  }
+
+  const Tally& tally() const { return tally_; }
+
+ private:
+  void skip(const std::string& path, const std::string& reason) {
+    ++tally_.skipped;
+    note(path, reason);
+  }
+  void note(const std::string& path, const std::string& message) {
+    progress_.erase();
+    world_.errors.write("wadroll: " + shown(path) + ": " + shown(message) + "\n");
+  }
+
+  const CatalogueRequest& request_;
+  CatalogueWorld& world_;
+  RecordWriter& writer_;
+  ProgressLine& progress_;
+  Tally tally_;
+  std::vector<PackedAddOn> kept_;
+};
+
+std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// "812 add-ons listed from 3 folders; 4 files skipped; 12 text files passed over"
+std::string summary(const Tally& tally, const FoundCounts& counts) {
+  std::string line = plural(tally.listed, "add-on", "add-ons") + " listed";
+  if (counts.folders > 0 || counts.lists > 0) {
+    line += " from ";
+    if (counts.folders > 0) {
+      line += plural(counts.folders, "folder", "folders");
+    }
+    if (counts.lists > 0) {
+      line += (counts.folders > 0 ? " and " : "") + plural(counts.lists, "list", "lists");
+    }
+  }
+  if (tally.skipped > 0) {
+    line += "; " + plural(tally.skipped, "file", "files") + " skipped";
+  }
+  if (tally.passedOver > 0) {
+    line += "; " + plural(tally.passedOver, "text file", "text files") + " passed over";
+  }
+  return line;
+}
+
+}  // namespace
+
+int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
+  const bool toStandardOutput = request.output.empty() || request.output == "-";
+  std::optional<OutputFormat> format =
+      request.format.empty() ? std::nullopt : formatNamed(request.format);
+  if (!format && request.format.empty()) {
+    format = toStandardOutput ? OutputFormat::Text : formatForFileName(request.output);
+  }
+  if (!format) {
+    world.errors.write("wadroll: " + shown(request.output) +
+                       ": the name does not tell the format; add --format (" +
+                       std::string(formatNames()) + ")\n");
+    return kUsageError;
+  }
+
+  const std::string outputName = toStandardOutput ? "standard output" : request.output;
+  try {
+    std::unique_ptr<Replacement> replacement;
+    if (!toStandardOutput) {
+      replacement = world.files.beginReplacing(request.output);
+    }
+    OutputSink sink(replacement.get(), world.output);
+    const std::unique_ptr<RecordWriter> writer = writerFor(*format, sink);
+    // The progress line would be drawn over a catalogue written to the same terminal.
+    const bool sameTerminal = toStandardOutput && world.output.isTerminal();
+    StandardError* progressTo = sameTerminal ? nullptr : &world.errors;
+    NoTerminal quiet;
+    ProgressLine progress(progressTo != nullptr ? *progressTo : quiet);
+    Reading reading(request, world, *writer, progress);
+
+    writer->begin();
+    const FoundCounts counts = findFiles(request.paths, world.files, reading);
+    if (request.sort != SortKey::Found) {
+      reading.writeSorted();
+    }
+    writer->end();
+    sink.flush();
+    throwIfStopRequested();
+    if (replacement != nullptr) {
+      replacement->commit();
+    }
+    progress.erase();
+    if (world.errors.isTerminal()) {
+      world.errors.write(summary(reading.tally(), counts) + "\n");
+    }
+    return reading.tally().skipped > 0 ? kSomeSkipped : kAllListed;
+  } catch (const OutputFailure& failure) {
+    world.errors.write("wadroll: " + shown(outputName) + ": " + shown(failure.what()) +
+                       (toStandardOutput ? "\n" : "; the old file is left as it was\n"));
+    return kOutputFailed;
+  } catch (const StopRequested& stop) {
+    return 128 + stop.signal;
+  }
+}
+
+}  // namespace wadroll

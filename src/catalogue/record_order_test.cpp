@@ -1,0 +1,86 @@
+#include "catalogue/record_order.h"
+
+#include <gtest/gtest.h>
+
+namespace wadroll {
+namespace {
+
+TEST(RecordOrder, DatesAsAuthorsWriteThem) {
+  const struct {
+    const char* text;
+    std::optional<long> key;
+  } cases[] = {
+      {"2003-05-01", 20030501},
+      {"2003/5/1", 20030501},
+      {"12/25/96", 19961225},
+      {"25/12/1996", 19961225},  // a first number above 12 is the day
+      {"05/06/1997", 19970506},  // both could be months: month first
+      {"25.12.1996", 19961225},
+      {"May 1st, 2003", 20030501},
+      {"1 May 2003", 20030501},
+      {"Sept. 9, 1994", 19940909},
+      {"June 1995", 19950600},
+      {"1995", 19950000},
+      {"04/2001", 20010400},
+      {"Released on 3 March 04", 20040303},
+      {"", std::nullopt},
+      {"soon", std::nullopt},
+      {"13/13/2000", std::nullopt},
+      {"v1.2", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(dateKey(c.text), c.key);
+  }
+}
+
+AddOn addOn(std::string path, std::string title, std::string author, std::string date) {
+  AddOn record;
+  record.path = std::move(path);
+  record.field(loose::Field::Title) = std::move(title);
+  record.field(loose::Field::Author) = std::move(author);
+  record.field(loose::Field::ReleaseDate) = std::move(date);
+  return record;
+}
+
+std::vector<std::string> pathsSortedBy(SortKey key) {
+  std::vector<PackedAddOn> records;
+  for (const AddOn& record : {addOn("b/map10.txt", "Map 10", "zed", "1996"),
+                              addOn("b/map2.txt", "map 2", "", "12/25/95"),
+                              addOn("a.txt", "", "Ann", ""),
+                              addOn("c.txt", "Map 10", "ann", "June 1995")}) {
+    records.push_back(pack(record));
+  }
+  sortPacked(records, key);
+  std::vector<std::string> paths;
+  for (const PackedAddOn& packed : records) {
+    paths.push_back(unpack(packed).path);
+  }
+  return paths;
+}
+
+TEST(RecordOrder, SortsAsAPersonReadsAndKeepsTiesAndBlanksLast) {
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(pathsSortedBy(SortKey::Found), (Paths{"b/map10.txt", "b/map2.txt", "a.txt", "c.txt"}));
+  EXPECT_EQ(pathsSortedBy(SortKey::Path), (Paths{"a.txt", "b/map2.txt", "b/map10.txt", "c.txt"}));
+  EXPECT_EQ(pathsSortedBy(SortKey::Title), (Paths{"b/map2.txt", "b/map10.txt", "c.txt", "a.txt"}));
+  EXPECT_EQ(pathsSortedBy(SortKey::Author), (Paths{"a.txt", "c.txt", "b/map10.txt", "b/map2.txt"}));
+  EXPECT_EQ(pathsSortedBy(SortKey::Date), (Paths{"c.txt", "b/map2.txt", "b/map10.txt", "a.txt"}));
+}
+
+TEST(RecordOrder, APackedRecordComesBackWhole) {
+  AddOn record = addOn("dir/caf\xC3\xA9.txt", "T", "A", "D");
+  record.size = 12345;
+  record.charset = TextEncoding::CodePage437;
+  record.labelsFound = 7;
+  record.field(loose::Field::WhereToGet) = "line one\nline two";
+  const AddOn back = unpack(pack(record));
+  EXPECT_EQ(back.path, record.path);
+  EXPECT_EQ(back.size, record.size);
+  EXPECT_EQ(back.charset, record.charset);
+  EXPECT_EQ(back.labelsFound, record.labelsFound);
+  EXPECT_EQ(back.fields, record.fields);
+}
+
+}  // namespace
+}  // namespace wadroll

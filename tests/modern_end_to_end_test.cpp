@@ -1,0 +1,209 @@
+// The modern form as a collector uses it from the built program: a folder of real description
+// files, files that cannot be read among good ones, and the old output kept through every kind
+// of failure, a stop and a kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "charset/text_decoding.h"
+#include "support/description_files.h"
+#include "support/generated_descriptions.h"
+#include "support/process.h"
+#include "support/real_corpus.h"
+#include "support/temp_dir.h"
+
+namespace wadroll {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kCastleKeep;
+using testing::ProcessOptions;
+using testing::runProcess;
+using testing::TempDir;
+using testing::wadrollBinary;
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+  std::vector<nlohmann::json> records;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    records.push_back(nlohmann::json::parse(line));
+  }
+  return records;
+}
+
+std::string decoded(std::string_view text, TextEncoding encoding) {
+  std::string utf8;
+  appendAsUtf8(utf8, text, encoding);
+  return utf8;
+}
+
+// The files of `dir` whose names start with `prefix`: what a run left beside its output.
+std::vector<std::string> namesStartingWith(const TempDir& dir, std::string_view prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+TEST(ModernForm, ListsEveryRealDescriptionFileOfAFolderWithTheTitleItGives) {
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  const std::vector<std::string> files = testing::realCorpusFiles(*corpus);
+  const auto result =
+      runProcess({wadrollBinary(), corpus->string(), "--format", "jsonl", "--verbose"});
+  EXPECT_EQ(result.exitStatus, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const std::vector<nlohmann::json> records = jsonLines(result.output);
+  ASSERT_EQ(records.size(), files.size());
+  std::set<std::string> listed;
+  for (const nlohmann::json& record : records) {
+    listed.insert(std::filesystem::path(record.at("path").get<std::string>()).filename().string());
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string name = std::filesystem::path(files[i]).filename().string();
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(listed.contains(name));
+    const auto own = testing::ownFields(testing::expandedLines(testing::fileBytes(files[i])));
+    const nlohmann::json& record = records[i];
+    EXPECT_EQ(record.value("title", ""), decoded(own.title, testing::judgedEncoding(name)));
+  }
+}
+
+// Good files are listed whatever the others do: a missing one, a folder named like a file, one
+// its user may not read, a device that never ends and a pipe that nobody writes.
+TEST(ModernForm, BadFilesAreALineEachAndTheRunGoesOn) {
+  TempDir dir;
+  dir.write("good.txt", kCastleKeep);
+  dir.write("locked.txt", kCastleKeep);
+  dir.write("readme.txt", "Read me first.\nThanks: everybody\n");
+  std::filesystem::create_directory(dir.at("x.txt"));
+  ASSERT_EQ(mkfifo(dir.at("fifo.txt").c_str(), 0644), 0);
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  std::string binary = wadrollBinary();
+  if (testing::canRunAsNobody()) {
+    binary = testing::wadrollBinaryForNobody();
+    ASSERT_FALSE(binary.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    options.asNobody = true;
+  }
+  ASSERT_EQ(chmod(dir.at("locked.txt").c_str(), 0), 0);
+  const auto result =
+      runProcess({binary, "good.txt", "missing.txt", "x.txt", "locked.txt", "/dev/zero",
+                  "fifo.txt", "readme.txt", "good.txt"},
+                 options);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors,
+            "wadroll: missing.txt: No such file or directory\n"
+            "wadroll: x.txt: Is a directory\n"
+            "wadroll: locked.txt: Permission denied\n"
+            "wadroll: /dev/zero: not a regular file: a device or a pipe is not read\n"
+            "wadroll: fifo.txt: not a regular file: a device or a pipe is not read\n"
+            "wadroll: readme.txt: not a description file: fewer than two of the template's "
+            "labels\n");
+  // The good file, named twice, is listed twice.
+  std::size_t shown = 0;
+  for (std::size_t at = 0; (at = result.output.find("Castle Keep", at)) != std::string::npos;
+       ++at) {
+    ++shown;
+  }
+  EXPECT_EQ(shown, 2u) << result.output;
+}
+
+TEST(ModernForm, AFolderTheOutputCannotBeWrittenInLeavesEverythingAsItWas) {
+  TempDir dir;
+  dir.write("good.txt", kCastleKeep);
+  const auto result = testing::runWadrollIn(dir.path(), {"good.txt", "-o", "nowhere/out.htm"});
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.errors,
+            "wadroll: nowhere/out.htm: No such file or directory; the old file is left as it "
+            "was\n");
+  EXPECT_EQ(result.output, "");
+  EXPECT_FALSE(dir.exists("nowhere"));
+}
+
+// A collection large enough for a run to be stopped in its middle.
+class ModernStops : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    collection_ = new TempDir;
+    const int count = std::getenv("WADROLL_HUGE_TESTS") != nullptr ? 200000 : 20000;
+    ASSERT_EQ(testing::writeGeneratedCollection(collection_->path(), count).size(),
+              static_cast<std::size_t>(count));
+  }
+  static void TearDownTestSuite() {
+    delete collection_;
+    collection_ = nullptr;
+  }
+
+  // Starts a run into out.txt in `dir` and signals it once its output is under way.
+  int stoppedRun(const TempDir& dir, int signal) {
+    testing::ChildSetup setup;
+    setup.argv = {wadrollBinary(), collection_->path(), "-o", "out.txt"};
+    setup.directory = dir.path();
+    setup.output = testing::kDevNull;
+    setup.errors = testing::kDevNull;
+    const pid_t child = testing::startChild(setup);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    // Until its temporary output holds something: the run is then in its middle.
+    for (bool started = false; !started && std::chrono::steady_clock::now() < deadline;) {
+      for (const std::string& name : namesStartingWith(dir, ".out.txt")) {
+        started = started || std::filesystem::file_size(dir.at(name)) > 0;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    kill(child, signal);
+    const testing::ChildEnd end = testing::waitForChild(child, 20s);
+    return end.signal != 0 ? -end.signal : end.status;
+  }
+
+  static TempDir* collection_;
+};
+TempDir* ModernStops::collection_ = nullptr;
+
+TEST_F(ModernStops, AStopLeavesTheOldOutputAndNoTemporaryFile) {
+  TempDir dir;
+  dir.write("out.txt", "yesterday's catalogue\n");
+  EXPECT_EQ(stoppedRun(dir, SIGINT), 130);
+  EXPECT_EQ(dir.read("out.txt"), "yesterday's catalogue\n");
+  EXPECT_EQ(namesStartingWith(dir, ".out.txt"), std::vector<std::string>{});
+}
+
+TEST_F(ModernStops, AKillLeavesTheOldOutputAndTheNextRunCleansUp) {
+  TempDir dir;
+  dir.write("out.txt", "yesterday's catalogue\n");
+  dir.write("good.txt", kCastleKeep);
+  EXPECT_EQ(stoppedRun(dir, SIGKILL), -SIGKILL);
+  EXPECT_EQ(dir.read("out.txt"), "yesterday's catalogue\n");
+  EXPECT_EQ(namesStartingWith(dir, ".out.txt").size(), 1u);
+
+  const auto next = testing::runWadrollIn(dir.path(), {"good.txt", "-o", "out.txt"});
+  EXPECT_EQ(next.exitStatus, 0) << next.errors;
+  EXPECT_NE(dir.read("out.txt").find("Castle Keep"), std::string::npos);
+  EXPECT_EQ(namesStartingWith(dir, ".out.txt"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace wadroll
