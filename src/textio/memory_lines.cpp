@@ -6,18 +6,30 @@
 
 namespace wadroll {
 
+namespace {
+
+// The offset of the first `c` in `data` at or after `from`, or the data's size.
+std::size_t nextOf(std::string_view data, std::size_t from, char c) {
+  const void* const found = std::memchr(data.data() + from, c, data.size() - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data.data())
+               : data.size();
+}
+
+}  // namespace
+
 bool MemoryLines::next(std::string_view& line) {
   if (next_ >= data_.size()) {
     return false;
   }
   start_ = next_;
-  const char* const begin = data_.data() + start_;
-  const std::size_t rest = data_.size() - start_;
-  const void* cr = std::memchr(begin, '\r', rest);
-  const void* lf = std::memchr(begin, '\n', cr ? static_cast<const char*>(cr) - begin : rest);
-  const char* endAt = lf ? static_cast<const char*>(lf)
-                         : (cr ? static_cast<const char*>(cr) : data_.data() + data_.size());
-  end_ = static_cast<std::size_t>(endAt - data_.data());
+  if (!searched_ || nextCr_ < start_) {
+    nextCr_ = nextOf(data_, start_, '\r');
+  }
+  if (!searched_ || nextLf_ < start_) {
+    nextLf_ = nextOf(data_, start_, '\n');
+  }
+  searched_ = true;
+  end_ = std::min(nextCr_, nextLf_);
   next_ = end_ + 1;
   if (end_ < data_.size() && data_[end_] == '\r' && next_ < data_.size() && data_[next_] == '\n') {
     ++next_;

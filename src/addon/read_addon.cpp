@@ -1,0 +1,268 @@
+#include "addon/read_addon.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "charset/text_decoding.h"
+#include "loose/template_lines.h"
+#include "textio/ascii.h"
+#include "textio/memory_lines.h"
+
+namespace wadroll {
+namespace {
+
+using loose::Field;
+using loose::kFieldCount;
+
+// How far a field's value runs past its label line. Authors fill the template's fields in two
+// ways, and the lines after a label line mean different things after each:
+enum class Reach : std::uint8_t {
+  // A short answer (a title, a file name, a date, Yes or No, a map number, an editor's name):
+  // it goes on only over lines indented under it, as a long title wrapped into the value
+  // column. A line at the margin right under an answer is the next thing in the file: in real
+  // files a label of their own that the template does not name ("Primary Graphics Artist :",
+  // "Contact :", "Maps Replaced:", "Tools Used:"), a heading such as "* Play Information *", or
+  // free text after the template.
+  Answer,
+  // A text (credits, misc. author info, other files, bugs, ...): its lines may also start at the
+  // margin, where many authors go on without indenting ("-Paint Shop Pro by Jasc" under
+  // "Editor(s) used :"), unless such a line reads as a label of the author's own ("Unknown
+  // Bugs:   None" under "Known Bugs:", "Compilers used : qbsp3" under "Known Bugs :"). It runs
+  // on across blank lines over indented lines, as credits in groups do, but a line at the
+  // margin after a blank line begins something else: in real files the next section of the
+  // readme ("== Copyright / Permissions ==" after "Known Bugs").
+  Text,
+  // The description: a text whose paragraphs may also start at the margin after a blank line.
+  // Multi-paragraph descriptions are the rule in real files, and a good few write their story
+  // at the margin under a one-line summary; a description ends at the next label, ruler or
+  // heading, which nearly every file has right after it.
+  Description,
+};
+
+constexpr Reach reachOf(Field field) {
+  switch (field) {
+    case Field::Description:
+      return Reach::Description;
+    case Field::OtherFiles:
+    case Field::AuthorInfo:
+    case Field::Credits:
+    case Field::OtherStyles:
+    case Field::FilesRequired:
+    case Field::Editors:
+    case Field::Bugs:
+    case Field::MayNotRunWith:
+    case Field::TestedWith:
+    case Field::WhereToGet:
+      return Reach::Text;
+    default:
+      return Reach::Answer;
+  }
+}
+
+constexpr auto kReaches = [] {
+  std::array<Reach, kFieldCount> reaches{};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    reaches[i] = reachOf(static_cast<Field>(i));
+  }
+  return reaches;
+}();
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kCtrlZ = '\x1A';
+
+bool isIndented(std::string_view line) {
+  return !line.empty() && line[0] == ' ';
+}
+
+// A section heading at the margin, which no value runs into: "* What is included *",
+// "*FEATURES*", "== Copyright / Permissions ====", "[Credits]". A ruler of three marks or more
+// is the loose reading's own end of a value already.
+bool isHeading(std::string_view text) {
+  if (text.size() < 2) {
+    return false;
+  }
+  const char first = text.front();
+  const char last = text.back();
+  if (first == '[') {
+    return last == ']';
+  }
+  return first == last &&
+         (first == '*' || first == '=' || first == '-' || first == '#' || first == '~');
+}
+
+// A line at the margin that reads as a label the template does not name: a few words and a
+// colon set apart from its value as the template sets its own ("Tools Used:     DETH 4.24",
+// "Compilers used : qbsp3"). Written as in a sentence, a colon right after a word and one blank
+// ("Playtesters: John, ...", "Note: it floods."), it stays text, as in the loose reading.
+bool readsAsOwnLabel(std::string_view text) {
+  constexpr std::size_t kMostWords = 4;
+  constexpr std::size_t kLongestLabel = 32;
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon > kLongestLabel || colon == std::string_view::npos) {
+    return false;
+  }
+  const std::string_view after = text.substr(colon + 1);
+  const bool setApart = text[colon - 1] == ' ' || after.starts_with("  ");
+  if (!setApart || loose::trimmedBlanks(after).empty()) {
+    return false;
+  }
+  std::size_t words = 0;
+  bool inWord = false;
+  for (const char c : text.substr(0, colon)) {
+    if (c == ' ') {
+      inWord = false;
+    } else if (isAsciiLetter(c) || isAsciiDigit(c) ||
+               (inWord && (c == '.' || c == '(' || c == ')' || c == '/' || c == '-'))) {
+      words += inWord ? 0 : 1;
+      inWord = true;
+    } else {
+      return false;
+    }
+  }
+  return words <= kMostWords;
+}
+
+// The value being read: which field, from where in the raw text, and what waits to be added.
+struct OpenValue {
+  std::size_t field = kFieldCount;  // kFieldCount: none
+  Reach reach = Reach::Answer;
+  bool empty = true;           // no text yet
+  std::size_t blankLines = 0;  // seen since its last line
+
+  bool isOpen() const { return field != kFieldCount; }
+  // A text whose label line holds none starts after the blank lines that follow; an answer
+  // without one stays unanswered.
+  bool awaitsText() const { return empty && reach != Reach::Answer; }
+};
+
+// Whether a line that the loose reading lets carry a value on carries this one; `text` is what
+// it adds.
+bool carriesOn(const OpenValue& open, std::string_view line, std::string_view text) {
+  if (isIndented(line)) {
+    return true;
+  }
+  if (open.reach == Reach::Answer || isHeading(text)) {
+    return false;
+  }
+  if (open.reach == Reach::Text && readsAsOwnLabel(text)) {
+    return false;
+  }
+  if (open.blankLines > 0 && !open.awaitsText()) {
+    // A line at the margin after a paragraph: more of a description unless it heads a section
+    // of its own ("A few words :"); after another text, the next section.
+    return open.reach == Reach::Description && !text.ends_with(':');
+  }
+  return true;
+}
+
+// The data of a file without a byte-order mark and without what follows a Ctrl-Z.
+std::string_view dataOf(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  return bytes.substr(0, bytes.find(kCtrlZ));
+}
+
+// Appends `raw` as UTF-8 line by line, so that code page 437 does not turn the LF that parts
+// the lines into the symbol a DOS screen shows for it.
+void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding) {
+  out.reserve(raw.size());
+  for (;;) {
+    const std::size_t lineEnd = raw.find('\n');
+    appendAsUtf8(out, raw.substr(0, lineEnd), encoding);
+    if (lineEnd == std::string_view::npos) {
+      return;
+    }
+    out.push_back('\n');
+    raw.remove_prefix(lineEnd + 1);
+  }
+}
+
+}  // namespace
+
+AddOn readAddOn(std::string_view bytes) {
+  AddOn addOn;
+  // Every value's raw bytes, one after the other: a value is read whole before the next starts.
+  std::string raw;
+  raw.reserve(bytes.size() / 2);
+  std::array<std::size_t, kFieldCount> begins{};
+  std::array<std::size_t, kFieldCount> ends{};
+  std::array<bool, kFieldCount> found{};
+  OpenValue open;
+  std::string expanded;
+
+  const auto close = [&] {
+    if (open.isOpen()) {
+      ends[open.field] = raw.size();
+      open = {};
+    }
+  };
+
+  MemoryLines lines(dataOf(bytes));
+  std::string_view read;
+  while (lines.next(read)) {
+    const std::string_view line = loose::tabsExpanded(read, expanded);
+    if (open.isOpen()) {
+      std::string_view text;
+      const bool mayCarry = loose::continuationText(line, text);
+      if (!mayCarry && loose::trimmedBlanks(line).empty()) {
+        if (open.reach == Reach::Answer) {
+          close();
+        } else {
+          ++open.blankLines;
+        }
+        continue;
+      }
+      if (mayCarry && carriesOn(open, line, text)) {
+        if (text.empty()) {
+          // "                        :" alone: a blank line of the value.
+          ++open.blankLines;
+        } else {
+          if (!open.empty) {
+            raw.append(open.blankLines + 1, '\n');
+          }
+          raw.append(text);
+          open.empty = false;
+          open.blankLines = 0;
+        }
+        continue;
+      }
+      close();
+    }
+    const loose::LabelLine label = loose::labelLineOf(line);
+    const auto field = static_cast<std::size_t>(label.field);
+    if (field >= kFieldCount || found[field]) {
+      continue;
+    }
+    found[field] = true;
+    ++addOn.labelsFound;
+    const std::string_view value = label.valueIn(line);
+    begins[field] = raw.size();
+    raw.append(value);
+    open = {.field = field, .reach = kReaches[field], .empty = value.empty()};
+  }
+  close();
+
+  const auto rawValue = [&](std::size_t field) {
+    return std::string_view(raw).substr(begins[field], ends[field] - begins[field]);
+  };
+  EncodingEvidence evidence;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    addEvidence(evidence, rawValue(i));
+  }
+  addOn.charset = chosenEncoding(evidence);
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (!rawValue(i).empty()) {
+      appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
+    }
+  }
+  return addOn;
+}
+
+bool readsAsTemplate(const AddOn& addOn) {
+  return addOn.labelsFound >= 2;
+}
+
+}  // namespace wadroll
