@@ -1,5 +1,5 @@
 # The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake and tested under Wine.
-# Included from the top-level CMakeLists.txt before anything looks for GoogleTest.
+# Included from the top-level CMakeLists.txt before anything looks for GoogleTest or nlohmann_json.
 
 # GoogleTest from Debian's sources, built for the target with the project's own compiler: the
 # packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
@@ -15,6 +15,24 @@ endforeach()
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
   "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
+  "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
+
+# nlohmann's JSON headers from Debian's package, which are the same for every target. Only their
+# own folder is linked into the build: adding /usr/include itself to the include path would put
+# the Linux C library's headers before mingw's.
+set(WADROLL_NLOHMANN_JSON_HEADERS /usr/include/nlohmann CACHE PATH "nlohmann-json headers for the cross build")
+if(NOT EXISTS ${WADROLL_NLOHMANN_JSON_HEADERS}/json.hpp)
+  message(FATAL_ERROR "no nlohmann/json.hpp in ${WADROLL_NLOHMANN_JSON_HEADERS} (Debian's nlohmann-json3-dev)")
+endif()
+set(WADROLL_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third-party-include)
+file(MAKE_DIRECTORY ${WADROLL_THIRD_PARTY_INCLUDE})
+file(CREATE_LINK ${WADROLL_NLOHMANN_JSON_HEADERS} ${WADROLL_THIRD_PARTY_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${WADROLL_THIRD_PARTY_INCLUDE})
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake
+  "# nlohmann_json::nlohmann_json comes from cmake/windows.cmake.\n")
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config-version.cmake
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
 # The tests in a program are listed when ctest starts, under the Wine session that
