@@ -1,5 +1,5 @@
 # The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake and tested under Wine.
-# Included from the top-level CMakeLists.txt before anything looks for GoogleTest.
+# Included from the top-level CMakeLists.txt before anything looks for GoogleTest, nlohmann_json or CLI11.
 
 # GoogleTest from Debian's sources, built for the target with the project's own compiler: the
 # packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
@@ -15,6 +15,38 @@ endforeach()
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
   "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
+  "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
+
+# nlohmann's JSON headers from Debian's package, which are the same for every target. Only their
+# own folder is linked into the build: adding /usr/include itself to the include path would put
+# the Linux C library's headers before mingw's.
+set(WADROLL_NLOHMANN_JSON_HEADERS /usr/include/nlohmann CACHE PATH "nlohmann-json headers for the cross build")
+if(NOT EXISTS ${WADROLL_NLOHMANN_JSON_HEADERS}/json.hpp)
+  message(FATAL_ERROR "no nlohmann/json.hpp in ${WADROLL_NLOHMANN_JSON_HEADERS} (Debian's nlohmann-json3-dev)")
+endif()
+set(WADROLL_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third-party-include)
+file(MAKE_DIRECTORY ${WADROLL_THIRD_PARTY_INCLUDE})
+file(CREATE_LINK ${WADROLL_NLOHMANN_JSON_HEADERS} ${WADROLL_THIRD_PARTY_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${WADROLL_THIRD_PARTY_INCLUDE})
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake
+  "# nlohmann_json::nlohmann_json comes from cmake/windows.cmake.\n")
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config-version.cmake
+  "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
+
+# CLI11, header-only too, from Debian's libcli11-dev, the same way.
+set(WADROLL_CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11 headers for the cross build")
+if(NOT EXISTS ${WADROLL_CLI11_HEADERS}/CLI.hpp)
+  message(FATAL_ERROR "no CLI/CLI.hpp in ${WADROLL_CLI11_HEADERS} (Debian's libcli11-dev)")
+endif()
+file(CREATE_LINK ${WADROLL_CLI11_HEADERS} ${WADROLL_THIRD_PARTY_INCLUDE}/CLI SYMBOLIC)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${WADROLL_THIRD_PARTY_INCLUDE})
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/CLI11-config.cmake
+  "# CLI11::CLI11 comes from cmake/windows.cmake.\n")
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/CLI11-config-version.cmake
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
 # The tests in a program are listed when ctest starts, under the Wine session that
@@ -57,15 +89,3 @@ endfunction()
 wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
 wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")
 
-# Header-only libraries from Debian's packages, seen by the cross compiler through a folder of
-# their own: the host's /usr/include as a whole would bring the host's C library headers with it.
-set(WADROLL_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
-file(MAKE_DIRECTORY ${WADROLL_HOST_HEADERS})
-foreach(header CLI)
-  if(NOT EXISTS /usr/include/${header})
-    message(FATAL_ERROR "/usr/include/${header} is missing: install Debian's libcli11-dev")
-  endif()
-  file(CREATE_LINK /usr/include/${header} ${WADROLL_HOST_HEADERS}/${header} SYMBOLIC)
-endforeach()
-add_library(CLI11::CLI11 INTERFACE IMPORTED)
-target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${WADROLL_HOST_HEADERS})

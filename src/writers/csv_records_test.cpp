@@ -1,0 +1,78 @@
+#include "writers/csv_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/addon_records.h"
+#include "support/temp_dir.h"
+#include "testing/memory_byte_sink.h"
+
+namespace wadroll {
+namespace {
+
+using enum loose::Field;
+using testing::makeAddOn;
+
+constexpr std::string_view kHeader =
+    "title,filename,date,author,email,otherfiles,authorinfo,description,credits,game,map,"
+    "singleplayer,cooperative,deathmatch,otherstyles,difficulty,newlevels,sounds,music,graphics,"
+    "dehacked,demos,required,base,buildtime,editors,bugs,maynotrunwith,testedwith,wheretoget,"
+    "path,charset,size\r\n";
+
+std::string csvOf(const std::vector<AddOn>& addOns) {
+  MemoryByteSink sink;
+  CsvRecordWriter writer(sink);
+  writer.begin();
+  for (const AddOn& addOn : addOns) {
+    writer.write(addOn);
+  }
+  writer.end();
+  return sink.bytes();
+}
+
+TEST(CsvRecords, FieldsQuotedOnlyWhenTheyMustBe) {
+  const struct {
+    std::string text;
+    const char* field;
+  } cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"  blanks kept  ", "  blanks kept  "},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\rhere", "\"cr\rhere\""},
+      {"crlf\r\n", "\"crlf\r\n\""},
+      {"it's; fine\ttoo", "it's; fine\ttoo"},
+      {"=1+1", "=1+1"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"bad\xFF,", "\"bad\xEF\xBF\xBD,\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::visible(c.text));
+    std::string out;
+    appendCsvField(out, c.text);
+    EXPECT_EQ(testing::visible(out), testing::visible(c.field));
+  }
+}
+
+TEST(CsvRecords, HeaderAndRows) {
+  EXPECT_EQ(csvOf({}), kHeader);
+  const std::string csv = csvOf({makeAddOn("maps/keep.txt",
+                                           {{Title, "Castle Keep"},
+                                            {Description, "A \"small\" castle,\nwith a crypt."},
+                                            {WhereToGet, "ftp://x"}},
+                                           1234, TextEncoding::CodePage437),
+                                 makeAddOn("b, c.txt", {}, 0)});
+  EXPECT_EQ(testing::visible(csv),
+            testing::visible(std::string(kHeader) +
+                             "Castle Keep,,,,,,,\"A \"\"small\"\" castle,\nwith a crypt.\","
+                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234\r\n"
+                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0\r\n"));
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,77 @@
+#include "writers/field_names.h"
+
+#include <array>
+#include <cstddef>
+
+namespace wadroll {
+namespace {
+
+using enum loose::Field;
+
+constexpr std::array<FieldName, loose::kFieldCount> kNames = {{
+    {Title, "title", "Title"},
+    {FileName, "filename", "File name"},
+    {ReleaseDate, "date", "Release date"},
+    {Author, "author", "Author"},
+    {Email, "email", "Email address"},
+    {OtherFiles, "otherfiles", "Other files by author"},
+    {AuthorInfo, "authorinfo", "Misc. author info"},
+    {Description, "description", "Description"},
+    {Credits, "credits", "Additional credits"},
+    {Game, "game", "Game"},
+    {Map, "map", "Map"},
+    {SinglePlayer, "singleplayer", "Single player"},
+    {Cooperative, "cooperative", "Cooperative"},
+    {Deathmatch, "deathmatch", "Deathmatch"},
+    {OtherStyles, "otherstyles", "Other game styles"},
+    {Difficulty, "difficulty", "Difficulty settings"},
+    {NewLevels, "newlevels", "New levels"},
+    {Sounds, "sounds", "Sounds"},
+    {Music, "music", "Music"},
+    {Graphics, "graphics", "Graphics"},
+    {Dehacked, "dehacked", "Dehacked patch"},
+    {Demos, "demos", "Demos"},
+    {FilesRequired, "required", "Other files required"},
+    {Base, "base", "Base"},
+    {BuildTime, "buildtime", "Build time"},
+    {Editors, "editors", "Editors used"},
+    {Bugs, "bugs", "Known bugs"},
+    {MayNotRunWith, "maynotrunwith", "May not run with"},
+    {TestedWith, "testedwith", "Tested with"},
+    {WhereToGet, "wheretoget", "Where to get the file"},
+}};
+
+// The table is indexed by the field itself.
+constexpr bool inFieldOrder() {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (loose::indexOf(kNames[i].field) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(inFieldOrder());
+
+}  // namespace
+
+std::span<const FieldName> fieldNames() {
+  return kNames;
+}
+
+const FieldName& nameOf(loose::Field field) {
+  return kNames[loose::indexOf(field)];
+}
+
+std::string_view charsetName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return "utf-8";
+    case TextEncoding::CodePage437:
+      return "ibm437";
+    case TextEncoding::Windows1252:
+      return "windows-1252";
+  }
+  return "utf-8";
+}
+
+}  // namespace wadroll

@@ -1,0 +1,50 @@
+#include "writers/field_names.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace wadroll {
+namespace {
+
+using enum loose::Field;
+
+TEST(FieldNames, EveryFieldHasOneKeyAndLabelOfItsOwn) {
+  std::set<std::string_view> keys = {kPathKey, kCharsetKey, kSizeKey};
+  std::set<std::string_view> labels = {"Path", "Description file"};
+  ASSERT_EQ(fieldNames().size(), loose::kFieldCount);
+  for (const FieldName& name : fieldNames()) {
+    SCOPED_TRACE(std::string(name.key));
+    EXPECT_EQ(&nameOf(name.field), &name);
+    // Keys go unquoted into jq filters and spreadsheet headers: lower-case letters only.
+    EXPECT_FALSE(name.key.empty());
+    EXPECT_EQ(name.key.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string_view::npos);
+    EXPECT_TRUE(keys.insert(name.key).second) << "key used twice";
+    EXPECT_TRUE(labels.insert(name.label).second) << "label used twice";
+  }
+}
+
+TEST(FieldNames, KeysThatTheArchivesInterfaceNamesAreItsOwn) {
+  const struct {
+    loose::Field field;
+    const char* key;
+  } cases[] = {
+      {Title, "title"},     {FileName, "filename"}, {ReleaseDate, "date"},
+      {Author, "author"},   {Email, "email"},       {Description, "description"},
+      {Credits, "credits"}, {Base, "base"},         {BuildTime, "buildtime"},
+      {Editors, "editors"}, {Bugs, "bugs"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nameOf(c.field).key, c.key);
+  }
+}
+
+TEST(FieldNames, CharsetNames) {
+  EXPECT_EQ(charsetName(TextEncoding::Utf8), "utf-8");
+  EXPECT_EQ(charsetName(TextEncoding::CodePage437), "ibm437");
+  EXPECT_EQ(charsetName(TextEncoding::Windows1252), "windows-1252");
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,27 @@
+// Text and links for the modern page. A description file's text is shown as text, never read
+// as markup, and a path becomes a link that still finds its file when the page's folder is
+// copied elsewhere or served over HTTP.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "writers/shown_text.h"
+
+namespace wadroll {
+
+// Appends `text` for element content: shown as appendShownText shows it with the bidirectional
+// controls kept (the page isolates every field in <bdi> instead), then & < > as &amp; &lt; &gt;.
+// The controls a browser would reject become visible, so the page stays valid HTML; so do line
+// feeds where `lineFeeds` is Shown, for a text of one line such as a path.
+void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept);
+
+// Appends the link to the description file at `path` (a record's path, '/'-separated) for an
+// attribute value: `prefix` and the path, every byte but the ASCII letters, digits, - . _ ~ and
+// '/' percent-encoded, those above 127 included (the link names the file by the bytes of its
+// name). A colon is encoded too, so that no relative path reads as a URL's scheme. An absolute
+// path stays absolute without the prefix: "/x" as it is, a drive path "C:/x" as file:///C:/x.
+// The result holds no byte that an attribute would need escaped.
+void appendLinkTarget(std::string& out, std::string_view path, std::string_view prefix);
+
+}  // namespace wadroll

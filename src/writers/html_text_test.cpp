@@ -1,0 +1,66 @@
+#include "writers/html_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace wadroll {
+namespace {
+
+TEST(HtmlText, ElementContent) {
+  const struct {
+    std::string text;
+    const char* html;
+  } cases[] = {
+      {"Castle Keep", "Castle Keep"},
+      {"</script><script>alert(1)</script>",
+       "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"&amp; & <!-- -->", "&amp;amp; &amp; &lt;!-- --&gt;"},
+      {"quotes \" ' = ` stay", "quotes \" ' = ` stay"},
+      {"two\nlines", "two\nlines"},
+      {"\xE2\x80\xAE"
+       "kept for <bdi>",
+       "\xE2\x80\xAE"
+       "kept for &lt;bdi&gt;"},
+      {std::string("nul\0\x1B\r\x7F\xC2\x80", 9), "nul\\u{0}\\u{1B}\\u{D}\\u{7F}\\u{80}"},
+      {"\xEF\xBF\xBF nonchar", "\\u{FFFF} nonchar"},
+      {"bad\xFF<", "bad\xEF\xBF\xBD&lt;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    std::string out;
+    appendHtmlText(out, c.text);
+    EXPECT_EQ(out, c.html);
+  }
+}
+
+TEST(HtmlText, LinkTargets) {
+  const struct {
+    const char* path;
+    const char* prefix;
+    const char* link;
+  } cases[] = {
+      {"maps/keep.txt", "", "maps/keep.txt"},
+      {"maps/keep.txt", "../", "../maps/keep.txt"},
+      {"doom2 [v1.2].txt", "", "doom2%20%5Bv1.2%5D.txt"},
+      {"a&b\"c'd<e>f=g`h.txt", "", "a%26b%22c%27d%3Ce%3Ef%3Dg%60h.txt"},
+      {"q?x#y%z+.txt", "", "q%3Fx%23y%25z%2B.txt"},
+      {"javascript:alert(1)", "", "javascript%3Aalert%281%29"},
+      {"c:notadrive.txt", "", "c%3Anotadrive.txt"},
+      {"caf\xC3\xA9/\xFF.txt", "", "caf%C3%A9/%FF.txt"},
+      {"back\\slash.txt", "", "back%5Cslash.txt"},
+      {"/home/me/doom/keep.txt", "../", "/home/me/doom/keep.txt"},
+      {"C:/Doom/My Maps/keep.txt", "../", "file:///C:/Doom/My%20Maps/keep.txt"},
+      {"new\nline.txt", "", "new%0Aline.txt"},
+      {"~user/-_.txt", "", "~user/-_.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string out;
+    appendLinkTarget(out, c.path, c.prefix);
+    EXPECT_EQ(out, c.link);
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

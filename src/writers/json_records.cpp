@@ -1,0 +1,70 @@
+#include "writers/json_records.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "writers/field_names.h"
+#include "writers/shown_text.h"
+
+namespace wadroll {
+namespace {
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  appendValidUtf8(out, text);
+  return out;
+}
+
+}  // namespace
+
+std::string jsonObjectOf(const AddOn& addOn, int indent) {
+  // Ordered, so that the keys come in the record's order rather than sorted.
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const FieldName& name : fieldNames()) {
+    const std::string& value = addOn.field(name.field);
+    if (value.empty()) {
+      object[name.key] = nullptr;
+    } else {
+      object[name.key] = validUtf8(value);
+    }
+  }
+  object[kPathKey] = validUtf8(addOn.path);
+  object[kCharsetKey] = charsetName(addOn.charset);
+  object[kSizeKey] = addOn.size;
+  // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
+  return object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void JsonRecordWriter::begin() {
+  if (shape_ == JsonShape::Array) {
+    sink_.put("[");
+  }
+}
+
+void JsonRecordWriter::write(const AddOn& addOn) {
+  if (shape_ == JsonShape::Lines) {
+    std::string line = jsonObjectOf(addOn);
+    line += '\n';
+    sink_.put(line);
+    return;
+  }
+  // Each object indented one level inside the array. JSON strings hold no raw line feed, so
+  // every line feed of the dump is a line of its layout.
+  std::string object = first_ ? "\n  " : ",\n  ";
+  first_ = false;
+  for (const char c : jsonObjectOf(addOn, 2)) {
+    object += c;
+    if (c == '\n') {
+      object += "  ";
+    }
+  }
+  sink_.put(object);
+}
+
+void JsonRecordWriter::end() {
+  if (shape_ == JsonShape::Array) {
+    sink_.put(first_ ? "]\n" : "\n]\n");
+  }
+}
+
+}  // namespace wadroll

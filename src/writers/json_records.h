@@ -1,0 +1,32 @@
+// The JSON outputs, for scripts: one array of objects (Json), or one object a line (JsonLines,
+// for streams and `jq -c`). Every object has every key of the record in one fixed order, the
+// fields in the template's order and then path, charset and size; a field the file does not
+// fill is null, so that every object has the same shape. Text is valid UTF-8 always: a byte
+// that is no character becomes U+FFFD, as on the other outputs.
+#pragma once
+
+#include <string>
+
+#include "writers/record_writer.h"
+
+namespace wadroll {
+
+enum class JsonShape { Array, Lines };
+
+class JsonRecordWriter : public RecordWriter {
+ public:
+  JsonRecordWriter(ByteSink& sink, JsonShape shape) : sink_(sink), shape_(shape) {}
+  void begin() override;
+  void write(const AddOn& addOn) override;
+  void end() override;
+
+ private:
+  ByteSink& sink_;
+  JsonShape shape_;
+  bool first_ = true;
+};
+
+// The JSON object of one record, compact or indented by `indent` blanks a level (-1: compact).
+std::string jsonObjectOf(const AddOn& addOn, int indent = -1);
+
+}  // namespace wadroll

@@ -1,0 +1,115 @@
+#include "writers/json_records.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/addon_records.h"
+#include "support/temp_dir.h"
+#include "testing/memory_byte_sink.h"
+#include "writers/field_names.h"
+#include "writers/shown_text.h"
+
+namespace wadroll {
+namespace {
+
+using enum loose::Field;
+using testing::makeAddOn;
+
+std::string jsonOf(JsonShape shape, const std::vector<AddOn>& addOns) {
+  MemoryByteSink sink;
+  JsonRecordWriter writer(sink, shape);
+  writer.begin();
+  for (const AddOn& addOn : addOns) {
+    writer.write(addOn);
+  }
+  writer.end();
+  return sink.bytes();
+}
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  appendValidUtf8(out, text);
+  return out;
+}
+
+// The object must say what the record says, every byte that is no UTF-8 replaced, and a null
+// for every empty field; its keys in the record's order.
+void expectObjectOf(const nlohmann::json& object, const AddOn& addOn) {
+  ASSERT_TRUE(object.is_object());
+  std::vector<std::string> keys;
+  for (const FieldName& name : fieldNames()) {
+    keys.emplace_back(name.key);
+    SCOPED_TRACE(keys.back());
+    const std::string& value = addOn.field(name.field);
+    ASSERT_TRUE(object.contains(name.key));
+    if (value.empty()) {
+      EXPECT_TRUE(object[name.key].is_null());
+    } else {
+      EXPECT_EQ(object[name.key], validUtf8(value));
+    }
+  }
+  EXPECT_EQ(object["path"], validUtf8(addOn.path));
+  EXPECT_EQ(object["charset"], charsetName(addOn.charset));
+  EXPECT_EQ(object["size"], addOn.size);
+  EXPECT_EQ(object.size(), keys.size() + 3);
+}
+
+TEST(JsonRecords, ArrayShape) {
+  EXPECT_EQ(jsonOf(JsonShape::Array, {}), "[]\n");
+  const std::string one =
+      jsonOf(JsonShape::Array, {makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 42)});
+  // The opening of the array and of its first object, and the close of both.
+  EXPECT_TRUE(one.starts_with("[\n  {\n    \"title\": \"Castle Keep\",\n    \"filename\": null,\n"))
+      << one;
+  EXPECT_TRUE(
+      one.ends_with(",\n    \"path\": \"keep.txt\",\n    \"charset\": \"utf-8\",\n"
+                    "    \"size\": 42\n  }\n]\n"))
+      << one;
+  const std::string two =
+      jsonOf(JsonShape::Array, {makeAddOn("a.txt", {}), makeAddOn("b.txt", {})});
+  EXPECT_NE(two.find("\n  },\n  {\n    \"title\": null,"), std::string::npos) << two;
+}
+
+TEST(JsonRecords, LinesShape) {
+  EXPECT_EQ(jsonOf(JsonShape::Lines, {}), "");
+  const std::string lines =
+      jsonOf(JsonShape::Lines, {makeAddOn("a.txt", {{Title, "A\nB"}}), makeAddOn("b.txt", {})});
+  const std::size_t firstEnd = lines.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos);
+  EXPECT_EQ(lines.find('\n', firstEnd + 1), lines.size() - 1) << "two lines, the last ended";
+  EXPECT_TRUE(lines.starts_with("{\"title\":\"A\\nB\",\"filename\":null,")) << lines;
+}
+
+TEST(JsonRecords, HostileRecordsReadBackAsTheyAre) {
+  const std::vector<AddOn> addOns = testing::hostileAddOns();
+  for (const JsonShape shape : {JsonShape::Array, JsonShape::Lines}) {
+    const std::string json = jsonOf(shape, addOns);
+    EXPECT_TRUE(isValidUtf8(json));
+    // No raw line end or control byte: every such character is an escape of the string.
+    for (const char c : json) {
+      EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n');
+    }
+    nlohmann::json parsed;
+    if (shape == JsonShape::Array) {
+      parsed = nlohmann::json::parse(json);
+    } else {
+      parsed = nlohmann::json::array();
+      std::size_t start = 0;
+      for (std::size_t end = json.find('\n'); end != std::string::npos;
+           start = end + 1, end = json.find('\n', start)) {
+        parsed.push_back(nlohmann::json::parse(json.substr(start, end - start)));
+      }
+    }
+    ASSERT_EQ(parsed.size(), addOns.size());
+    for (std::size_t i = 0; i < addOns.size(); ++i) {
+      SCOPED_TRACE(testing::visible(addOns[i].path));
+      expectObjectOf(parsed[i], addOns[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,47 @@
+#include "writers/record_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/addon_records.h"
+#include "testing/memory_byte_sink.h"
+
+namespace wadroll {
+namespace {
+
+using enum loose::Field;
+
+TEST(RecordWriter, EachFormatItsOwnWriter) {
+  const AddOn addOn = testing::makeAddOn("maps/keep.txt", {{Title, "Castle Keep"}}, 7);
+  const struct {
+    OutputFormat format;
+    const char* starts;
+    const char* ends;
+  } cases[] = {
+      {OutputFormat::Text, "Path:                  maps/keep.txt\n",
+       "Title:                 Castle Keep\n"},
+      {OutputFormat::Html, "<!DOCTYPE html>\n", "</html>\n"},
+      {OutputFormat::Json, "[\n  {\n    \"title\": \"Castle Keep\",", "\"size\": 7\n  }\n]\n"},
+      {OutputFormat::JsonLines, "{\"title\":\"Castle Keep\",", "\"size\":7}\n"},
+      {OutputFormat::Csv, "title,filename,",
+       "Castle Keep,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,maps/keep.txt,utf-8,7\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(nameOf(c.format)));
+    MemoryByteSink sink;
+    const auto writer = makeRecordWriter(c.format, sink, {"../"});
+    ASSERT_NE(writer, nullptr);
+    writer->begin();
+    writer->write(addOn);
+    writer->end();
+    EXPECT_TRUE(sink.bytes().starts_with(c.starts)) << sink.bytes();
+    EXPECT_TRUE(sink.bytes().ends_with(c.ends)) << sink.bytes();
+  }
+  MemoryByteSink sink;
+  makeRecordWriter(OutputFormat::Html, sink, {"../"})->write(addOn);
+  EXPECT_NE(sink.bytes().find("href=\"../maps/keep.txt\""), std::string::npos) << "the link prefix";
+}
+
+}  // namespace
+}  // namespace wadroll

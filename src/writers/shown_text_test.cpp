@@ -1,0 +1,79 @@
+#include "writers/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "charset/text_decoding.h"
+
+namespace wadroll {
+namespace {
+
+TEST(ShownText, WhatAScreenWouldObeyIsShownAsItsCodePoint) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"Castle Keep", "Castle Keep"},
+      {"two\nlines", "two\nlines"},
+      {"\x1B[2J\x1B]0;title\x07", "\\u{1B}[2J\\u{1B}]0;title\\u{7}"},
+      {"overwritten\rby this", "overwritten\\u{D}by this"},
+      {"tab\there", "tab\\u{9}here"},
+      {std::string("nul\0byte", 8), "nul\\u{0}byte"},
+      {"del\x7F", "del\\u{7F}"},
+      {"\xC2\x9B"
+       "31m",
+       "\\u{9B}31m"},  // the one-character CSI of C1
+      {"\xC2\x85", "\\u{85}"},
+      {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},  // U+00A0 is the first character past C1
+      {"abc\xE2\x80\xAE"
+       "def",
+       "abc\\u{202E}def"},
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "\\u{202A}\\u{202B}\\u{202C}\\u{202D}"},
+      {"\xE2\x81\xA6x\xE2\x81\xA9\xE2\x81\xA7\xE2\x81\xA8",
+       "\\u{2066}x\\u{2069}\\u{2067}\\u{2068}"},
+      {"\xE2\x80\x8F", "\xE2\x80\x8F"},  // a mark, not an embedding: it stays
+      {"\xEF\xBF\xBE\xEF\xB7\x90", "\\u{FFFE}\\u{FDD0}"},
+      {"\xF4\x8F\xBF\xBF", "\\u{10FFFF}"},
+      {"\xF0\x9F\x98\x80 \xE4\xB8\xAD \xC3\xA9", "\xF0\x9F\x98\x80 \xE4\xB8\xAD \xC3\xA9"},
+      {"bad\xFF"
+       "byte",
+       "bad\xEF\xBF\xBD"
+       "byte"},
+      {"cut\xE2\x80", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong "/"
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+      {"\xFF\x1B", "\xEF\xBF\xBD\\u{1B}"},
+      {"back\\slash \\u{41}", "back\\slash \\u{41}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string shown = shownText(c.text);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(isValidUtf8(shown));
+  }
+}
+
+TEST(ShownText, BidiKeptAndLineFeedsShownWhereAsked) {
+  EXPECT_EQ(shownText("a\xE2\x80\xAE"
+                      "b\x1B",
+                      Bidi::Kept),
+            "a\xE2\x80\xAE"
+            "b\\u{1B}");
+  EXPECT_EQ(shownText("a\xE2\x81\xA6"
+                      "b",
+                      Bidi::Kept),
+            "a\xE2\x81\xA6"
+            "b");
+  EXPECT_EQ(shownText("one\ntwo", Bidi::Shown, LineFeeds::Shown), "one\\u{A}two");
+  EXPECT_EQ(shownText("\xE2\x80\xAE\n", Bidi::Kept, LineFeeds::Shown), "\xE2\x80\xAE\\u{A}");
+}
+
+TEST(ShownText, ValidUtf8ReplacesOnlyWhatIsNoCharacter) {
+  std::string out = "kept:";
+  appendValidUtf8(out, "\x1B\r\n\xE2\x80\xAE\xFF\xC3\xA9");
+  EXPECT_EQ(out, "kept:\x1B\r\n\xE2\x80\xAE\xEF\xBF\xBD\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,215 @@
+// The modern form's outputs read back by the tools people read them with: Python's json and csv
+// modules, jq, and a browser. Each is skipped, saying why, where the tool is not installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/addon_records.h"
+#include "support/chromium.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "testing/memory_byte_sink.h"
+#include "writers/field_names.h"
+#include "writers/record_writer.h"
+#include "writers/shown_text.h"
+
+namespace wadroll {
+namespace {
+
+using testing::runProcess;
+using testing::TempDir;
+using testing::visible;
+
+// The program's path as the shell finds it on PATH, or empty.
+std::string toolPath(const std::string& tool) {
+  const auto found = runProcess({"/bin/sh", "-c", "command -v \"$0\"", tool});
+  std::string path = found.exitStatus == 0 ? found.output : "";
+  while (!path.empty() && path.back() == '\n') {
+    path.pop_back();
+  }
+  return path;
+}
+
+// Declares `variable` as the tool's path, or skips the test without it.
+#define FIND_OR_SKIP(variable, tool)                                        \
+  const std::string variable = toolPath(tool);                              \
+  if (variable.empty()) {                                                   \
+    GTEST_SKIP() << tool " is not installed (the Debian package " tool ")"; \
+  }
+
+std::string written(OutputFormat format, const std::vector<AddOn>& addOns,
+                    const WriterOptions& options = {}) {
+  MemoryByteSink sink;
+  const auto writer = makeRecordWriter(format, sink, options);
+  writer->begin();
+  for (const AddOn& addOn : addOns) {
+    writer->write(addOn);
+  }
+  writer->end();
+  return sink.bytes();
+}
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  appendValidUtf8(out, text);
+  return out;
+}
+
+// Every value of a record in the outputs' order, as text: each field (empty where the file
+// has none), the path, the charset and the size.
+std::vector<std::string> valuesOf(const AddOn& addOn) {
+  std::vector<std::string> values;
+  for (const FieldName& name : fieldNames()) {
+    values.push_back(validUtf8(addOn.field(name.field)));
+  }
+  values.push_back(validUtf8(addOn.path));
+  values.emplace_back(charsetName(addOn.charset));
+  values.push_back(std::to_string(addOn.size));
+  return values;
+}
+
+std::vector<std::string> keys() {
+  std::vector<std::string> keys;
+  for (const FieldName& name : fieldNames()) {
+    keys.emplace_back(name.key);
+  }
+  keys.insert(keys.end(), {std::string(kPathKey), std::string(kCharsetKey), std::string(kSizeKey)});
+  return keys;
+}
+
+TEST(WritersThroughTools, PythonJsonToolReadsBothJsonShapes) {
+  FIND_OR_SKIP(python, "python3");
+  const std::vector<AddOn> addOns = testing::hostileAddOns();
+  TempDir dir;
+  dir.write("list.json", written(OutputFormat::Json, addOns));
+  dir.write("list.jsonl", written(OutputFormat::JsonLines, addOns));
+  const auto array = runProcess({python, "-m", "json.tool", dir.at("list.json")});
+  ASSERT_EQ(array.exitStatus, 0) << array.errors;
+  const auto lines =
+      runProcess({python, "-m", "json.tool", "--json-lines", "--compact", dir.at("list.jsonl")});
+  ASSERT_EQ(lines.exitStatus, 0) << lines.errors;
+  // What Python read, written out again, is what was written.
+  const nlohmann::json ours = nlohmann::json::parse(dir.read("list.json"));
+  EXPECT_EQ(nlohmann::json::parse(array.output), ours);
+  nlohmann::json fromLines = nlohmann::json::array();
+  std::size_t start = 0;
+  for (std::size_t end = lines.output.find('\n'); end != std::string::npos;
+       start = end + 1, end = lines.output.find('\n', start)) {
+    fromLines.push_back(nlohmann::json::parse(lines.output.substr(start, end - start)));
+  }
+  EXPECT_EQ(fromLines, ours);
+  ASSERT_EQ(ours.size(), addOns.size());
+  EXPECT_EQ(ours[3]["title"],
+            "\xE2\x80\xAE"
+            "evil\xE2\x81\xA6 isolate");
+}
+
+TEST(WritersThroughTools, JqGivesEveryValueByteForByte) {
+  FIND_OR_SKIP(jq, "jq");
+  const std::vector<AddOn> addOns = testing::hostileAddOns();
+  std::string expected;
+  for (const AddOn& addOn : addOns) {
+    for (const std::string& value : valuesOf(addOn)) {
+      expected += value;
+      expected += '\0';
+    }
+  }
+  TempDir dir;
+  dir.write("list.json", written(OutputFormat::Json, addOns));
+  dir.write("list.jsonl", written(OutputFormat::JsonLines, addOns));
+  // Each object's values in its own order, nulls as empty text, each ended by a NUL byte, which
+  // no value can hold (the record's NUL shows as an escape in JSON, and jq gives it back raw).
+  const std::string program = R"(.[] | (. // "" | tostring), "\u0000")";
+  const auto fromArray = runProcess({jq, "-j", ".[] | " + program, dir.at("list.json")});
+  ASSERT_EQ(fromArray.exitStatus, 0) << fromArray.errors;
+  const auto fromLines = runProcess({jq, "-j", program, dir.at("list.jsonl")});
+  ASSERT_EQ(fromLines.exitStatus, 0) << fromLines.errors;
+  // The record's own NUL came back as it is, so the values are compared split at the NULs that
+  // end them; the hostile title with a NUL inside is the third record's.
+  EXPECT_EQ(visible(fromArray.output), visible(expected));
+  EXPECT_EQ(visible(fromLines.output), visible(expected));
+
+  // A field the file does not fill is null, which jq's test() refuses; `// ""` reads it as empty.
+  const auto titles =
+      runProcess({jq, "-r", ".[] | select(.game // \"\" | test(\"doom2\"; \"i\")) | .title",
+                  dir.at("list.json")});
+  EXPECT_EQ(titles.exitStatus, 0) << titles.errors;
+  EXPECT_EQ(visible(titles.output), visible("carriage\rreturn\n"));
+}
+
+TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
+  FIND_OR_SKIP(python, "python3");
+  const std::vector<AddOn> addOns = testing::hostileAddOns();
+  TempDir dir;
+  dir.write("list.csv", written(OutputFormat::Csv, addOns));
+  // Strict: a quote out of place is an error rather than a guess.
+  const auto read =
+      runProcess({python, "-c",
+                  "import csv, json, sys\n"
+                  "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
+                  "    print(json.dumps(list(csv.reader(f, strict=True))))\n",
+                  dir.at("list.csv")});
+  ASSERT_EQ(read.exitStatus, 0) << read.errors;
+  const nlohmann::json rows = nlohmann::json::parse(read.output);
+  ASSERT_EQ(rows.size(), addOns.size() + 1);
+  EXPECT_EQ(rows[0], keys());
+  for (std::size_t i = 0; i < addOns.size(); ++i) {
+    SCOPED_TRACE(visible(addOns[i].path));
+    EXPECT_EQ(rows[i + 1], valuesOf(addOns[i]));
+  }
+}
+
+TEST(WritersThroughTools, CharsetNamesArePythonCodecs) {
+  FIND_OR_SKIP(python, "python3");
+  std::vector<std::string> argv = {python, "-c",
+                                   "import codecs, sys\n"
+                                   "for name in sys.argv[1:]: codecs.lookup(name)\n"};
+  for (const TextEncoding encoding :
+       {TextEncoding::Utf8, TextEncoding::CodePage437, TextEncoding::Windows1252}) {
+    argv.emplace_back(charsetName(encoding));
+  }
+  const auto looked = runProcess(argv);
+  EXPECT_EQ(looked.exitStatus, 0) << looked.errors;
+}
+
+// The page as Chromium parses it: every hostile text is text where it was put, and every link
+// opens the description file it names, however odd its name.
+TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
+  const std::optional<std::string> chromium = testing::chromiumBinary();
+  if (!chromium) {
+    GTEST_SKIP() << "chromium is not installed (the Debian package chromium)";
+  }
+  const std::vector<AddOn> addOns = testing::hostileAddOns();
+  TempDir dir;
+  for (const AddOn& addOn : addOns) {
+    dir.write("collection/" + addOn.path, "Title: x\n");
+  }
+  dir.write("pages/list.htm", written(OutputFormat::Html, addOns, {"../collection/"}));
+  const std::string root = std::filesystem::canonical(dir.path()).string();
+  const testing::BrowsedPage page =
+      testing::browse(*chromium, "file://" + root + "/pages/list.htm");
+  ASSERT_TRUE(page.loaded) << page.report;
+  EXPECT_EQ(page.dom.find("<script"), std::string::npos);
+  EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
+  const std::string text = testing::visibleText(page.dom);
+  for (const char* shown :
+       {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >", "He said \"hi\", then left",
+        "nul\\u{0}esc\\u{1B}[31mred\\u{7}", "carriage\\u{D}return"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\nin: " << text;
+  }
+  const std::vector<std::string> links = testing::linkTargets(page.dom);
+  ASSERT_EQ(links.size(), addOns.size());
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    SCOPED_TRACE(links[i]);
+    const auto path = testing::filePathOf("file://" + root + "/pages/" + links[i]);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(visible(std::filesystem::path(*path).lexically_normal().string()),
+              visible(root + "/collection/" + addOns[i].path));
+  }
+}
+
+}  // namespace
+}  // namespace wadroll
