@@ -1,9 +1,8 @@
 #include "sources/found_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 #include "testing/memory_collection_files.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/process.h"
 #endif
@@ -39,6 +40,14 @@ class Recorded : public FoundFiles {
 
 using Lines = std::vector<std::string>;
 
+// A path as the search hands it out: with '/' also where the system writes '\\'.
+std::string slashed(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  return path;
+}
+
 // The tests run in a fresh directory that is also the current one, so that paths can be given
 // relative to it, as a user types them.
 class FoundFilesTest : public ::testing::Test {
@@ -55,8 +64,11 @@ class FoundFilesTest : public ::testing::Test {
     return recorded.lines;
   }
 
-  void link(const std::string& target, const std::string& name) {
-    std::filesystem::create_symlink(target, dir.at(name));
+  // False where the system does not let this user make symbolic links.
+  bool link(const std::string& target, const std::string& name) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, dir.at(name), error);
+    return !error;
   }
 
   TempDir dir;
@@ -88,20 +100,22 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
   EXPECT_EQ(find({"maps/"}).front(), "passed maps/.txt");
   EXPECT_EQ(find({"./maps/map2/deeper"}), Lines{"found ./maps/map2/deeper/e1m1.txt"});
   EXPECT_EQ(find({dir.path() + "/maps/map2/deeper"}),
-            Lines{"found " + dir.path() + "/maps/map2/deeper/e1m1.txt"});
+            Lines{"found " + slashed(dir.path()) + "/maps/map2/deeper/e1m1.txt"});
 }
 
 TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
   dir.write("maps/a/x.txt", "");
   dir.write("maps/z.txt", "");
   dir.write("elsewhere/o.txt", "");
-  link("..", "maps/a/up");
-  link("../../maps", "maps/a/round");
-  link("self", "maps/a/self");
-  link("../elsewhere", "maps/linked");
-  link("nowhere.txt", "maps/gone.txt");
-  link("nowhere.wad", "maps/gone.wad");
-  link("../elsewhere/o.txt", "maps/o.txt");
+  if (!link("..", "maps/a/up")) {
+    GTEST_SKIP() << "symbolic links cannot be made here";
+  }
+  ASSERT_TRUE(link("../../maps", "maps/a/round"));
+  ASSERT_TRUE(link("self", "maps/a/self"));
+  ASSERT_TRUE(link("../elsewhere", "maps/linked"));
+  ASSERT_TRUE(link("nowhere.txt", "maps/gone.txt"));
+  ASSERT_TRUE(link("nowhere.wad", "maps/gone.wad"));
+  ASSERT_TRUE(link("../elsewhere/o.txt", "maps/o.txt"));
   EXPECT_EQ(find({"maps"}),
             (Lines{"problem maps/a/round: Too many levels of symbolic links",
                    "problem maps/a/self: Too many levels of symbolic links",
@@ -112,6 +126,12 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
 }
 
 TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrderAndTellsWhatIsMissing) {
+  // A file taken for a folder: POSIX says so, Windows finds no such path.
+#ifdef _WIN32
+  const std::string kNotAFolder = "No such file or directory";
+#else
+  const std::string kNotAFolder = "Not a directory";
+#endif
   dir.write("maps/e1.txt", "");
   dir.write("notes.md", "");
   dir.write("@odd.txt", "");
@@ -119,7 +139,7 @@ TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrderAndTellsWhatIsMissing) {
                   "@"}),
             (Lines{"named notes.md", "problem missing.txt: No such file or directory",
                    "found maps/e1.txt", "named maps/e1.txt",
-                   "problem maps/e1.txt/x: Not a directory", "named ./@odd.txt",
+                   "problem maps/e1.txt/x: " + kNotAFolder, "named ./@odd.txt",
                    "problem @: No such file or directory"}));
 }
 
@@ -142,7 +162,7 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   EXPECT_EQ(find({"@lists/wads.lst"}),
             (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
                    "found lists/sub/c.TXT", "problem lists/missing.txt: No such file or directory",
-                   "named " + dir.at("abs/d.txt"), "named lists/sub/b.txt"}));
+                   "named " + slashed(dir.at("abs/d.txt")), "named lists/sub/b.txt"}));
   EXPECT_EQ(counts.listsRead, 1U);
   EXPECT_EQ(counts.foldersWalked, 1U);
 
