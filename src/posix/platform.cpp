@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "posix/clock.h"
+#include "posix/collection_files.h"
 #include "posix/display.h"
 #include "posix/file_system.h"
 #include "posix/keyboard.h"
@@ -27,7 +28,15 @@ RealPlatform setUpPlatform() {
   if (readAheadWanted == nullptr || std::string_view(readAheadWanted) != "0") {
     platform.readAhead = std::make_unique<RealReadAhead>();
   }
+  platform.collection = std::make_unique<RealCollectionFiles>();
   return platform;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  if (argc <= 1) {
+    return {};
+  }
+  return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 }  // namespace wadroll

@@ -15,7 +15,7 @@ namespace wadroll {
 
 class MemoryCollectionFiles : public CollectionFiles {
  public:
-  void add(const std::string& path, std::string_view bytes) { files_[path] = {std::string(bytes)}; }
+  void add(const std::string& path, std::string_view bytes) { files_[path] = {std::string(bytes), ReadProblem::None, {}}; }
   void addProblem(const std::string& path, ReadProblem problem, std::string reason) {
     files_[path] = {{}, problem, std::move(reason)};
   }
@@ -80,7 +80,7 @@ class MemoryCollectionFiles : public CollectionFiles {
       if (owner_.failAt_ == FailAt::Commit) {
         throw OutputFailure("Input/output error");
       }
-      owner_.files_[path_] = {std::move(bytes_)};
+      owner_.files_[path_] = {std::move(bytes_), ReadProblem::None, {}};
       done_ = true;
       --owner_.pending_;
     }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "textio/clock.h"
+#include "textio/collection_files.h"
 #include "textio/display.h"
 #include "textio/file_system.h"
 #include "textio/keyboard.h"
@@ -16,7 +19,7 @@
 namespace wadroll {
 
 // The machine's files, standard output, keyboard, clock, standard error, display and
-// read-ahead, for the whole run.
+// read-ahead, for the whole run; and the files of a collection as the modern form takes them.
 struct RealPlatform {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<StandardOutput> output;
@@ -25,12 +28,18 @@ struct RealPlatform {
   std::unique_ptr<StandardError> errors;
   std::unique_ptr<Display> display;      // draws on the terminal of `output`
   std::unique_ptr<ReadAhead> readAhead;  // null when the environment turns it off
+  std::unique_ptr<CollectionFiles> collection;
 };
 
 // Readies the process (the standard streams kept apart from the files the tool opens, the stop
 // requests caught) and builds the real implementations. Call it before anything else.
 // WADROLL_READ_AHEAD=0 in the environment leaves the read-ahead out, for the benchmark.
 RealPlatform setUpPlatform();
+
+// The arguments after the program's name, each as UTF-8: on POSIX the bytes as the shell gave
+// them; on Windows taken from the wide command line, since `argv` there holds only what the
+// ANSI code page can spell and a name in any other script would arrive as question marks.
+std::vector<std::string> programArguments(int argc, char** argv);
 
 // Catches the stop requests described in textio/stop_signals.h. Part of setUpPlatform; tests
 // of the stop behaviour call it alone.

@@ -1,12 +1,14 @@
 #include "textio/platform.h"
 
 #include "windows/clock.h"
+#include "windows/collection_files.h"
 #include "windows/display.h"
 #include "windows/file_system.h"
 #include "windows/keyboard.h"
 #include "windows/read_ahead.h"
 #include "windows/standard_error.h"
 #include "windows/standard_output.h"
+#include "windows/wide_text.h"
 
 namespace wadroll {
 
@@ -23,7 +25,16 @@ RealPlatform setUpPlatform() {
   platform.errors = std::make_unique<RealStandardError>();
   platform.display = std::make_unique<ConsoleDisplay>(*platform.output, *platform.keyboard);
   platform.readAhead = makeReadAhead();
+  platform.collection = std::make_unique<RealCollectionFiles>();
   return platform;
+}
+
+// `argv` is the C runtime's spelling of the command line in the ANSI code page, which turns
+// every letter outside it into a question mark; the wide command line is what was typed.
+std::vector<std::string> programArguments(int argc, char** argv) {
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  return argumentsOfCommandLine(GetCommandLineW());
 }
 
 }  // namespace wadroll

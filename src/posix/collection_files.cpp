@@ -1,0 +1,351 @@
+#include "posix/collection_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <utility>
+
+namespace wadroll {
+namespace {
+
+// Words for the refusals that no system call makes, in the style of the system's own.
+constexpr const char* kNotAFile = "Not a regular file";
+
+std::string systemWords(int error) { return std::strerror(error); }
+
+WholeFile readFailure(int error) {
+  ReadProblem problem = ReadProblem::Other;
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      problem = ReadProblem::NotFound;
+      break;
+    case EACCES:
+    case EPERM:
+      problem = ReadProblem::NotAllowed;
+      break;
+    default:
+      break;
+  }
+  return {{}, 0, problem, systemWords(error)};
+}
+
+// The refusal a file's status calls for before anything is read, or None.
+WholeFile refusalOf(const struct stat& status, std::size_t most) {
+  if (S_ISDIR(status.st_mode)) {
+    return {{}, 0, ReadProblem::IsFolder, systemWords(EISDIR)};
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return {{}, 0, ReadProblem::NotAFile, kNotAFile};
+  }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > most) {
+    return {{}, size, ReadProblem::TooLarge, systemWords(EFBIG)};
+  }
+  return {{}, size, ReadProblem::None, {}};
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) {
+      ::close(std::exchange(fd_, -1));
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Takes a write lock of the whole file, without waiting, that belongs to the open file itself
+// rather than to the process: it lasts exactly as long as the file is open, and the kernel
+// drops it when the process dies however it dies. That is what tells the file of a live run
+// from one left behind by a killed one.
+bool lockWhole(int fd) {
+#ifdef F_OFD_SETLK
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+#else
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+#endif
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+constexpr std::size_t kRandomLength = 6;
+
+bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  for (const char c : entry.substr(prefix.size(), kRandomLength)) {
+    const bool alphanumeric =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alphanumeric) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Removes the temporary files of outputs into the same name that no live run holds: those left
+// by a run that was killed before it could remove them. Anything that cannot be opened, locked
+// or checked is left alone; the output does not depend on this succeeding.
+void removeStaleTemporaries(const std::string& folder, std::string_view prefix) {
+  DIR* const listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    return;
+  }
+  const int folderFd = ::dirfd(listing);
+  while (const dirent* const entry = ::readdir(listing)) {
+    if (!isTemporaryOf(entry->d_name, prefix)) {
+      continue;
+    }
+    const Descriptor file(::openat(folderFd, entry->d_name,
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !lockWhole(file.get())) {
+      continue;
+    }
+    // Unlinked only while the name is still this file: another run may have cleaned it up
+    // between the listing and the lock.
+    struct stat named {};
+    if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(named, opened)) {
+      ::unlinkat(folderFd, entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
+}
+
+std::string randomPart() {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 random{std::random_device{}()};
+  std::string part(kRandomLength, ' ');
+  for (char& c : part) {
+    c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+  }
+  return part;
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = ::write(fd, data, size);
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw OutputFailure(systemWords(errno));
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+}
+
+class PosixReplacement final : public Replacement {
+ public:
+  PosixReplacement(Descriptor file, std::string temporary, std::string final, std::string folder)
+      : file_(std::move(file)),
+        temporary_(std::move(temporary)),
+        final_(std::move(final)),
+        folder_(std::move(folder)) {
+    buffer_.reserve(kBufferSize);
+  }
+  ~PosixReplacement() override {
+    // Unlinked while still locked, so that no other run can take it for its own stale file.
+    if (!committed_) {
+      ::unlink(temporary_.c_str());
+    }
+  }
+
+  void write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+      flush();
+    }
+    if (bytes.size() >= kBufferSize) {
+      writeAll(file_.get(), bytes.data(), bytes.size());
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+
+  void commit() override {
+    flush();
+    if (::fsync(file_.get()) != 0) {
+      throw OutputFailure(systemWords(errno));
+    }
+    // Renamed while the file is still open and locked: a run that starts now never sees an
+    // unlocked temporary of a live run.
+    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
+      throw OutputFailure(systemWords(errno));
+    }
+    committed_ = true;
+    // The rename reaches the disk with the folder. Its failure is not the output's: the new
+    // file is in place already, and some file systems cannot sync a folder at all.
+    const Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) {
+      ::fsync(folder.get());
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  void flush() {
+    writeAll(file_.get(), buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+  Descriptor file_;
+  std::string temporary_;
+  std::string final_;
+  std::string folder_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string temporaryPrefix(std::string_view name) {
+  // A folder entry holds 255 bytes; the prefix's dots, the random part and the suffix take 21.
+  constexpr std::size_t kLongest = 200;
+  if (name.size() > kLongest) {
+    std::size_t cut = kLongest;
+    // Not inside a UTF-8 character, so the name stays readable where a person sees it.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+    name = name.substr(0, cut);
+  }
+  std::string prefix = ".";
+  prefix.append(name);
+  prefix += '.';
+  return prefix;
+}
+
+WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
+  // Looked at before it is opened: opening a device may do something (rewind a tape, hang up a
+  // modem), and only a regular file is ever read.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return readFailure(errno);
+  }
+  if (WholeFile refused = refusalOf(status, most); refused.problem != ReadProblem::None) {
+    return refused;
+  }
+  // O_NONBLOCK: should the name have become a pipe since, the open does not wait for a writer.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    return readFailure(errno);
+  }
+  if (::fstat(file.get(), &status) != 0) {
+    return readFailure(errno);
+  }
+  WholeFile whole = refusalOf(status, most);
+  if (whole.problem != ReadProblem::None) {
+    return whole;
+  }
+  // The file may grow while it is read: one byte more than the bound tells that it did.
+  const std::size_t cap = most < SIZE_MAX ? most + 1 : most;
+  whole.bytes.resize(std::min<std::uint64_t>(whole.size + 1, cap));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == whole.bytes.size()) {
+      if (filled > most) {
+        return {{}, filled, ReadProblem::TooLarge, systemWords(EFBIG)};
+      }
+      whole.bytes.resize(std::min(cap, filled * 2 + 4096));
+    }
+    const ssize_t count = ::read(file.get(), whole.bytes.data() + filled, whole.bytes.size() - filled);
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return readFailure(errno);
+    }
+    if (count == 0) {
+      break;
+    }
+    filled += static_cast<std::size_t>(count);
+  }
+  whole.bytes.resize(filled);
+  return whole;
+}
+
+std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    throw OutputFailure(systemWords(EISDIR));
+  }
+  // Only a regular file is replaced: renaming over a folder fails late, and renaming over a
+  // device or a pipe would put a file where the system had something else.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      throw OutputFailure(systemWords(EISDIR));
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw OutputFailure(kNotAFile);
+    }
+  } else if (errno != ENOENT) {
+    throw OutputFailure(systemWords(errno));
+  }
+
+  const std::string prefix = temporaryPrefix(name);
+  removeStaleTemporaries(folder, prefix);
+  const std::string stem = folder == "/" ? "/" + prefix : folder + "/" + prefix;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = stem + randomPart();
+    temporary.append(kTemporarySuffix);
+    // Mode 0666 less the umask, as any new file the user makes.
+    Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+      if (errno == EEXIST) {
+        continue;
+      }
+      throw OutputFailure(systemWords(errno));
+    }
+    // Between the creation and the lock another run may have taken the new file for a stale
+    // one: it then holds the lock or has removed the name, and this run tries another name.
+    // A file system without locks keeps the file unlocked, and no run ever removes it.
+    if (!lockWhole(file.get()) && (errno == EAGAIN || errno == EACCES)) {
+      continue;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(file.get(), &opened) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
+        !sameFile(opened, named)) {
+      continue;
+    }
+    return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path,
+                                              folder);
+  }
+  throw OutputFailure(systemWords(EEXIST));
+}
+
+}  // namespace wadroll

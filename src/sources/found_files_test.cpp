@@ -1,0 +1,238 @@
+#include "sources/found_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/real_collection_files.h"
+#include "support/temp_dir.h"
+#include "testing/memory_collection_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/process.h"
+#endif
+
+namespace wadroll {
+namespace {
+
+using testing::TempDir;
+
+// Everything the search hands on, one line each, in order.
+class Recorded : public FoundFiles {
+ public:
+  void found(const FoundFile& file) override {
+    lines.push_back((file.named ? "named " : "found ") + file.path);
+  }
+  void problem(const std::string& path, const std::string& message) override {
+    lines.push_back("problem " + path + ": " + message);
+  }
+  void passedOver(const std::string& path) override { lines.push_back("passed " + path); }
+
+  std::vector<std::string> lines;
+};
+
+using Lines = std::vector<std::string>;
+
+// A path as the search hands it out: with '/' also where the system writes '\\'.
+std::string slashed(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  return path;
+}
+
+// The tests run in a fresh directory that is also the current one, so that paths can be given
+// relative to it, as a user types them.
+class FoundFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  Lines find(const std::vector<std::string>& paths) {
+    Recorded recorded;
+    counts = findFiles(paths, files, recorded);
+    return recorded.lines;
+  }
+
+  // False where the system does not let this user make symbolic links.
+  bool link(const std::string& target, const std::string& name) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, dir.at(name), error);
+    return !error;
+  }
+
+  TempDir dir;
+  RealCollectionFiles files;
+  FindCounts counts;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
+  dir.write("maps/map10.txt", "");
+  dir.write("maps/map2.txt", "");
+  dir.write("maps/MAP1.TXT", "");
+  dir.write("maps/Map3.Txt", "");
+  dir.write("maps/map2/inner.txt", "");
+  dir.write("maps/map2/deeper/e1m1.txt", "");
+  dir.write("maps/map2/readme.md", "");
+  dir.write("maps/empty/.keep", "");
+  dir.write("maps/map10.wad", "");
+  dir.write("maps/.txt", "");
+  // A subfolder is walked where its name falls among the files: "map2" before "map2.txt".
+  EXPECT_EQ(find({"maps"}),
+            (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/MAP1.TXT",
+                   "found maps/map2/deeper/e1m1.txt", "found maps/map2/inner.txt",
+                   "passed maps/map2/readme.md", "found maps/map2.txt", "found maps/Map3.Txt",
+                   "found maps/map10.txt", "passed maps/map10.wad"}));
+  EXPECT_EQ(counts.foldersWalked, 4U);
+  EXPECT_EQ(find({"maps/"}).front(), "passed maps/.txt");
+  EXPECT_EQ(find({"./maps/map2/deeper"}), Lines{"found ./maps/map2/deeper/e1m1.txt"});
+  EXPECT_EQ(find({dir.path() + "/maps/map2/deeper"}),
+            Lines{"found " + slashed(dir.path()) + "/maps/map2/deeper/e1m1.txt"});
+}
+
+TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
+  dir.write("maps/a/x.txt", "");
+  dir.write("maps/z.txt", "");
+  dir.write("elsewhere/o.txt", "");
+  if (!link("..", "maps/a/up")) {
+    GTEST_SKIP() << "symbolic links cannot be made here";
+  }
+  ASSERT_TRUE(link("../../maps", "maps/a/round"));
+  ASSERT_TRUE(link("self", "maps/a/self"));
+  ASSERT_TRUE(link("../elsewhere", "maps/linked"));
+  ASSERT_TRUE(link("nowhere.txt", "maps/gone.txt"));
+  ASSERT_TRUE(link("nowhere.wad", "maps/gone.wad"));
+  ASSERT_TRUE(link("../elsewhere/o.txt", "maps/o.txt"));
+  EXPECT_EQ(find({"maps"}),
+            (Lines{"problem maps/a/round: Too many levels of symbolic links",
+                   "problem maps/a/self: Too many levels of symbolic links",
+                   "problem maps/a/up: Too many levels of symbolic links", "found maps/a/x.txt",
+                   "problem maps/gone.txt: No such file or directory",
+                   "found maps/linked/o.txt", "found maps/o.txt", "found maps/z.txt"}));
+  EXPECT_EQ(counts.foldersWalked, 3U);
+}
+
+TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrderAndTellsWhatIsMissing) {
+  // A file taken for a folder: POSIX says so, Windows finds no such path.
+#ifdef _WIN32
+  const std::string kNotAFolder = "No such file or directory";
+#else
+  const std::string kNotAFolder = "Not a directory";
+#endif
+  dir.write("maps/e1.txt", "");
+  dir.write("notes.md", "");
+  dir.write("@odd.txt", "");
+  EXPECT_EQ(find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt",
+                  "@"}),
+            (Lines{"named notes.md", "problem missing.txt: No such file or directory",
+                   "found maps/e1.txt", "named maps/e1.txt",
+                   "problem maps/e1.txt/x: " + kNotAFolder, "named ./@odd.txt",
+                   "problem @: No such file or directory"}));
+}
+
+TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
+  dir.write("lists/a.txt", "");
+  dir.write("lists/readme.md", "");
+  dir.write("lists/sub/b.txt", "");
+  dir.write("lists/sub/c.TXT", "");
+  dir.write("abs/d.txt", "");
+  dir.write("lists/wads.lst", "\xEF\xBB\xBF"
+                              "a.txt\r\n"
+                              "# a comment\r\n"
+                              "\r\n"
+                              "   \t\r\n"
+                              "  readme.md \t\r\n"
+                              "sub\r\n"
+                              "missing.txt\r\n" +
+                                  dir.at("abs/d.txt") + "\n" + "  # indented comment\n" +
+                                  "sub/b.txt");
+  EXPECT_EQ(find({"@lists/wads.lst"}),
+            (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
+                   "found lists/sub/c.TXT", "problem lists/missing.txt: No such file or directory",
+                   "named " + slashed(dir.at("abs/d.txt")), "named lists/sub/b.txt"}));
+  EXPECT_EQ(counts.listsRead, 1U);
+  EXPECT_EQ(counts.foldersWalked, 1U);
+
+  std::filesystem::current_path(dir.at("lists"));
+  EXPECT_EQ(find({"@wads.lst"})[0], "named a.txt");
+  EXPECT_EQ(find({"@./wads.lst"})[0], "named ./a.txt");
+}
+
+TEST_F(FoundFilesTest, TellsWhyAListCannotBeRead) {
+  dir.write("folder.lst/x", "");
+  EXPECT_EQ(find({"@missing.lst", "@folder.lst"}),
+            (Lines{"problem missing.lst: No such file or directory",
+                   "problem folder.lst: Is a directory"}));
+  EXPECT_EQ(counts.listsRead, 0U);
+  // The list is read through the collection's files, so whatever they refuse is refused.
+  MemoryCollectionFiles memory;
+  memory.addProblem("big.lst", ReadProblem::TooLarge, "File too large");
+  Recorded recorded;
+  findFiles({"@big.lst"}, memory, recorded);
+  EXPECT_EQ(recorded.lines, Lines{"problem big.lst: File too large"});
+}
+
+#ifndef _WIN32
+TEST_F(FoundFilesTest, GoesOnPastAFolderItMayNotRead) {
+  if (geteuid() == 0 && !testing::canRunAsNobody()) {
+    GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 000 would stop";
+  }
+  dir.write("maps/a.txt", "");
+  dir.write("maps/locked/x.txt", "");
+  dir.write("maps/z.txt", "");
+  ASSERT_EQ(chmod(dir.at("maps/locked").c_str(), 0), 0);
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::string report;
+    if (geteuid() == 0 && !testing::becomeNobody()) {
+      report = "cannot become nobody";
+    } else {
+      for (const std::string& line : find({"maps"})) {
+        report += line + "\n";
+      }
+    }
+    const ssize_t ignored = write(channel[1], report.data(), report.size());
+    static_cast<void>(ignored);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;) {
+    report.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(report,
+            "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
+}
+#endif
+
+TEST(CandidateNames, AreTxtFilesInAnyLetterCase) {
+  for (const char* name : {"a.txt", "A.TXT", "map01.Txt", "x.tXt", "..txt"}) {
+    EXPECT_TRUE(isCandidateName(name)) << name;
+  }
+  for (const char* name : {".txt", "txt", "a.txt.bak", "a.tx", "a_txt", "a.text", ""}) {
+    EXPECT_FALSE(isCandidateName(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace wadroll

@@ -1,0 +1,320 @@
+#include "windows/collection_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <utility>
+
+#include "windows/wide_text.h"
+
+namespace wadroll {
+namespace {
+
+constexpr const char* kNotAFile = "Not a regular file";
+constexpr const char* kIsAFolder = "Is a directory";
+constexpr const char* kTooLarge = "File too large";
+
+WholeFile readFailure(DWORD error) {
+  ReadProblem problem = ReadProblem::Other;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      problem = ReadProblem::NotFound;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      problem = ReadProblem::NotAllowed;
+      break;
+    default:
+      break;
+  }
+  return {{}, 0, problem, systemWords(error)};
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  ~Handle() { close(); }
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  Handle& operator=(Handle&&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool close() {
+    return !valid() || CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+constexpr std::size_t kRandomLength = 6;
+
+bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                     entry.begin() + static_cast<std::ptrdiff_t>(prefix.size() + kRandomLength),
+                     [](char c) {
+                       return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                              (c >= 'a' && c <= 'z');
+                     });
+}
+
+// Removes the temporary files of outputs into the same name that no live run holds. A live
+// run's is open without FILE_SHARE_DELETE, so deleting it fails with a sharing violation; one
+// whose run was killed is open nowhere, since the system closes a process's handles as it ends.
+void removeStaleTemporaries(const std::wstring& folder, std::string_view prefix) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = folder + L"\\" + wideFromUtf8(prefix) + L"*";
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        isTemporaryOf(utf8FromWide(found.cFileName), prefix)) {
+      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+std::string randomPart() {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 random{std::random_device{}()};
+  std::string part(kRandomLength, ' ');
+  for (char& c : part) {
+    c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+  }
+  return part;
+}
+
+void writeAll(HANDLE handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD count = 0;
+    if (!WriteFile(handle, data, chunk, &count, nullptr)) {
+      throw OutputFailure(systemWords(GetLastError()));
+    }
+    data += count;
+    size -= count;
+  }
+}
+
+class WindowsReplacement final : public Replacement {
+ public:
+  WindowsReplacement(Handle file, std::wstring temporary, std::wstring final)
+      : file_(std::move(file)), temporary_(std::move(temporary)), final_(std::move(final)) {
+    buffer_.reserve(kBufferSize);
+  }
+  ~WindowsReplacement() override {
+    if (!committed_) {
+      file_.close();
+      DeleteFileW(temporary_.c_str());
+    }
+  }
+
+  void write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+      flush();
+    }
+    if (bytes.size() >= kBufferSize) {
+      writeAll(file_.get(), bytes.data(), bytes.size());
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+
+  void commit() override {
+    flush();
+    if (!FlushFileBuffers(file_.get())) {
+      throw OutputFailure(systemWords(GetLastError()));
+    }
+    // A file cannot be moved while a handle without FILE_SHARE_DELETE is open on it, so this
+    // run's own is closed first. In the moment between, another run starting into the same
+    // output may take it for a stale one and delete it; the move then fails and the old
+    // listing stays.
+    if (!file_.close()) {
+      throw OutputFailure(systemWords(GetLastError()));
+    }
+    if (!MoveFileExW(temporary_.c_str(), final_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      throw OutputFailure(systemWords(GetLastError()));
+    }
+    committed_ = true;
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  void flush() {
+    writeAll(file_.get(), buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+  Handle file_;
+  std::wstring temporary_;
+  std::wstring final_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string systemWords(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+      return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    default:
+      break;
+  }
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words = length > 0 ? utf8FromWide(std::wstring_view(text, length)) : std::string();
+  LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
+                            words.back() == ' ' || words.back() == '.')) {
+    words.pop_back();
+  }
+  return words.empty() ? "Error " + std::to_string(error) : words;
+}
+
+std::string temporaryPrefix(std::string_view name) {
+  // A folder entry holds 255 UTF-16 units; the dots, the random part and the suffix take 21,
+  // and 200 bytes of UTF-8 are never more than 200 units.
+  constexpr std::size_t kLongest = 200;
+  if (name.size() > kLongest) {
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+    name = name.substr(0, cut);
+  }
+  std::string prefix = ".";
+  prefix.append(name);
+  prefix += '.';
+  return prefix;
+}
+
+WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
+  const std::wstring wide = wideFromUtf8(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {{}, 0, ReadProblem::IsFolder, kIsAFolder};
+  }
+  // Sharing everything: a file that another program writes or is about to delete is read as it
+  // stands. A device name (NUL, CON, COM1) opens without waiting and is refused below, unread.
+  const Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    return readFailure(GetLastError());
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return {{}, 0, ReadProblem::NotAFile, kNotAFile};
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    return readFailure(GetLastError());
+  }
+  WholeFile whole;
+  whole.size = static_cast<std::uint64_t>(size.QuadPart);
+  if (whole.size > most) {
+    return {{}, whole.size, ReadProblem::TooLarge, kTooLarge};
+  }
+  // The file may grow while it is read: one byte more than the bound tells that it did.
+  const std::size_t cap = most < SIZE_MAX ? most + 1 : most;
+  whole.bytes.resize(std::min<std::uint64_t>(whole.size + 1, cap));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == whole.bytes.size()) {
+      if (filled > most) {
+        return {{}, filled, ReadProblem::TooLarge, kTooLarge};
+      }
+      whole.bytes.resize(std::min(cap, filled * 2 + 4096));
+    }
+    const std::size_t room = whole.bytes.size() - filled;
+    DWORD count = 0;
+    if (!ReadFile(file.get(), whole.bytes.data() + filled,
+                  room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room), &count, nullptr)) {
+      return readFailure(GetLastError());
+    }
+    if (count == 0) {
+      break;
+    }
+    filled += count;
+  }
+  whole.bytes.resize(filled);
+  return whole;
+}
+
+std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // "C:list.txt" is in the current folder of drive C.
+  if (slash == std::string::npos && path.size() > 2 && path[1] == ':') {
+    folder = path.substr(0, 2) + ".";
+    name = path.substr(2);
+  } else if (slash != std::string::npos && (slash == 0 || (slash == 2 && path[1] == ':'))) {
+    folder += '\\';  // the root, not the current folder, of its drive
+  }
+  if (name.empty() || name == "." || name == "..") {
+    throw OutputFailure(kIsAFolder);
+  }
+  const std::wstring finalPath = wideFromUtf8(path);
+  const std::wstring folderPath = wideFromUtf8(folder);
+  // Only a file on a disk is replaced: moving a file over a folder fails late, and NUL or CON
+  // are the system's devices, which are no place for a listing to be moved to.
+  const DWORD attributes = GetFileAttributesW(finalPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw OutputFailure(kIsAFolder);
+  }
+  {
+    const Handle existing(CreateFileW(finalPath.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    if (existing.valid() && GetFileType(existing.get()) != FILE_TYPE_DISK) {
+      throw OutputFailure(kNotAFile);
+    }
+  }
+
+  const std::string prefix = temporaryPrefix(name);
+  const std::wstring stem =
+      folderPath + (folderPath.ends_with(L'\\') || folderPath.ends_with(L'/') ? L"" : L"\\");
+  removeStaleTemporaries(stem.substr(0, stem.size() - 1), prefix);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temporary = stem + wideFromUtf8(prefix + randomPart());
+    temporary += wideFromUtf8(kTemporarySuffix);
+    // Others may read it but neither write nor delete it: that is what marks it as a live
+    // run's. CREATE_NEW creates and opens in one step, so there is no moment without it.
+    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        continue;
+      }
+      throw OutputFailure(systemWords(error));
+    }
+    return std::make_unique<WindowsReplacement>(std::move(file), std::move(temporary), finalPath);
+  }
+  throw OutputFailure(systemWords(ERROR_FILE_EXISTS));
+}
+
+}  // namespace wadroll

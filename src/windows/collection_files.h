@@ -1,0 +1,33 @@
+// RealCollectionFiles: a collection's files through the Win32 API, names in UTF-8 converted to
+// the system's UTF-16. A description file is opened sharing everything and read only when it is
+// a file on a disk; an output is written under a temporary name beside its final one, opened
+// without letting anyone delete it, and moved over the final name once it is whole and flushed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "textio/collection_files.h"
+
+namespace wadroll {
+
+class RealCollectionFiles : public CollectionFiles {
+ public:
+  WholeFile readWhole(const std::string& path, std::size_t most) override;
+  std::unique_ptr<Replacement> beginReplacing(const std::string& path) override;
+};
+
+// What the temporary files of an output into `name` (a name without its folder) are called:
+// they begin with the prefix and end with kTemporarySuffix, with a few random characters
+// between. A long name is shortened so that its temporary names still fit a folder entry.
+std::string temporaryPrefix(std::string_view name);
+inline constexpr std::string_view kTemporarySuffix = ".wadroll-part";
+
+// The system's words for its error `error`: for the errors a collection meets most, the words a
+// POSIX system uses ("No such file or directory"), so that a message reads the same on both;
+// for the rest the system's own message.
+std::string systemWords(DWORD error);
+
+}  // namespace wadroll
