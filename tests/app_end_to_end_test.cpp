@@ -39,8 +39,9 @@ TEST(Program, PrintsTheUsageScreenWithoutArguments) {
   }
 }
 
-// --help, -h and /? show the usage screen and the switches added to it; --version one line. A
-// command line that is anything else, even by a letter's case or a blank, names a list file.
+// --help, -h and /? show the usage screen, the switches added to it and the modern form's
+// options; --version one line. A command line that is anything else, even by a letter's case
+// or a blank, names a list file, unless it asks for the modern form.
 TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
   const std::string help =
       kUsageScreen +
@@ -61,11 +62,10 @@ TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
       {{"-h"}, 0, help},
       {{"/?"}, 0, help},
       {{"--version"}, 0, version},
-      {{"--HELP"}, 53, notFound},
       {{"-H"}, 53, notFound},
       {{" --help"}, 53, notFound},
-      {{"--help", "OUT.TXT"}, 53, notFound},
-      {{"--version", ""}, 53, notFound},
+      {{"-h", "OUT.TXT"}, 53, notFound},
+      {{"-h", ""}, 53, notFound},
   };
   EXPECT_TRUE(std::regex_match(testing::projectVersion(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
       << testing::projectVersion();
@@ -78,7 +78,14 @@ TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
     argv.insert(argv.end(), c.words.begin(), c.words.end());
     const auto result = runProcess(argv, options);
     EXPECT_EQ(result.exitStatus, c.status);
-    EXPECT_EQ(visible(result.output), visible(c.output));
+    if (c.output == help) {
+      // The modern form's options follow, in the console's lines.
+      EXPECT_EQ(visible(result.output.substr(0, help.size())), visible(help));
+      EXPECT_NE(result.output.find("\r\n  -o, --output FILE"), std::string::npos)
+          << visible(result.output);
+    } else {
+      EXPECT_EQ(visible(result.output), visible(c.output));
+    }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }

@@ -159,8 +159,6 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
        "wadroll: SCRN:: Bad file mode\n"},
       {"PIPE:", "", "PIPE: OUT.TXT", 68, "Device unavailable", "0101", old,
        "wadroll: PIPE:: Device unavailable\n"},
-      {"a directory as the list", "", "WADS OUT.TXT", 75, "Path/File access error", "0101", old,
-       "wadroll: WADS: Path/File access error\n"},
       {"no output name", keep, "LIST.LST", 52, "Bad file name or number", "0203", old,
        "wadroll: '': Bad file name or number\n"},
       {"the list as the output", keep, "LIST.LST list.lst", 55, "File already open", "0203", old,

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -62,34 +63,60 @@ std::vector<std::string> namesStartingWith(const TempDir& dir, std::string_view 
   return names;
 }
 
+// The corpus's own notes (SOURCES.tsv) say which of its files are not the template.
+std::set<std::string> notTemplates(const std::filesystem::path& corpus) {
+  std::set<std::string> names;
+  std::istringstream in(testing::fileBytes((corpus / "SOURCES.tsv").string()));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("NOT the template") != std::string::npos) {
+      names.insert(line.substr(0, line.find('\t')));
+    }
+  }
+  return names;
+}
+
 TEST(ModernForm, ListsEveryRealDescriptionFileOfAFolderWithTheTitleItGives) {
   const auto corpus = testing::realCorpusDirectory();
   if (!corpus) {
     GTEST_SKIP() << "no corpus of real description files next to the source tree";
   }
-  const std::vector<std::string> files = testing::realCorpusFiles(*corpus);
+  const std::set<std::string> prose = notTemplates(*corpus);
+  ASSERT_FALSE(prose.empty());
+  std::vector<std::string> templates;
+  std::string passedOver;
+  for (const std::string& file : testing::realCorpusFiles(*corpus)) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    if (prose.contains(name)) {
+      passedOver += "wadroll: " + file + ": passed over: not a description file\n";
+    } else {
+      templates.push_back(file);
+    }
+  }
+  passedOver += "wadroll: " + (*corpus / "SOURCES.tsv").string() + ": passed over: not a .txt file\n";
   const auto result =
       runProcess({wadrollBinary(), corpus->string(), "--format", "jsonl", "--verbose"});
   EXPECT_EQ(result.exitStatus, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
-  const std::vector<nlohmann::json> records = jsonLines(result.output);
-  ASSERT_EQ(records.size(), files.size());
-  std::set<std::string> listed;
-  for (const nlohmann::json& record : records) {
-    listed.insert(std::filesystem::path(record.at("path").get<std::string>()).filename().string());
+  EXPECT_EQ(result.errors, passedOver);
+  // Each record by its path; the folder is walked in natural order, not in the bytes' order.
+  std::map<std::string, nlohmann::json> records;
+  for (const nlohmann::json& record : jsonLines(result.output)) {
+    records[record.at("path").get<std::string>()] = record;
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string name = std::filesystem::path(files[i]).filename().string();
+  ASSERT_EQ(records.size(), templates.size());
+  for (const std::string& file : templates) {
+    const std::string name = std::filesystem::path(file).filename().string();
     SCOPED_TRACE(name);
-    EXPECT_TRUE(listed.contains(name));
-    const auto own = testing::ownFields(testing::expandedLines(testing::fileBytes(files[i])));
-    const nlohmann::json& record = records[i];
-    EXPECT_EQ(record.value("title", ""), decoded(own.title, testing::judgedEncoding(name)));
+    ASSERT_TRUE(records.contains(file));
+    const nlohmann::json& title = records[file]["title"];
+    const auto own = testing::ownFields(testing::expandedLines(testing::fileBytes(file)));
+    EXPECT_EQ(title.is_string() ? title.get<std::string>() : "",
+              decoded(own.title, testing::judgedEncoding(name)));
   }
 }
 
-// Good files are listed whatever the others do: a missing one, a folder named like a file, one
-// its user may not read, a device that never ends and a pipe that nobody writes.
+// Good files are listed whatever the others do: a missing one, one its user may not read, a
+// device that never ends, a pipe that nobody writes and a readme. A folder named like a file is
+// a folder, walked like any other.
 TEST(ModernForm, BadFilesAreALineEachAndTheRunGoesOn) {
   TempDir dir;
   dir.write("good.txt", kCastleKeep);
@@ -112,12 +139,11 @@ TEST(ModernForm, BadFilesAreALineEachAndTheRunGoesOn) {
   ASSERT_EQ(chmod(dir.at("locked.txt").c_str(), 0), 0);
   const auto result =
       runProcess({binary, "good.txt", "missing.txt", "x.txt", "locked.txt", "/dev/zero",
-                  "fifo.txt", "readme.txt", "good.txt"},
+                  "fifo.txt", "readme.txt", "good.txt", "-o", "-"},
                  options);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.errors,
             "wadroll: missing.txt: No such file or directory\n"
-            "wadroll: x.txt: Is a directory\n"
             "wadroll: locked.txt: Permission denied\n"
             "wadroll: /dev/zero: not a regular file: a device or a pipe is not read\n"
             "wadroll: fifo.txt: not a regular file: a device or a pipe is not read\n"
@@ -142,6 +168,24 @@ TEST(ModernForm, AFolderTheOutputCannotBeWrittenInLeavesEverythingAsItWas) {
             "was\n");
   EXPECT_EQ(result.output, "");
   EXPECT_FALSE(dir.exists("nowhere"));
+}
+
+// The classic shape with a folder first is not read as two paths: it is refused with a hint,
+// and nothing is read or written.
+TEST(ModernForm, AFolderAndAnOutputNameAreRefusedWithAHint) {
+  TempDir dir;
+  dir.write("WADS/KEEP.TXT", kCastleKeep);
+  dir.write("OUT.TXT", "yesterday");
+  for (const char* output : {"OUT.TXT", "NEW.HTM"}) {
+    const auto result = testing::runWadrollIn(dir.path(), {"WADS", output});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "wadroll: '" + std::string(output) +
+                                 "' looks like the output: write it with -o '" + output +
+                                 "'; see 'wadroll --help'\n");
+  }
+  EXPECT_EQ(dir.read("OUT.TXT"), "yesterday");
+  EXPECT_FALSE(dir.exists("NEW.HTM"));
 }
 
 // A collection large enough for a run to be stopped in its middle.

@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   const wadroll::RealPlatform platform = wadroll::setUpPlatform();
-  return wadroll::run(wadroll::commandText(argc, argv),
-                      {*platform.files, *platform.output, *platform.keyboard, *platform.clock,
-                       *platform.errors, *platform.display, platform.readAhead.get()});
+  return wadroll::runProgram(
+      wadroll::programArguments(argc, argv), wadroll::commandText(argc, argv),
+      {*platform.files, *platform.output, *platform.keyboard, *platform.clock, *platform.errors,
+       *platform.display, platform.readAhead.get(), platform.collection.get()});
 }

@@ -85,19 +85,23 @@ bool endsWithFolded(std::string_view path, std::string_view extension) {
                                                 std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool looksLikeTheOutput(const std::string& path, const std::function<bool(const std::string&)>& exists) {
+bool looksLikeTheOutput(const std::vector<std::string>& paths,
+                        const std::function<bool(const std::string&)>& isFolder) {
+  if (paths.size() < 2 || isFolder(paths.back())) {
+    return false;
+  }
   for (const std::string_view extension : {".htm", ".html", ".json", ".jsonl", ".csv"}) {
-    if (endsWithFolded(path, extension)) {
+    if (endsWithFolded(paths.back(), extension)) {
       return true;
     }
   }
-  return endsWithFolded(path, ".txt") && !exists(path);
+  return paths.size() == 2 && endsWithFolded(paths.back(), ".txt") && isFolder(paths.front());
 }
 
 }  // namespace
 
 ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
-                                 const std::function<bool(const std::string&)>& exists) {
+                                 const std::function<bool(const std::string&)>& isFolder) {
   ModernApp modern;
   ModernCommand command;
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -123,8 +127,7 @@ ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
     }
   }
   const std::vector<std::string>& paths = command.request.paths;
-  if (command.request.output.empty() && paths.size() >= 2 &&
-      looksLikeTheOutput(paths.back(), exists)) {
+  if (command.request.output.empty() && looksLikeTheOutput(paths, isFolder)) {
     return {ModernCommand::Kind::Error, {},
             "wadroll: '" + paths.back() + "' looks like the output: write it with -o '" +
                 paths.back() + "'" + std::string(kHint)};
@@ -133,8 +136,20 @@ ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
 }
 
 std::string modernHelpText() {
-  ModernApp modern;
-  return modern.app.help();
+  // Written out rather than formatted by CLI11, so that every line fits a screen of 80 columns.
+  return "For collections, the modern form:\n"
+         "  wadroll [OPTIONS] PATH... [-o OUTPUT]\n"
+         "\n"
+         "PATH is a folder, walked with its subfolders; a description file; or @LIST, a file\n"
+         "naming one path a line, relative to its own folder.\n"
+         "\n"
+         "  -o, --output FILE  write the catalogue to FILE, replacing it once the new one is\n"
+         "                     whole: .txt plain text, .htm or .html a page, .json, .jsonl,\n"
+         "                     .csv; without it, or with -o -, plain text on standard output\n"
+         "  --format NAME      force the format: text, html, json, jsonl, csv\n"
+         "  --sort KEY         sort by path, title, author or date; by default as found\n"
+         "  -v, --verbose      name the files passed over\n"
+         "  --help, --version  show this screen, or the version\n";
 }
 
 }  // namespace wadroll

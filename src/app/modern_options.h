@@ -19,12 +19,12 @@ struct ModernCommand {
   std::string text;
 };
 
-// `arguments` are the program's, its name left out. A last PATH after the first that can only
-// be meant as the output, as in the classic `wadroll FOLDER OUT.HTM`, is refused with a hint
-// to write it with -o: one whose name ends in .htm, .html, .json, .jsonl or .csv, or in .txt
-// when no such file `exists`.
+// `arguments` are the program's, its name left out. Without -o, a PATH that can only be meant as
+// the output is refused with a hint to write it with -o: a last one after the first whose name
+// ends in .htm, .html, .json, .jsonl or .csv, and the second of exactly two when the first is a
+// folder and the second ends in .txt, the shape of the classic `wadroll LIST OUT.TXT`.
 ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
-                                 const std::function<bool(const std::string&)>& exists);
+                                 const std::function<bool(const std::string&)>& isFolder);
 
 // The modern form's part of the help screen, LF line ends.
 std::string modernHelpText();

@@ -19,7 +19,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 }
 
 ModernCommand parsed(const std::string& line) {
-  return parseModernCommand(wordsOf(line), [](const std::string& path) { return path == "old.txt"; });
+  return parseModernCommand(wordsOf(line), [](const std::string& path) { return path == "doom"; });
 }
 
 TEST(ModernOptions, ReadsPathsOutputFormatSortAndVerbose) {
@@ -65,8 +65,11 @@ TEST(ModernOptions, MistakesAreOneLineWithAHint) {
       {"doom OUT.HTM",
        "wadroll: 'OUT.HTM' looks like the output: write it with -o 'OUT.HTM'; see 'wadroll "
        "--help'"},
-      {"doom new.txt",
-       "wadroll: 'new.txt' looks like the output: write it with -o 'new.txt'; see 'wadroll "
+      {"doom OUT.TXT",
+       "wadroll: 'OUT.TXT' looks like the output: write it with -o 'OUT.TXT'; see 'wadroll "
+       "--help'"},
+      {"keep.txt mines.txt doom list.json",
+       "wadroll: 'list.json' looks like the output: write it with -o 'list.json'; see 'wadroll "
        "--help'"},
       {"doom -",
        "wadroll: '-' names no path: standard input is not read; list the paths in a file and "
@@ -87,10 +90,11 @@ TEST(ModernOptions, MistakesAreOneLineWithAHint) {
   EXPECT_NE(badFormat.text.find("pdf"), std::string::npos) << badFormat.text;
 }
 
-TEST(ModernOptions, AnExistingTextFileAfterAFolderIsADescriptionFile) {
-  const ModernCommand command = parsed("doom old.txt");
-  ASSERT_EQ(command.kind, Kind::Run) << command.text;
-  EXPECT_EQ(command.request.paths, (std::vector<std::string>{"doom", "old.txt"}));
+TEST(ModernOptions, ATextFileIsADescriptionFileWhereverElseItStands) {
+  for (const char* line : {"keep.txt doom", "doom keep.txt mines.txt", "doom doom", "doom -v x.txt -o -"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(parsed(line).kind, Kind::Run) << parsed(line).text;
+  }
 }
 
 TEST(ModernOptions, HelpAndVersion) {

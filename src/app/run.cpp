@@ -89,13 +89,8 @@ bool isFolder(const std::string& path) {
   return std::filesystem::is_directory(pathOf(path), error);
 }
 
-bool exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(pathOf(path), error);
-}
-
 int runModern(const std::vector<std::string>& arguments, const Platform& platform) {
-  const ModernCommand command = parseModernCommand(arguments, exists);
+  const ModernCommand command = parseModernCommand(arguments, isFolder);
   switch (command.kind) {
     case ModernCommand::Kind::Help:
     case ModernCommand::Kind::Version:

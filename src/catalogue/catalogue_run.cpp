@@ -1,6 +1,8 @@
 #include "catalogue/catalogue_run.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -127,8 +129,14 @@ class Reading : public FoundFiles {
   }
 
   void problem(const std::string& path, const std::string& message) override {
-    ++tally_.skipped;
-    note(path, message);
+    skip(path, message);
+  }
+
+  void passedOver(const std::string& path) override {
+    ++tally_.passedOver;
+    if (request_.verbose) {
+      note(path, "passed over: not a .txt file");
+    }
   }
 
   // The records kept for sorting, written in their order.
@@ -164,25 +172,51 @@ std::string plural(std::uint64_t count, std::string_view one, std::string_view m
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// "812 add-ons listed from 3 folders; 4 files skipped; 12 text files passed over"
-std::string summary(const Tally& tally, const FoundCounts& counts) {
+// "812 add-ons listed from 3 folders; 4 files skipped; 12 other files passed over"
+std::string summary(const Tally& tally, const FindCounts& counts) {
   std::string line = plural(tally.listed, "add-on", "add-ons") + " listed";
-  if (counts.folders > 0 || counts.lists > 0) {
+  if (counts.foldersWalked > 0 || counts.listsRead > 0) {
     line += " from ";
-    if (counts.folders > 0) {
-      line += plural(counts.folders, "folder", "folders");
+    if (counts.foldersWalked > 0) {
+      line += plural(counts.foldersWalked, "folder", "folders");
     }
-    if (counts.lists > 0) {
-      line += (counts.folders > 0 ? " and " : "") + plural(counts.lists, "list", "lists");
+    if (counts.listsRead > 0) {
+      line += (counts.foldersWalked > 0 ? " and " : "") + plural(counts.listsRead, "list", "lists");
     }
   }
   if (tally.skipped > 0) {
     line += "; " + plural(tally.skipped, "file", "files") + " skipped";
   }
   if (tally.passedOver > 0) {
-    line += "; " + plural(tally.passedOver, "text file", "text files") + " passed over";
+    line += "; " + plural(tally.passedOver, "other file", "other files") + " passed over";
   }
   return line;
+}
+
+// The way from the page's folder to the folder the records' relative paths count from, the
+// current one, for the page's links: "" when they are the same, else '/'-separated steps
+// ending in '/'. Nothing when the way cannot be told; the page then links by the paths alone.
+std::string linkPrefixFor(const std::string& output, bool toStandardOutput) {
+  if (toStandardOutput) {
+    return {};
+  }
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  if (error) {
+    return {};
+  }
+  const std::filesystem::path target(std::u8string(output.begin(), output.end()));
+  const std::filesystem::path pageFolder = std::filesystem::absolute(target, error).parent_path();
+  if (error) {
+    return {};
+  }
+  const std::filesystem::path way = here.lexically_relative(pageFolder.lexically_normal());
+  if (way.empty() || way == ".") {
+    return {};
+  }
+  const std::u8string steps = way.generic_u8string();
+  std::string prefix(steps.begin(), steps.end());
+  return prefix + '/';
 }
 
 }  // namespace
@@ -208,7 +242,8 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
       replacement = world.files.beginReplacing(request.output);
     }
     OutputSink sink(replacement.get(), world.output);
-    const std::unique_ptr<RecordWriter> writer = writerFor(*format, sink);
+    const std::unique_ptr<RecordWriter> writer =
+        makeRecordWriter(*format, sink, {linkPrefixFor(request.output, toStandardOutput)});
     // The progress line would be drawn over a catalogue written to the same terminal.
     const bool sameTerminal = toStandardOutput && world.output.isTerminal();
     StandardError* progressTo = sameTerminal ? nullptr : &world.errors;
@@ -217,7 +252,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     Reading reading(request, world, *writer, progress);
 
     writer->begin();
-    const FoundCounts counts = findFiles(request.paths, world.files, reading);
+    const FindCounts counts = findFiles(request.paths, world.files, reading);
     if (request.sort != SortKey::Found) {
       reading.writeSorted();
     }

@@ -16,9 +16,9 @@ namespace wadroll {
 enum class SortKey { Found, Path, Title, Author, Date };
 
 struct CatalogueRequest {
-  std::vector<std::string> paths;  // folders, description files, @LIST files
-  std::string output;              // empty or "-": standard output
-  std::string format;              // a writer's name; empty: chosen by the output's name
+  std::vector<std::string> paths{};  // folders, description files, @LIST files
+  std::string output{};            // empty or "-": standard output
+  std::string format{};            // a writer's name; empty: chosen by the output's name
   SortKey sort = SortKey::Found;
   bool verbose = false;  // name the text files passed over
 };

@@ -24,12 +24,12 @@ struct Outcome {
   std::string errors;
 };
 
-struct Run {
+struct CatalogueRunner {
   MemoryCollectionFiles files;
   MemoryStandardOutput output;
   MemoryStandardError errors{false};
 
-  Run() {
+  CatalogueRunner() {
     files.add("keep.txt", kCastleKeep);
     files.add("mines.txt", kMines);
     files.add("readme.txt", "Nothing here: at all\n");
@@ -46,7 +46,7 @@ struct Run {
 };
 
 TEST(CatalogueRun, ListsWhatItCanAndSaysWhatItCannot) {
-  Run run;
+  CatalogueRunner run;
   const Outcome outcome = run({.paths = {"mines.txt", "locked.txt", "nowhere.txt", "fifo.txt",
                                          "big.txt", "readme.txt", "keep.txt"}});
   EXPECT_EQ(outcome.status, kSomeSkipped);
@@ -65,7 +65,7 @@ TEST(CatalogueRun, ListsWhatItCanAndSaysWhatItCannot) {
 }
 
 TEST(CatalogueRun, WhenEveryFileIsListedTheStatusIsZero) {
-  Run run;
+  CatalogueRunner run;
   const Outcome outcome = run({.paths = {"keep.txt", "mines.txt"}, .sort = SortKey::Title});
   EXPECT_EQ(outcome.status, kAllListed);
   EXPECT_EQ(outcome.errors, "");
@@ -73,7 +73,7 @@ TEST(CatalogueRun, WhenEveryFileIsListedTheStatusIsZero) {
 }
 
 TEST(CatalogueRun, AtATerminalTheRunEndsWithASummary) {
-  Run run;
+  CatalogueRunner run;
   run.errors = MemoryStandardError(true);
   const Outcome outcome = run({.paths = {"keep.txt", "locked.txt", "mines.txt"}});
   EXPECT_EQ(outcome.errors,
@@ -93,7 +93,7 @@ TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    Run run;
+    CatalogueRunner run;
     run.files.add("out.htm", "yesterday");
     run.files.failOutput(c.failAt);
     const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.htm"});
@@ -102,7 +102,7 @@ TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
     EXPECT_EQ(*run.files.contents("out.htm"), "yesterday");
     EXPECT_EQ(run.files.pendingOutputs(), 0);
   }
-  Run run;
+  CatalogueRunner run;
   run.files.add("out.htm", "yesterday");
   const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.htm"});
   EXPECT_EQ(outcome.status, kAllListed);
@@ -111,7 +111,7 @@ TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
 }
 
 TEST(CatalogueRun, AStopLeavesTheOldOutput) {
-  Run run;
+  CatalogueRunner run;
   run.files.add("out.txt", "yesterday");
   recordStopSignal(SIGTERM);
   const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.txt"});
@@ -122,12 +122,12 @@ TEST(CatalogueRun, AStopLeavesTheOldOutput) {
 }
 
 TEST(CatalogueRun, TheFormatComesFromTheOptionOrTheName) {
-  Run run;
+  CatalogueRunner run;
   EXPECT_EQ(run({.paths = {"keep.txt"}, .output = "out.json"}).status, kAllListed);
   EXPECT_EQ(run.files.contents("out.json")->front(), '[');
   EXPECT_EQ(run({.paths = {"keep.txt"}, .output = "out.dat", .format = "csv"}).status, kAllListed);
   EXPECT_EQ(run.files.contents("out.dat")->substr(0, 6), "title,");
-  Run unknown;
+  CatalogueRunner unknown;
   const Outcome outcome = unknown({.paths = {"keep.txt"}, .output = "out.doc"});
   EXPECT_EQ(outcome.status, kUsageError);
   EXPECT_EQ(outcome.errors,

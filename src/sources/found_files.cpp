@@ -258,8 +258,8 @@ class Search {
   }
 
  private:
-  // A folder is walked; anything else that exists is a file named directly, and reading it
-  // tells what it is.
+  // A folder is walked; anything else is a file named directly, and reading it tells what it
+  // is.
   void follow(const std::string& given) {
     const std::string spelled = withSlashes(given);
     fs::path path;
@@ -269,11 +269,11 @@ class Search {
       sink_.problem(spelled, reasonOf(std::errc::invalid_argument));
       return;
     }
+    // A path that cannot even be looked at is handed on as a file too: reading it reports
+    // why, once, in the same words as for any other file.
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (error) {
-      sink_.problem(spelled, reasonOf(error));
-    } else if (fs::is_directory(status)) {
+    if (!error && fs::is_directory(status)) {
       Walker(sink_, counts_).walk(spelled, path);
     } else {
       sink_.found({spelled, true});

@@ -125,22 +125,18 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
   EXPECT_EQ(counts.foldersWalked, 3U);
 }
 
-TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrderAndTellsWhatIsMissing) {
-  // A file taken for a folder: POSIX says so, Windows finds no such path.
-#ifdef _WIN32
-  const std::string kNotAFolder = "No such file or directory";
-#else
-  const std::string kNotAFolder = "Not a directory";
-#endif
+// Whatever is not a folder is handed on as named, missing or not: reading it tells why it
+// cannot be read, in the words used for every file.
+TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrder) {
   dir.write("maps/e1.txt", "");
   dir.write("notes.md", "");
   dir.write("@odd.txt", "");
   EXPECT_EQ(find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt",
                   "@"}),
-            (Lines{"named notes.md", "problem missing.txt: No such file or directory",
+            (Lines{"named notes.md", "named missing.txt",
                    "found maps/e1.txt", "named maps/e1.txt",
-                   "problem maps/e1.txt/x: " + kNotAFolder, "named ./@odd.txt",
-                   "problem @: No such file or directory"}));
+                   "named maps/e1.txt/x", "named ./@odd.txt",
+                   "named @"}));
 }
 
 TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
@@ -161,7 +157,7 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
                                   "sub/b.txt");
   EXPECT_EQ(find({"@lists/wads.lst"}),
             (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
-                   "found lists/sub/c.TXT", "problem lists/missing.txt: No such file or directory",
+                   "found lists/sub/c.TXT", "named lists/missing.txt",
                    "named " + slashed(dir.at("abs/d.txt")), "named lists/sub/b.txt"}));
   EXPECT_EQ(counts.listsRead, 1U);
   EXPECT_EQ(counts.foldersWalked, 1U);
