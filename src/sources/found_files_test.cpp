@@ -90,6 +90,8 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
   dir.write("maps/empty/.keep", "");
   dir.write("maps/map10.wad", "");
   dir.write("maps/.txt", "");
+  // An output being written here, by this program, is none of the collection's files.
+  dir.write("maps/.list.txt.AbCdEf.wadroll-part", "");
   // A subfolder is walked where its name falls among the files: "map2" before "map2.txt".
   EXPECT_EQ(find({"maps"}),
             (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/MAP1.TXT",
@@ -120,8 +122,8 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
             (Lines{"problem maps/a/round: Too many levels of symbolic links",
                    "problem maps/a/self: Too many levels of symbolic links",
                    "problem maps/a/up: Too many levels of symbolic links", "found maps/a/x.txt",
-                   "problem maps/gone.txt: No such file or directory",
-                   "found maps/linked/o.txt", "found maps/o.txt", "found maps/z.txt"}));
+                   "problem maps/gone.txt: No such file or directory", "found maps/linked/o.txt",
+                   "found maps/o.txt", "found maps/z.txt"}));
   EXPECT_EQ(counts.foldersWalked, 3U);
 }
 
@@ -135,12 +137,11 @@ TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrderAndTellsWhatIsMissing) {
   dir.write("maps/e1.txt", "");
   dir.write("notes.md", "");
   dir.write("@odd.txt", "");
-  EXPECT_EQ(find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt",
-                  "@"}),
-            (Lines{"named notes.md", "problem missing.txt: No such file or directory",
-                   "found maps/e1.txt", "named maps/e1.txt",
-                   "problem maps/e1.txt/x: " + kNotAFolder, "named ./@odd.txt",
-                   "problem @: No such file or directory"}));
+  EXPECT_EQ(
+      find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt", "@"}),
+      (Lines{"named notes.md", "problem missing.txt: No such file or directory",
+             "found maps/e1.txt", "named maps/e1.txt", "problem maps/e1.txt/x: " + kNotAFolder,
+             "named ./@odd.txt", "problem @: No such file or directory"}));
 }
 
 TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
@@ -149,16 +150,16 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   dir.write("lists/sub/b.txt", "");
   dir.write("lists/sub/c.TXT", "");
   dir.write("abs/d.txt", "");
-  dir.write("lists/wads.lst", "\xEF\xBB\xBF"
-                              "a.txt\r\n"
-                              "# a comment\r\n"
-                              "\r\n"
-                              "   \t\r\n"
-                              "  readme.md \t\r\n"
-                              "sub\r\n"
-                              "missing.txt\r\n" +
-                                  dir.at("abs/d.txt") + "\n" + "  # indented comment\n" +
-                                  "sub/b.txt");
+  dir.write("lists/wads.lst",
+            "\xEF\xBB\xBF"
+            "a.txt\r\n"
+            "# a comment\r\n"
+            "\r\n"
+            "   \t\r\n"
+            "  readme.md \t\r\n"
+            "sub\r\n"
+            "missing.txt\r\n" +
+                dir.at("abs/d.txt") + "\n" + "  # indented comment\n" + "sub/b.txt");
   EXPECT_EQ(find({"@lists/wads.lst"}),
             (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
                    "found lists/sub/c.TXT", "problem lists/missing.txt: No such file or directory",
@@ -220,8 +221,7 @@ TEST_F(FoundFilesTest, GoesOnPastAFolderItMayNotRead) {
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(report,
-            "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
+  EXPECT_EQ(report, "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
 }
 #endif
 
