@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +231,26 @@ TEST_F(CollectionFilesReplace, RefusesAFolderTheUserMayNotWriteTo) {
               geteuid() == 0),
       "Permission denied");
   EXPECT_EQ(dir.read("out/list.txt"), "old listing\n");
+}
+
+// A write that the system refuses, here for a file size limit as a full disk would, fails
+// with its words; the old file stays and the half-written one goes.
+TEST_F(CollectionFilesReplace, KeepsTheOldFileWhenAWriteFails) {
+  dir.write("list.txt", "old listing\n");
+  const std::string path = dir.at("list.txt");
+  EXPECT_EQ(inChild([&path] {
+              signal(SIGXFSZ, SIG_IGN);
+              const rlimit limit{4096, 4096};
+              setrlimit(RLIMIT_FSIZE, &limit);
+              return failureOf([&] {
+                const auto replacement = RealCollectionFiles().beginReplacing(path);
+                replacement->write(std::string(100 * 1024, 'x'));
+                replacement->commit();
+              });
+            }),
+            "File too large");
+  EXPECT_EQ(dir.read("list.txt"), "old listing\n");
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"list.txt"});
 }
 
 // A commit that cannot put the file in place fails before anything of the old one changes.
