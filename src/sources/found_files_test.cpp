@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,21 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   std::filesystem::current_path(dir.at("lists"));
   EXPECT_EQ(find({"@wads.lst"})[0], "named a.txt");
   EXPECT_EQ(find({"@./wads.lst"})[0], "named ./a.txt");
+}
+
+// Names in any script, given and found: UTF-8 in and out, whatever the system keeps them in.
+TEST_F(FoundFilesTest, KeepsNamesWithBlanksAndLettersOfAnyScript) {
+  const std::string folder = "My Wads \xc3\x96\xd0\x96";
+  const std::string file = "Fj\xc3\xb6ll \xf0\x9f\x91\xbe.txt";
+  const auto utf8Path = [](const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+  };
+  std::filesystem::create_directories(utf8Path(folder));
+  std::ofstream(utf8Path(folder + "/" + file)) << "";
+  std::ofstream(utf8Path(folder + "/list.lst")) << file << "\n";
+  EXPECT_EQ(find({folder, "@" + folder + "/list.lst", folder + "/" + file}),
+            (Lines{"found " + folder + "/" + file, "passed " + folder + "/list.lst",
+                   "named " + folder + "/" + file, "named " + folder + "/" + file}));
 }
 
 TEST_F(FoundFilesTest, TellsWhyAListCannotBeRead) {
