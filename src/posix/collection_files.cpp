@@ -19,7 +19,9 @@ namespace {
 // Words for the refusals that no system call makes, in the style of the system's own.
 constexpr const char* kNotAFile = "Not a regular file";
 
-std::string systemWords(int error) { return std::strerror(error); }
+std::string systemWords(int error) {
+  return std::strerror(error);
+}
 
 WholeFile readFailure(int error) {
   ReadProblem problem = ReadProblem::Other;
@@ -92,8 +94,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 constexpr std::size_t kRandomLength = 6;
 
 bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() ||
-      !entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix)) {
+  if (entry.size() != prefix.size() + kRandomLength + kReplacementSuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kReplacementSuffix)) {
     return false;
   }
   for (const char c : entry.substr(prefix.size(), kRandomLength)) {
@@ -119,8 +121,8 @@ void removeStaleTemporaries(const std::string& folder, std::string_view prefix) 
     if (!isTemporaryOf(entry->d_name, prefix)) {
       continue;
     }
-    const Descriptor file(::openat(folderFd, entry->d_name,
-                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(
+        ::openat(folderFd, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
         !lockWhole(file.get())) {
@@ -276,7 +278,8 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
       }
       whole.bytes.resize(std::min(cap, filled * 2 + 4096));
     }
-    const ssize_t count = ::read(file.get(), whole.bytes.data() + filled, whole.bytes.size() - filled);
+    const ssize_t count =
+        ::read(file.get(), whole.bytes.data() + filled, whole.bytes.size() - filled);
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -320,7 +323,7 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
   const std::string stem = folder == "/" ? "/" + prefix : folder + "/" + prefix;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = stem + randomPart();
-    temporary.append(kTemporarySuffix);
+    temporary.append(kReplacementSuffix);
     // Mode 0666 less the umask, as any new file the user makes.
     Descriptor file(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
@@ -342,8 +345,7 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
         !sameFile(opened, named)) {
       continue;
     }
-    return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path,
-                                              folder);
+    return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path, folder);
   }
   throw OutputFailure(systemWords(EEXIST));
 }

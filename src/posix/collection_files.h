@@ -18,9 +18,8 @@ class RealCollectionFiles : public CollectionFiles {
 };
 
 // What the temporary files of an output into `name` (a name without its folder) are called:
-// they begin with the prefix and end with kTemporarySuffix, with a few random characters
+// they begin with the prefix and end with kReplacementSuffix, with a few random characters
 // between. A long name is shortened so that its temporary names still fit a folder entry.
 std::string temporaryPrefix(std::string_view name);
-inline constexpr std::string_view kTemporarySuffix = ".wadroll-part";
 
 }  // namespace wadroll

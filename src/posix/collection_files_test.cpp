@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,7 +63,8 @@ std::string inChild(const std::function<std::string()>& body, bool asNobody = fa
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    const std::string report = asNobody && !testing::becomeNobody() ? "cannot become nobody" : body();
+    const std::string report =
+        asNobody && !testing::becomeNobody() ? "cannot become nobody" : body();
     const ssize_t ignored = write(channel[1], report.data(), report.size());
     static_cast<void>(ignored);
     _exit(0);
@@ -100,7 +102,7 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 }
 
 bool isTemporaryName(const std::string& name, const std::string& of) {
-  return name.starts_with(temporaryPrefix(of)) && name.ends_with(kTemporarySuffix);
+  return name.starts_with(temporaryPrefix(of)) && name.ends_with(kReplacementSuffix);
 }
 
 std::string failureOf(const std::function<void()>& action) {
@@ -136,7 +138,8 @@ TEST(CollectionFilesRead, ReadsRegularFilesAndRefusesTheRestAtOnce) {
       {"/dev/zero", "NotAFile (Not a regular file) of 0"},
   };
   for (const auto& [path, outcome] : cases) {
-    EXPECT_EQ(inChild([&path] { return shown(RealCollectionFiles().readWhole(path, 10)); }),
+    const std::string& named = path;
+    EXPECT_EQ(inChild([&named] { return shown(RealCollectionFiles().readWhole(named, 10)); }),
               outcome)
         << path;
   }
@@ -210,7 +213,8 @@ TEST_F(CollectionFilesReplace, RefusesAnOutputThatCannotBeginWithTheSystemsWords
       {dir.at("fifo"), "Not a regular file"},
   };
   for (const auto& [path, words] : cases) {
-    EXPECT_EQ(failureOf([&] { files.beginReplacing(path); }), words) << path;
+    const std::string& output = path;
+    EXPECT_EQ(failureOf([&] { files.beginReplacing(output); }), words) << path;
   }
   EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"fifo", "file", "folder"}));
 }
@@ -222,10 +226,31 @@ TEST_F(CollectionFilesReplace, RefusesAFolderTheUserMayNotWriteTo) {
   dir.write("out/list.txt", "old listing\n");
   ASSERT_EQ(chmod(dir.at("out").c_str(), 0555), 0);
   const std::string path = dir.at("out/list.txt");
-  EXPECT_EQ(inChild([&path] { return failureOf([&] { RealCollectionFiles().beginReplacing(path); }); },
-                    geteuid() == 0),
-            "Permission denied");
+  EXPECT_EQ(
+      inChild([&path] { return failureOf([&] { RealCollectionFiles().beginReplacing(path); }); },
+              geteuid() == 0),
+      "Permission denied");
   EXPECT_EQ(dir.read("out/list.txt"), "old listing\n");
+}
+
+// A write that the system refuses, here for a file size limit as a full disk would, fails
+// with its words; the old file stays and the half-written one goes.
+TEST_F(CollectionFilesReplace, KeepsTheOldFileWhenAWriteFails) {
+  dir.write("list.txt", "old listing\n");
+  const std::string path = dir.at("list.txt");
+  EXPECT_EQ(inChild([&path] {
+              signal(SIGXFSZ, SIG_IGN);
+              const rlimit limit{4096, 4096};
+              setrlimit(RLIMIT_FSIZE, &limit);
+              return failureOf([&] {
+                const auto replacement = RealCollectionFiles().beginReplacing(path);
+                replacement->write(std::string(100 * 1024, 'x'));
+                replacement->commit();
+              });
+            }),
+            "File too large");
+  EXPECT_EQ(dir.read("list.txt"), "old listing\n");
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"list.txt"});
 }
 
 // A commit that cannot put the file in place fails before anything of the old one changes.
@@ -293,7 +318,7 @@ TEST(CollectionFilesNames, KeepsATemporaryNameWithinAFolderEntry) {
   const std::string longName = std::string(199, 'a') + "\xc3\xa9" + std::string(60, 'b');
   const std::string prefix = temporaryPrefix(longName);
   EXPECT_EQ(prefix, "." + std::string(199, 'a') + ".");
-  EXPECT_LE(prefix.size() + 6 + kTemporarySuffix.size(), 255U);
+  EXPECT_LE(prefix.size() + 6 + kReplacementSuffix.size(), 255U);
 }
 
 }  // namespace

@@ -43,14 +43,16 @@ std::string reasonOf(const std::error_code& error) {
   const std::error_condition generic = error.default_error_condition();
   std::string words =
       generic.category() == std::generic_category() ? generic.message() : error.message();
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
-                            words.back() == ' ' || words.back() == '.')) {
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.')) {
     words.pop_back();
   }
   return words;
 }
 
-std::string reasonOf(std::errc error) { return reasonOf(std::make_error_code(error)); }
+std::string reasonOf(std::errc error) {
+  return reasonOf(std::make_error_code(error));
+}
 
 std::string joined(const std::string& folder, std::string_view name) {
   std::string path = folder;
@@ -61,7 +63,9 @@ std::string joined(const std::string& folder, std::string_view name) {
   return path;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view line) {
   while (!line.empty() && isBlank(line.front())) {
@@ -191,6 +195,11 @@ class Walker {
         // handed out; it is passed over.
         continue;
       }
+      // An output being written into this folder, by this run or another, is no file of the
+      // collection.
+      if (name.starts_with('.') && name.ends_with(kReplacementSuffix)) {
+        continue;
+      }
       std::error_code typeError;
       const bool link = entry.is_symlink(typeError);
       const bool folder = entry.is_directory(typeError);
@@ -221,8 +230,9 @@ class Walker {
     const auto nameOf = [names](const Entry& entry) {
       return names.substr(entry.offset, entry.length);
     };
-    std::sort(frame.entries.begin(), frame.entries.end(),
-              [&nameOf](const Entry& a, const Entry& b) { return naturalLess(nameOf(a), nameOf(b)); });
+    std::sort(
+        frame.entries.begin(), frame.entries.end(),
+        [&nameOf](const Entry& a, const Entry& b) { return naturalLess(nameOf(a), nameOf(b)); });
     for (const Failure& failure : failures) {
       for (std::size_t at = 0; at < frame.entries.size(); ++at) {
         if (frame.entries[at].kind == Kind::Failed && nameOf(frame.entries[at]) == failure.name) {

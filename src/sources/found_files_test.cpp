@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
   dir.write("maps/empty/.keep", "");
   dir.write("maps/map10.wad", "");
   dir.write("maps/.txt", "");
+  // An output being written here, by this program, is none of the collection's files.
+  dir.write("maps/.list.txt.AbCdEf.wadroll-part", "");
   // A subfolder is walked where its name falls among the files: "map2" before "map2.txt".
   EXPECT_EQ(find({"maps"}),
             (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/MAP1.TXT",
@@ -120,8 +123,8 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
             (Lines{"problem maps/a/round: Too many levels of symbolic links",
                    "problem maps/a/self: Too many levels of symbolic links",
                    "problem maps/a/up: Too many levels of symbolic links", "found maps/a/x.txt",
-                   "problem maps/gone.txt: No such file or directory",
-                   "found maps/linked/o.txt", "found maps/o.txt", "found maps/z.txt"}));
+                   "problem maps/gone.txt: No such file or directory", "found maps/linked/o.txt",
+                   "found maps/o.txt", "found maps/z.txt"}));
   EXPECT_EQ(counts.foldersWalked, 3U);
 }
 
@@ -131,12 +134,10 @@ TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrder) {
   dir.write("maps/e1.txt", "");
   dir.write("notes.md", "");
   dir.write("@odd.txt", "");
-  EXPECT_EQ(find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt",
-                  "@"}),
-            (Lines{"named notes.md", "named missing.txt",
-                   "found maps/e1.txt", "named maps/e1.txt",
-                   "named maps/e1.txt/x", "named ./@odd.txt",
-                   "named @"}));
+  EXPECT_EQ(
+      find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt", "@"}),
+      (Lines{"named notes.md", "named missing.txt", "found maps/e1.txt", "named maps/e1.txt",
+             "named maps/e1.txt/x", "named ./@odd.txt", "named @"}));
 }
 
 TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
@@ -145,16 +146,16 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   dir.write("lists/sub/b.txt", "");
   dir.write("lists/sub/c.TXT", "");
   dir.write("abs/d.txt", "");
-  dir.write("lists/wads.lst", "\xEF\xBB\xBF"
-                              "a.txt\r\n"
-                              "# a comment\r\n"
-                              "\r\n"
-                              "   \t\r\n"
-                              "  readme.md \t\r\n"
-                              "sub\r\n"
-                              "missing.txt\r\n" +
-                                  dir.at("abs/d.txt") + "\n" + "  # indented comment\n" +
-                                  "sub/b.txt");
+  dir.write("lists/wads.lst",
+            "\xEF\xBB\xBF"
+            "a.txt\r\n"
+            "# a comment\r\n"
+            "\r\n"
+            "   \t\r\n"
+            "  readme.md \t\r\n"
+            "sub\r\n"
+            "missing.txt\r\n" +
+                dir.at("abs/d.txt") + "\n" + "  # indented comment\n" + "sub/b.txt");
   EXPECT_EQ(find({"@lists/wads.lst"}),
             (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
                    "found lists/sub/c.TXT", "named lists/missing.txt",
@@ -165,6 +166,21 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   std::filesystem::current_path(dir.at("lists"));
   EXPECT_EQ(find({"@wads.lst"})[0], "named a.txt");
   EXPECT_EQ(find({"@./wads.lst"})[0], "named ./a.txt");
+}
+
+// Names in any script, given and found: UTF-8 in and out, whatever the system keeps them in.
+TEST_F(FoundFilesTest, KeepsNamesWithBlanksAndLettersOfAnyScript) {
+  const std::string folder = "My Wads \xc3\x96\xd0\x96";
+  const std::string file = "Fj\xc3\xb6ll \xf0\x9f\x91\xbe.txt";
+  const auto utf8Path = [](const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+  };
+  std::filesystem::create_directories(utf8Path(folder));
+  std::ofstream(utf8Path(folder + "/" + file)) << "";
+  std::ofstream(utf8Path(folder + "/list.lst")) << file << "\n";
+  EXPECT_EQ(find({folder, "@" + folder + "/list.lst", folder + "/" + file}),
+            (Lines{"found " + folder + "/" + file, "passed " + folder + "/list.lst",
+                   "named " + folder + "/" + file, "named " + folder + "/" + file}));
 }
 
 TEST_F(FoundFilesTest, TellsWhyAListCannotBeRead) {
@@ -216,8 +232,7 @@ TEST_F(FoundFilesTest, GoesOnPastAFolderItMayNotRead) {
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(report,
-            "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
+  EXPECT_EQ(report, "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
 }
 #endif
 

@@ -51,6 +51,11 @@ class Replacement {
   virtual void commit() = 0;
 };
 
+// How the name of an output ends while it is being written beside its final name, as a hidden
+// file (".NAME.XXXXXX.wadroll-part"). A folder's walk passes such files over: they are this
+// program's, not the collection's.
+inline constexpr std::string_view kReplacementSuffix = ".wadroll-part";
+
 class CollectionFiles {
  public:
   virtual ~CollectionFiles() = default;

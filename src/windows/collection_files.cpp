@@ -43,9 +43,7 @@ class Handle {
   Handle& operator=(Handle&&) = delete;
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool close() {
-    return !valid() || CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
-  }
+  bool close() { return !valid() || CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)); }
 
  private:
   HANDLE handle_;
@@ -54,16 +52,15 @@ class Handle {
 constexpr std::size_t kRandomLength = 6;
 
 bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kRandomLength + kTemporarySuffix.size() ||
-      !entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix)) {
+  if (entry.size() != prefix.size() + kRandomLength + kReplacementSuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kReplacementSuffix)) {
     return false;
   }
-  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                     entry.begin() + static_cast<std::ptrdiff_t>(prefix.size() + kRandomLength),
-                     [](char c) {
-                       return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                              (c >= 'a' && c <= 'z');
-                     });
+  return std::all_of(
+      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size() + kRandomLength), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      });
 }
 
 // Removes the temporary files of outputs into the same name that no live run holds. A live
@@ -187,8 +184,8 @@ std::string systemWords(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string words = length > 0 ? utf8FromWide(std::wstring_view(text, length)) : std::string();
   LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
-                            words.back() == ' ' || words.back() == '.')) {
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.')) {
     words.pop_back();
   }
   return words.empty() ? "Error " + std::to_string(error) : words;
@@ -300,11 +297,11 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
   removeStaleTemporaries(stem.substr(0, stem.size() - 1), prefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring temporary = stem + wideFromUtf8(prefix + randomPart());
-    temporary += wideFromUtf8(kTemporarySuffix);
+    temporary += wideFromUtf8(kReplacementSuffix);
     // Others may read it but neither write nor delete it: that is what marks it as a live
     // run's. CREATE_NEW creates and opens in one step, so there is no moment without it.
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {

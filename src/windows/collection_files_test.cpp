@@ -139,7 +139,7 @@ TEST_F(WindowsCollectionFiles, LeavesTheOldFileAloneUntilTheNewOneIsCommitted) {
     EXPECT_EQ(read("list.txt"), "old listing\n");
     const std::vector<std::string> during = entriesOf(root);
     ASSERT_EQ(during.size(), 2U);
-    EXPECT_TRUE(during[0].starts_with(".list.txt.") && during[0].ends_with(kTemporarySuffix))
+    EXPECT_TRUE(during[0].starts_with(".list.txt.") && during[0].ends_with(kReplacementSuffix))
         << during[0];
     replacement->commit();
   }
@@ -161,7 +161,8 @@ TEST_F(WindowsCollectionFiles, RefusesAnOutputThatCannotBeginWithTheSystemsWords
       {"NUL", "Not a regular file"},
   };
   for (const auto& [path, words] : cases) {
-    EXPECT_EQ(failureOf([&] { files.beginReplacing(path); }), words) << path;
+    const std::string& output = path;
+    EXPECT_EQ(failureOf([&] { files.beginReplacing(output); }), words) << path;
   }
   EXPECT_EQ(entriesOf(root), std::vector<std::string>{"folder"});
 }
@@ -185,10 +186,9 @@ TEST_F(WindowsCollectionFiles, RemovesOnlyTheTemporariesOfRunsThatAreGone) {
     replacement->commit();
   }
   EXPECT_EQ(read("list.txt"), "whole listing\n");
-  EXPECT_EQ(entriesOf(root),
-            (std::vector<std::string>{".list.txt.LiveRn.wadroll-part",
-                                      ".list.txt.notours.wadroll-part",
-                                      ".other.txt.AbCdEf.wadroll-part", "list.txt"}));
+  EXPECT_EQ(entriesOf(root), (std::vector<std::string>{
+                                 ".list.txt.LiveRn.wadroll-part", ".list.txt.notours.wadroll-part",
+                                 ".other.txt.AbCdEf.wadroll-part", "list.txt"}));
 }
 
 TEST(WindowsSystemWords, ReadAsThePosixOnesWhereTheyMeanTheSame) {

@@ -1,6 +1,7 @@
 #include "windows/wide_text.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 namespace wadroll {

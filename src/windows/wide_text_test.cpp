@@ -17,7 +17,8 @@ TEST(WideText, KeepsEveryNameOfTheCommandLineWhole) {
       {L"wadroll.exe maps -o list.txt", {"maps", "-o", "list.txt"}},
       // A blank and letters beyond any one code page: "Fjöll", "Карты", and a character
       // outside the 16-bit plane.
-      {L"\"C:\\Program Files\\wadroll.exe\" \"C:\\My Wads\\Fj\u00f6ll\" @\u041a\u0430\u0440\u0442\u044b.lst "
+      {L"\"C:\\Program Files\\wadroll.exe\" \"C:\\My Wads\\Fj\u00f6ll\" "
+       L"@\u041a\u0430\u0440\u0442\u044b.lst "
        L"-o \"out \U0001F47E.htm\"",
        {"C:\\My Wads\\Fj\xc3\xb6ll", "@\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b.lst", "-o",
         "out \xf0\x9f\x91\xbe.htm"}},
