@@ -1,32 +1,34 @@
 # The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake and tested under Wine.
 # Included from the top-level CMakeLists.txt before anything looks for GoogleTest.
 
-# GoogleTest from Debian's sources, built for the target with the project's own compiler: the
-# packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
-# to the targets made here.
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(WADROLL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
-add_subdirectory(${WADROLL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Warnings in GoogleTest's own sources are not ours to fail on.
-foreach(library gtest gtest_main)
-  target_compile_options(${library} PRIVATE -w)
-endforeach()
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
-  "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
-  "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
+if(WADROLL_TEST_SUPPORT)
+  # GoogleTest from Debian's sources, built for the target with the project's own compiler: the
+  # packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
+  # to the targets made here.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(WADROLL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+  add_subdirectory(${WADROLL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Warnings in GoogleTest's own sources are not ours to fail on.
+  foreach(library gtest gtest_main)
+    target_compile_options(${library} PRIVATE -w)
+  endforeach()
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
+    "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
+    "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
-# The tests in a program are listed when ctest starts, under the Wine session that
-# tools/wine-tests.sh holds open, rather than after every link: `make windows` needs no Wine.
-if(NOT DEFINED CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE)
-  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  # The tests in a program are listed when ctest starts, under the Wine session that
+  # tools/wine-tests.sh holds open, rather than after every link: `make windows` needs no Wine.
+  if(NOT DEFINED CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE)
+    set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  endif()
+
+  # The programs must start on a Windows that has nothing but the system's DLLs.
+  add_test(NAME WindowsBuild.ProgramsNeedNoRuntimeDll
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+      -P ${CMAKE_CURRENT_LIST_DIR}/no-runtime-dlls.cmake)
 endif()
-
-# The programs must start on a Windows that has nothing but the system's DLLs.
-add_test(NAME WindowsBuild.ProgramsNeedNoRuntimeDll
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-    -P ${CMAKE_CURRENT_LIST_DIR}/no-runtime-dlls.cmake)
 
 # `make dist`: the release archive, build-windows/wadroll-X.Y.Z-windows-x64.zip.
 set(WADROLL_DIST_NAME wadroll-${PROJECT_VERSION}-windows-x64)
@@ -37,22 +39,24 @@ add_custom_target(dist
   DEPENDS wadroll
   VERBATIM)
 
-# Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
-# with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
-# (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
-# (tests/windows_console_test.cpp). `make check` builds that program first; without it these
-# tests are skipped.
-set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
-function(wadroll_linux_side_test name filter)
-  add_test(NAME WindowsBuild.${name}
-    COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
-else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
-      sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
-  set_tests_properties(WindowsBuild.${name} PROPERTIES
-    ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
-    SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
-    # A Linux build older than the tests has none that the filter selects.
-    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
-endfunction()
-wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
-wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")
+if(WADROLL_TESTS)
+  # Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
+  # with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
+  # (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
+  # (tests/windows_console_test.cpp). `make check` builds that program first; without it these
+  # tests are skipped.
+  set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
+  function(wadroll_linux_side_test name filter)
+    add_test(NAME WindowsBuild.${name}
+      COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
+  else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
+        sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
+    set_tests_properties(WindowsBuild.${name} PROPERTIES
+      ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
+      SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
+      # A Linux build older than the tests has none that the filter selects.
+      FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+  endfunction()
+  wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
+  wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")
+endif()
