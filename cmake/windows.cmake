@@ -40,6 +40,12 @@ add_custom_target(dist
   VERBATIM)
 
 if(WADROLL_TESTS)
+  # The archive made by the same script, unpacked and looked at.
+  add_test(NAME WindowsBuild.TheArchiveHoldsAReadmeForWindowsUsers
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPROGRAM=$<TARGET_FILE:wadroll>
+      -DWORK=${CMAKE_BINARY_DIR}/dist-check -DNAME=${WADROLL_DIST_NAME}
+      -P ${CMAKE_CURRENT_LIST_DIR}/dist-check.cmake)
+
   # Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
   # with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
   # (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
