@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/text_decoding.h"
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -195,6 +196,28 @@ TEST_P(WindowsConsoleFailure, WaitsForAKeyAndEndsWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsConsoleFailure, ::testing::Values("x", "Up", "C-c"));
+
+// A list entry that names a serial port (COM1, or AUX, its other name) waits for data that
+// never comes, as a terminal named in a list does on POSIX; Ctrl-C ends the wait at once, and the
+// listing keeps the entries before it, as the POSIX build's does after SIGINT.
+class WindowsConsoleSerialPort : public WindowsConsole,
+                                 public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowsConsoleSerialPort, CtrlCEndsTheWaitAndKeepsTheEntriesBefore) {
+  dir_.write("KEEP.TXT", testing::kCastleKeep);
+  dir_.write("ONE.LST", "KEEP.TXT\r\n");
+  dir_.write("WADS.LST", "KEEP.TXT\r\n" + GetParam() + "\r\n");
+  posixOutput(dir_, {"ONE.LST", "KEPT.TXT"});
+  const std::string kept = dir_.read("KEPT.TXT");
+  start({"WADS.LST", "OUT.TXT"});
+  ASSERT_TRUE(waitUntil([&] { return dir_.exists("OUT.TXT"); }, 30s)) << pane_->screenText();
+  EXPECT_FALSE(status(1s)) << "did not wait for the port";
+  pane_->sendKeys({"C-c"});
+  EXPECT_EQ(status(5s), 130) << pane_->screenText();
+  EXPECT_EQ(visible(dir_.read("OUT.TXT")), visible(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsConsoleSerialPort, ::testing::Values("COM1", "AUX"));
 
 TEST_F(WindowsConsole, TheBannerScreenRunsUntilAKey) {
   start({"X", "Y", "/C98"});

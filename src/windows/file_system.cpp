@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "textio/stop_signals.h"
 #include "windows/stop_signals.h"
 
 namespace wadroll {
@@ -16,10 +17,16 @@ namespace {
 constexpr DWORD kWriterLockOffsetHigh = 0x7FFFFFFF;
 constexpr DWORD kWriterLockOffsetLow = 0xFFFFFFFE;
 
+// A read of a serial port gives up after this long without a byte, so that a stop ends the wait
+// for data that may never come (COM1, AUX): no system cancels such a read for certain, Wine not
+// at all. Bytes that come end the read at once.
+constexpr DWORD kSerialStopCheckMilliseconds = 50;
+
 class WindowsFile : public OpenFile {
  public:
-  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0)
-      : handle_(handle), kind_(kind), id_(id), size_(size) {}
+  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0,
+              bool serial = false)
+      : handle_(handle), kind_(kind), id_(id), size_(size), serial_(serial) {}
   ~WindowsFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) {
       CloseHandle(handle_);
@@ -34,8 +41,14 @@ class WindowsFile : public OpenFile {
 
   IoResult read(char* buffer, std::size_t size) override {
     DWORD count = 0;
-    if (ReadFile(handle_, buffer, chunk(size), &count, nullptr)) {
-      return {count, IoFault::None};
+    while (ReadFile(handle_, buffer, chunk(size), &count, nullptr)) {
+      // A serial port has no end of data: its read came back empty because the time ran out.
+      if (count > 0 || !serial_) {
+        return {count, IoFault::None};
+      }
+      if (pendingStopSignal() != 0) {
+        return {0, IoFault::Interrupted};
+      }
     }
     const DWORD error = GetLastError();
     // The writer of a pipe went away: the end of its data.
@@ -79,7 +92,22 @@ class WindowsFile : public OpenFile {
   FileKind kind_;
   FileId id_;
   std::uint64_t size_;
+  bool serial_;
 };
+
+// Makes the reads of a serial port come back after a short wait without data (see
+// kSerialStopCheckMilliseconds); false for a handle that is no serial port.
+bool bindSerialReads(HANDLE handle) {
+  COMMTIMEOUTS timeouts{};
+  if (!GetCommTimeouts(handle, &timeouts)) {
+    return false;
+  }
+  // The bytes that wait, at once; else the first byte that comes within the time.
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = kSerialStopCheckMilliseconds;
+  return SetCommTimeouts(handle, &timeouts) != 0;
+}
 
 FileKind kindOf(HANDLE handle) {
   switch (GetFileType(handle)) {
@@ -141,6 +169,7 @@ OpenResult openName(std::string_view name, bool writing) {
   }
   const FileKind kind = kindOf(handle);
   std::uint64_t size = 0;
+  const bool serial = kind == FileKind::Stream && !writing && bindSerialReads(handle);
   if (kind == FileKind::Disk) {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(handle, &length)) {
@@ -153,7 +182,7 @@ OpenResult openName(std::string_view name, bool writing) {
       return {nullptr, IoFault::Locked};
     }
   }
-  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size),
+  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size, serial),
           IoFault::None};
 }
 

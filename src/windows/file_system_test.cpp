@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <iostream>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -274,6 +277,47 @@ TEST(WindowsStops, AStopEndsAReadThatWaitsOnAPipe) {
   EXPECT_EQ(pendingStopSignal(), 2);
   clearPendingStopSignal();
   CloseHandle(server);
+}
+
+// A serial port (COM1, and AUX, which is COM1 by another name) may never give a byte; a stop
+// ends the wait all the same. The read runs on a thread of its own, so that a read the stop
+// does not reach fails the test rather than hanging it.
+TEST(WindowsStops, AStopEndsAReadThatWaitsOnASerialPort) {
+  installStopHandlers();
+  for (const char* name : {"COM1", "AUX"}) {
+    clearPendingStopSignal();
+    RealFileSystem files;
+    OpenResult opened = files.openForReading(name);
+    if (opened.file == nullptr) {
+      std::cout << name << ": no serial port here (fault " << static_cast<int>(opened.fault)
+                << ")\n";
+      continue;
+    }
+    EXPECT_EQ(opened.file->kind(), FileKind::Stream) << name;
+    struct Read {
+      std::atomic<bool> done{false};
+      IoResult result;
+    };
+    auto read = std::make_shared<Read>();
+    // The port is closed before the read counts as done: it is open to one handle at a time.
+    std::thread([read, file = std::move(opened.file)]() mutable {
+      char byte = 0;
+      read->result = file->read(&byte, 1);
+      file.reset();
+      read->done = true;
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(read->done) << name << ": the read did not wait";
+    std::raise(SIGINT);
+    const auto start = std::chrono::steady_clock::now();
+    while (!read->done && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(read->done) << name << ": the stop did not end the read";
+    EXPECT_EQ(read->result.fault, IoFault::Interrupted) << name << " " << read->result.bytes;
+    EXPECT_EQ(pendingStopSignal(), 2);
+  }
+  clearPendingStopSignal();
 }
 
 }  // namespace
