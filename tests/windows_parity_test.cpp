@@ -110,6 +110,27 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
   }
 }
 
+// The console as the output, in a run that has none (standard streams on pipes), is a device that
+// cannot be written: the POSIX build's is its terminal, /dev/tty, in a session without one.
+TEST_F(WindowsParity, AConsoleThatIsNotThereFailsAsTheTerminalDoesOnPosix) {
+  TempDir dir;
+  dir.write("WADS.LST", "KEEP.TXT\r\n");
+  dir.write("KEEP.TXT", testing::kCastleKeep);
+  ProcessOptions withoutTerminal;
+  withoutTerminal.workingDirectory = dir.path();
+  ProgramRun posix{
+      runProcess({"/usr/bin/setsid", "-w", testing::wadrollBinary(), "WADS.LST", "/dev/tty"}, withoutTerminal),
+      "(none)"};
+  ASSERT_EQ(posix.result.exitStatus, 68) << posix.result.output << posix.result.errors;
+  for (const char* name : {"CON", "con", "CONOUT$"}) {
+    ProgramRun onWindows = inWindows(dir.path(), {"WADS.LST", name});
+    onWindows.listing = "(none)";
+    ProgramRun expected = posix;
+    expected.result.errors.replace(expected.result.errors.find("/dev/tty"), 8, name);
+    expectSameRun(expected, onWindows, name);
+  }
+}
+
 // A listing that outgrows a small tmpfs: mounted by the test, and shown to Wine as drive W:
 // through the prefix's dosdevices link.
 TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {

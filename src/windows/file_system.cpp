@@ -265,6 +265,10 @@ IoFault openFault(DWORD error, bool creating) {
     case ERROR_NOT_READY:
     case ERROR_PIPE_BUSY:
     case ERROR_PIPE_NOT_CONNECTED:
+    // A device with nothing behind it: CON and CONOUT$ in a process without a console, as
+    // /dev/tty without a terminal on POSIX.
+    case ERROR_INVALID_HANDLE:
+    case ERROR_DEV_NOT_EXIST:
       return IoFault::NotReady;
     case ERROR_OPERATION_ABORTED:
       return IoFault::Interrupted;

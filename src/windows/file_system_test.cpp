@@ -158,6 +158,8 @@ TEST(WindowsFaults, MapsTheSystemsErrorsToTheFileLayersFaults) {
       {ERROR_DISK_FULL, false, IoFault::Failed},
       {ERROR_NOT_READY, false, IoFault::NotReady},
       {ERROR_PIPE_BUSY, false, IoFault::NotReady},
+      {ERROR_INVALID_HANDLE, true, IoFault::NotReady},
+      {ERROR_DEV_NOT_EXIST, false, IoFault::NotReady},
       {ERROR_OPERATION_ABORTED, false, IoFault::Interrupted},
       {ERROR_INVALID_PARAMETER, false, IoFault::Failed},
   };
