@@ -110,6 +110,30 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
   }
 }
 
+// Windows drops the dots that end a file's name: the listing is written under the name without
+// them, and its form is the one that name chooses, as the POSIX build's for that name.
+TEST_F(WindowsParity, ANameEndingInDotsListsAsTheNameWindowsWrites) {
+  const std::pair<std::string, std::string> names[] = {
+      {"OUT.HTM.", "OUT.HTM"},
+      {"list.html...", "list.html"},
+      {"Out.Txt.", "Out.Txt"},
+  };
+  for (const auto& [typed, written] : names) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (TempDir* dir : {&posixDir, &windowsDir}) {
+      dir->write("WADS.LST", "KEEP.TXT\r\n");
+      dir->write("KEEP.TXT", testing::kCastleKeep);
+    }
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), {"WADS.LST", written}), {}};
+    posix.listing = readIfThere(posixDir, written);
+    ProgramRun onWindows = inWindows(windowsDir.path(), {"WADS.LST", typed});
+    onWindows.listing = readIfThere(windowsDir, written);
+    expectSameRun(posix, onWindows, typed);
+    EXPECT_FALSE(windowsDir.exists(typed)) << typed;
+  }
+}
+
 // The console as the output, in a run that has none (standard streams on pipes), is a device that
 // cannot be written: the POSIX build's is its terminal, /dev/tty, in a session without one.
 TEST_F(WindowsParity, AConsoleThatIsNotThereFailsAsTheTerminalDoesOnPosix) {

@@ -74,7 +74,7 @@ int run(std::string_view commandText, const Platform& platform) {
   bool clean = true;
   try {
     const InfoRequest info = infoRequest(commandText);
-    const CommandLine line = parseCommandLine(commandText);
+    const CommandLine line = parseCommandLine(commandText, &platform.files);
     if (info == InfoRequest::Help) {
       writeHelp(console);
     } else if (info == InfoRequest::Version) {

@@ -215,6 +215,24 @@ std::string utf8Of(const std::wstring& wide) {
   });
 }
 
+// The full path of `path` as the system resolves it, without looking at the disk: the current
+// directory before a relative path, "." and ".." parts taken away, and the dots and blanks at
+// the end of the last part dropped. None when the system cannot make one.
+std::optional<std::wstring> fullPathOf(const std::wstring& path) {
+  std::vector<wchar_t> full(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) {
+      return std::nullopt;
+    }
+    if (length < full.size()) {
+      return std::wstring(full.data(), length);
+    }
+    full.resize(length + 1);
+  }
+}
+
 // A full path as the path of a file:// URL: C:\WADS\KEEP.TXT is /C:/WADS/KEEP.TXT, and a
 // network path \\HOST\SHARE\KEEP.TXT is //HOST/SHARE/KEEP.TXT, which makes file:////HOST/...
 std::string urlPathOf(std::wstring full) {
@@ -331,18 +349,19 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 
 std::string RealFileSystem::urlPath(std::string_view name) {
   const std::wstring path = wideName(name);
-  std::vector<wchar_t> full(MAX_PATH);
-  for (;;) {
-    const DWORD length =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) {
-      return urlPathOf(path);
-    }
-    if (length < full.size()) {
-      return urlPathOf(std::wstring(full.data(), length));
-    }
-    full.resize(length + 1);
+  return urlPathOf(fullPathOf(path).value_or(path));
+}
+
+// The system's full path drops the dots at the end of the name, as the opening does.
+std::string RealFileSystem::openedName(std::string_view name) {
+  const std::optional<std::wstring> full = fullPathOf(wideName(name));
+  if (!full) {
+    return std::string(name);
   }
+  return converted<std::string>(full->size(), [&](char* out, int room) {
+    return WideCharToMultiByte(CP_OEMCP, 0, full->data(), static_cast<int>(full->size()), out, room,
+                               nullptr, nullptr);
+  });
 }
 
 // The keyboard is the console when there is one, else standard input.

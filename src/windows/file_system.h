@@ -20,6 +20,7 @@ class RealFileSystem : public FileSystem {
   OpenResult openForWriting(std::string_view name) override;
   std::optional<FileId> identify(std::string_view name) override;
   std::string urlPath(std::string_view name) override;
+  std::string openedName(std::string_view name) override;
   OpenResult openKeyboard() override;
   OpenResult openStandardOutput() override;
 };
