@@ -110,6 +110,31 @@ TEST_F(WindowsParity, UsageListingsAndFailuresAreTheSameBytes) {
   }
 }
 
+// Under /UTF8 a list line's path shows as the name it opened: on Windows the bytes of the OEM
+// code page (0x82 is e acute in code page 437), on POSIX here UTF-8. Its link names the file as
+// the disk spells it, whatever the letter case in the list. Both runs list the same files, one
+// after the other, so that the pages differ only by Windows' drive letter in the links.
+TEST_F(WindowsParity, AListNameUnderUtf8ShowsAndLinksTheFileItOpened) {
+  TempDir dir;
+  dir.write("Wads/CAF\xC3\xA9.TXT", testing::kCastleKeep);
+  dir.write("Wads/Keep.Txt", testing::kCastleKeep);
+  dir.write("POSIX.LST", "wads\\Caf\xC3\xA9.txt\r\nWADS\\KEEP.TXT\r\n");
+  dir.write("WINDOWS.LST", "wads\\Caf\x82.txt\r\nWADS\\KEEP.TXT\r\n");
+  for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
+    ProgramRun posix{testing::runWadrollIn(dir.path(), {"POSIX.LST", output, "/UTF8"}), {}};
+    posix.listing = readIfThere(dir, output);
+    std::filesystem::remove(dir.at(output));
+    ProgramRun onWindows = inWindows(dir.path(), {"WINDOWS.LST", output, "/UTF8"});
+    onWindows.listing = readIfThere(dir, output);
+    std::filesystem::remove(dir.at(output));
+    for (std::size_t at = onWindows.listing.find("file:///Z:/"); at != std::string::npos;
+         at = onWindows.listing.find("file:///Z:/", at)) {
+      onWindows.listing.erase(at + 8, 3);
+    }
+    expectSameRun(posix, onWindows, output);
+  }
+}
+
 // Windows drops the dots that end a file's name: the listing is written under the name without
 // them, and its form is the one that name chooses, as the POSIX build's for that name.
 TEST_F(WindowsParity, ANameEndingInDotsListsAsTheNameWindowsWrites) {

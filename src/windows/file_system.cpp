@@ -1,5 +1,6 @@
 #include "windows/file_system.h"
 
+#include <cwctype>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -233,6 +234,50 @@ std::optional<std::wstring> fullPathOf(const std::wstring& path) {
   }
 }
 
+// `path` with each of its parts from `start` on as the directory that holds it spells it, as far
+// as the parts exist: the system finds a name in any letter case, and a short name for the long
+// one, while a link should name the file as it is on the disk.
+std::wstring spelledParts(std::wstring path, std::size_t start) {
+  while (start < path.size()) {
+    std::size_t end = path.find(L'\\', start);
+    if (end == std::wstring::npos) {
+      end = path.size();
+    }
+    if (end > start) {
+      WIN32_FIND_DATAW entry{};
+      const HANDLE search = FindFirstFileW(path.substr(0, end).c_str(), &entry);
+      if (search == INVALID_HANDLE_VALUE) {
+        break;
+      }
+      FindClose(search);
+      const std::wstring_view onDisk(entry.cFileName);
+      path.replace(start, end - start, onDisk);
+      end = start + onDisk.size();
+    }
+    start = end + 1;
+  }
+  return path;
+}
+
+// The length of the root of the full path `full`, the part that names no directory entry: "C:\"
+// or "\\HOST\SHARE\". None for a path of another form (a device's, "\\.\COM1", or one
+// with the "\\?\" prefix), whose parts are not looked up.
+std::optional<std::size_t> rootLength(const std::wstring& full) {
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+    return 3;
+  }
+  if (!full.starts_with(L"\\\\") || full.starts_with(L"\\\\.\\") ||
+      full.starts_with(L"\\\\?\\")) {
+    return std::nullopt;
+  }
+  const std::size_t host = full.find(L'\\', 2);
+  if (host == std::wstring::npos) {
+    return std::nullopt;
+  }
+  const std::size_t share = full.find(L'\\', host + 1);
+  return share == std::wstring::npos ? full.size() : share + 1;
+}
+
 // A full path as the path of a file:// URL: C:\WADS\KEEP.TXT is /C:/WADS/KEEP.TXT, and a
 // network path \\HOST\SHARE\KEEP.TXT is //HOST/SHARE/KEEP.TXT, which makes file:////HOST/...
 std::string urlPathOf(std::wstring full) {
@@ -349,10 +394,40 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 
 std::string RealFileSystem::urlPath(std::string_view name) {
   const std::wstring path = wideName(name);
-  return urlPathOf(fullPathOf(path).value_or(path));
+  std::optional<std::wstring> full = fullPathOf(path);
+  return urlPathOf(full ? spelledOnDisk(std::move(*full)) : path);
+}
+
+std::wstring RealFileSystem::spelledOnDisk(std::wstring full) {
+  const std::optional<std::size_t> root = rootLength(full);
+  if (!root) {
+    return full;
+  }
+  if (full[1] == L':') {
+    full[0] = static_cast<wchar_t>(std::towupper(full[0]));
+  }
+  const std::size_t separator = full.rfind(L'\\');
+  if (separator < *root) {
+    return spelledParts(std::move(full), *root);  // a file in the root
+  }
+  // The files of a listing mostly share their directory: it is looked up once.
+  std::wstring directory = full.substr(0, separator);
+  if (directory != typedDirectory_) {
+    directoryOnDisk_ = spelledParts(directory, *root);
+    typedDirectory_ = std::move(directory);
+  }
+  return spelledParts(directoryOnDisk_ + full.substr(separator), directoryOnDisk_.size() + 1);
 }
 
 // The system's full path drops the dots at the end of the name, as the opening does.
+std::optional<std::string> RealFileSystem::nameText(std::string_view name) {
+  std::string text = utf8Of(wideName(name));
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  return text;
+}
+
 std::string RealFileSystem::openedName(std::string_view name) {
   const std::optional<std::wstring> full = fullPathOf(wideName(name));
   if (!full) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -225,10 +226,42 @@ TEST_F(WindowsFiles, TakesNamesAsBytesOfTheOemCodePage) {
   // 0x82 is e acute in code page 437; 0x81 u diaeresis.
   EXPECT_EQ(shown(written("CAF\x82-\x81.TXT")), shown(std::string("written")));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / L"CAF\u00e9-\u00fc.TXT"));
-  // A link names it in UTF-8, with slashes and a slash before the drive letter.
+  // A link names it in UTF-8, with slashes and a slash before the drive letter; a listing shows
+  // the name in the same reading.
   EXPECT_EQ(
       files.urlPath("CAF\x82-\x81.TXT"),
       "/" + std::filesystem::absolute(dir.path()).generic_string() + "/CAF\xC3\xA9-\xC3\xBC.TXT");
+  EXPECT_EQ(files.nameText("wads\\CAF\x82-\x81.TXT"), "wads\\CAF\xC3\xA9-\xC3\xBC.TXT");
+}
+
+// The system opens a name in any letter case; a link names the file as the disk spells it, each
+// directory on the way included, as far as the parts exist. The drive letter is upper case.
+TEST_F(WindowsFiles, LinksAFileAsTheDiskSpellsItsName) {
+  dir.write("Wads/Keep.Txt", "keep\r\n");
+  dir.write("Wads/Mines.Txt", "mines\r\n");
+  std::string absolute = std::filesystem::absolute(dir.at("Wads/Keep.Txt")).string();
+  ASSERT_EQ(absolute[1], ':') << absolute;
+  const std::string onDisk = files.urlPath(absolute);
+  ASSERT_EQ(onDisk.substr(0, 3), std::string("/") + absolute[0] + ":") << onDisk;
+  EXPECT_TRUE(onDisk.ends_with("/Wads/Keep.Txt")) << onDisk;
+  std::string lowerCase = absolute;
+  for (char& c : lowerCase) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  const std::pair<std::string, std::string> names[] = {
+      {"wads\\keep.txt", onDisk},
+      {"WADS/KEEP.TXT", onDisk},
+      {".\\wads\\..\\WADS\\keep.TXT", onDisk},
+      {lowerCase, onDisk},
+      // The directory looked up for the last name is another file's.
+      {"WADS\\MINES.TXT", onDisk.substr(0, onDisk.size() - 8) + "Mines.Txt"},
+      // What does not exist stays as given; the parts before it are spelled as on the disk.
+      {"wads\\NONE.TXT", onDisk.substr(0, onDisk.size() - 8) + "NONE.TXT"},
+      {"NODIR\\keep.txt", onDisk.substr(0, onDisk.size() - 13) + "NODIR/keep.txt"},
+  };
+  for (const auto& [name, url] : names) {
+    EXPECT_EQ(files.urlPath(name), url) << name;
+  }
 }
 
 TEST_F(WindowsFiles, OpensTheSystemsDevicesByTheirNames) {
