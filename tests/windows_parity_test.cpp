@@ -168,7 +168,8 @@ TEST_F(WindowsParity, AConsoleThatIsNotThereFailsAsTheTerminalDoesOnPosix) {
   ProcessOptions withoutTerminal;
   withoutTerminal.workingDirectory = dir.path();
   ProgramRun posix{
-      runProcess({"/usr/bin/setsid", "-w", testing::wadrollBinary(), "WADS.LST", "/dev/tty"}, withoutTerminal),
+      runProcess({"/usr/bin/setsid", "-w", testing::wadrollBinary(), "WADS.LST", "/dev/tty"},
+                 withoutTerminal),
       "(none)"};
   ASSERT_EQ(posix.result.exitStatus, 68) << posix.result.output << posix.result.errors;
   for (const char* name : {"CON", "con", "CONOUT$"}) {

@@ -25,8 +25,7 @@ constexpr DWORD kSerialStopCheckMilliseconds = 50;
 
 class WindowsFile : public OpenFile {
  public:
-  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0,
-              bool serial = false)
+  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0, bool serial = false)
       : handle_(handle), kind_(kind), id_(id), size_(size), serial_(serial) {}
   ~WindowsFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) {
@@ -183,8 +182,9 @@ OpenResult openName(std::string_view name, bool writing) {
       return {nullptr, IoFault::Locked};
     }
   }
-  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size, serial),
-          IoFault::None};
+  return {
+      std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size, serial),
+      IoFault::None};
 }
 
 OpenResult duplicateStandard(DWORD which, FileKind kind) {
@@ -266,8 +266,7 @@ std::optional<std::size_t> rootLength(const std::wstring& full) {
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
     return 3;
   }
-  if (!full.starts_with(L"\\\\") || full.starts_with(L"\\\\.\\") ||
-      full.starts_with(L"\\\\?\\")) {
+  if (!full.starts_with(L"\\\\") || full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) {
     return std::nullopt;
   }
   const std::size_t host = full.find(L'\\', 2);

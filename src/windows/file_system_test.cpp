@@ -5,10 +5,10 @@
 #include <atomic>
 #include <cctype>
 #include <csignal>
-#include <iostream>
-#include <memory>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <variant>
