@@ -1,5 +1,9 @@
 # Front end to CMake. `make demo` and `make check` are the two commands a fresh machine needs.
 
+# The program alone, for `make demo` and `make install`: no tests, so no GoogleTest, and the
+# compiler's warnings stay warnings. Every check target builds in a folder of its own with the
+# tests and with warnings as errors (WADROLL_WERROR), so that the two never rebuild each other.
+PROGRAM_BUILD ?= build-program
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 CLANG_BUILD ?= build-clang
@@ -10,31 +14,37 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo check check-sanitize check-clang bench bench-cold fuzz install format clean windows \
+.PHONY: all program build demo check check-sanitize check-clang bench bench-cold fuzz install format clean windows \
   check-windows dist
 
-all: build
+all: program
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+program:
+	cmake -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_TESTS=OFF -DWADROLL_WERROR=OFF
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target wadroll
 
-build: $(BUILD)/CMakeCache.txt
+demo: program
+	./examples/demo.sh $(PROGRAM_BUILD)/wadroll
+
+# The program and every test. The options are given each time: a folder that an older checkout
+# configured keeps them in its cache otherwise.
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_TESTS=ON -DWADROLL_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-
-demo: build
-	./examples/demo.sh $(BUILD)/wadroll
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 check-sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWADROLL_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWADROLL_SANITIZE=ON \
+	  -DWADROLL_TESTS=ON -DWADROLL_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The same suite built by clang, which holds the code to rules that g++ lets pass.
 check-clang:
-	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_TESTS=ON \
+	  -DWADROLL_WERROR=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
@@ -50,7 +60,8 @@ bench-cold:
 	./bench/run_cold.sh $(BENCH_BUILD)
 
 fuzz:
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWADROLL_FUZZ=ON -DWADROLL_SANITIZE=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWADROLL_FUZZ=ON -DWADROLL_SANITIZE=ON \
+	  -DWADROLL_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -62,17 +73,19 @@ $(WINDOWS_BUILD)/CMakeCache.txt:
 windows: $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target wadroll
 
-check-windows: $(WINDOWS_BUILD)/CMakeCache.txt
+check-windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DWADROLL_TESTS=ON -DWADROLL_WERROR=ON
 	cmake/wine-tests.sh $(WINDOWS_BUILD) $(JOBS)
 
 dist: $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target dist
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: program
+	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(PROGRAM_BUILD) $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)

@@ -1,19 +1,20 @@
 # Makes the Windows release archive; run by the `dist` target of cmake/windows.cmake:
 #   cmake -DSOURCE_DIR=... -DPROGRAM=.../wadroll.exe -DSTAGE=... -DNAME=wadroll-X.Y.Z-windows-x64
 #         -DARCHIVE=.../NAME.zip -P dist.cmake
-# The archive holds one folder: the program, the README as a text file with CR LF line ends (so
-# that Notepad of any age shows it as lines), and the example description files with their list.
+# The archive holds one folder: the program, a README for Windows users as a text file with CR LF
+# line ends (so that Notepad of any age shows it as lines), and the example description files
+# with their list.
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/${NAME}/examples)
 
 file(COPY ${PROGRAM} DESTINATION ${STAGE}/${NAME})
 
-# The README is UTF-8 (its sample listings draw lines); the byte-order mark tells Notepad so.
-file(READ ${SOURCE_DIR}/README.md readme)
+# The README for Windows users, not the project's README.md, whose set-up is for building on
+# Linux. It is ASCII, so that `type README.txt` in a console shows it as Notepad does.
+file(READ ${SOURCE_DIR}/docs/README-windows.txt readme)
 string(REPLACE "\r\n" "\n" readme "${readme}")
 string(REPLACE "\n" "\r\n" readme "${readme}")
-string(ASCII 239 187 191 utf8_byte_order_mark)
-file(WRITE ${STAGE}/${NAME}/README.txt "${utf8_byte_order_mark}${readme}")
+file(WRITE ${STAGE}/${NAME}/README.txt "${readme}")
 
 # The description files and the list keep their bytes: they are the DOS files the program reads.
 # demo.sh is the POSIX shell's way of running them, and the dot files are git's, so they stay out.

@@ -1,22 +1,6 @@
 # The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake and tested under Wine.
 # Included from the top-level CMakeLists.txt before anything looks for GoogleTest, nlohmann_json or CLI11.
 
-# GoogleTest from Debian's sources, built for the target with the project's own compiler: the
-# packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
-# to the targets made here.
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(WADROLL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
-add_subdirectory(${WADROLL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Warnings in GoogleTest's own sources are not ours to fail on.
-foreach(library gtest gtest_main)
-  target_compile_options(${library} PRIVATE -w)
-endforeach()
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
-  "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
-  "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
-
 # nlohmann's JSON headers from Debian's package, which are the same for every target. Only their
 # own folder is linked into the build: adding /usr/include itself to the include path would put
 # the Linux C library's headers before mingw's.
@@ -49,16 +33,34 @@ file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/CLI11-config.cmake
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/CLI11-config-version.cmake
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
-# The tests in a program are listed when ctest starts, under the Wine session that
-# tools/wine-tests.sh holds open, rather than after every link: `make windows` needs no Wine.
-if(NOT DEFINED CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE)
-  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-endif()
+if(WADROLL_TEST_SUPPORT)
+  # GoogleTest from Debian's sources, built for the target with the project's own compiler: the
+  # packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
+  # to the targets made here.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(WADROLL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+  add_subdirectory(${WADROLL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Warnings in GoogleTest's own sources are not ours to fail on.
+  foreach(library gtest gtest_main)
+    target_compile_options(${library} PRIVATE -w)
+  endforeach()
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake
+    "# GTest::gtest and GTest::gtest_main come from cmake/windows.cmake.\n")
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
+    "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
-# The programs must start on a Windows that has nothing but the system's DLLs.
-add_test(NAME WindowsBuild.ProgramsNeedNoRuntimeDll
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-    -P ${CMAKE_CURRENT_LIST_DIR}/no-runtime-dlls.cmake)
+  # The tests in a program are listed when ctest starts, under the Wine session that
+  # tools/wine-tests.sh holds open, rather than after every link: `make windows` needs no Wine.
+  if(NOT DEFINED CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE)
+    set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  endif()
+
+  # The programs must start on a Windows that has nothing but the system's DLLs.
+  add_test(NAME WindowsBuild.ProgramsNeedNoRuntimeDll
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+      -P ${CMAKE_CURRENT_LIST_DIR}/no-runtime-dlls.cmake)
+endif()
 
 # `make dist`: the release archive, build-windows/wadroll-X.Y.Z-windows-x64.zip.
 set(WADROLL_DIST_NAME wadroll-${PROJECT_VERSION}-windows-x64)
@@ -69,23 +71,30 @@ add_custom_target(dist
   DEPENDS wadroll
   VERBATIM)
 
-# Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
-# with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
-# (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
-# (tests/windows_console_test.cpp). `make check` builds that program first; without it these
-# tests are skipped.
-set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
-function(wadroll_linux_side_test name filter)
-  add_test(NAME WindowsBuild.${name}
-    COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
-else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
-      sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
-  set_tests_properties(WindowsBuild.${name} PROPERTIES
-    ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
-    SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
-    # A Linux build older than the tests has none that the filter selects.
-    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
-endfunction()
-wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
-wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*")
+if(WADROLL_TESTS)
+  # The archive made by the same script, unpacked and looked at.
+  add_test(NAME WindowsBuild.TheArchiveHoldsAReadmeForWindowsUsers
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPROGRAM=$<TARGET_FILE:wadroll>
+      -DWORK=${CMAKE_BINARY_DIR}/dist-check -DNAME=${WADROLL_DIST_NAME}
+      -P ${CMAKE_CURRENT_LIST_DIR}/dist-check.cmake)
 
+  # Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,
+  # with this build's wadroll.exe under Wine: the program against the POSIX one, byte for byte
+  # (tests/windows_parity_test.cpp), and the program in a console, Wine's inside tmux
+  # (tests/windows_console_test.cpp). `make check` builds that program first; without it these
+  # tests are skipped.
+  set(WADROLL_POSIX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The Linux build to compare with")
+  function(wadroll_linux_side_test name filter)
+    add_test(NAME WindowsBuild.${name}
+      COMMAND sh -c "if [ -x \"$1\" ]; then exec \"$1\" --gtest_filter=\"$2\"; \
+  else echo \"skipped: no Linux build of the end-to-end tests at $1 (make check builds it)\"; fi"
+        sh ${WADROLL_POSIX_BUILD}/end_to_end_test ${filter})
+    set_tests_properties(WindowsBuild.${name} PROPERTIES
+      ENVIRONMENT WADROLL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}
+      SKIP_REGULAR_EXPRESSION "skipped: no Linux build"
+      # A Linux build older than the tests has none that the filter selects.
+      FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+  endfunction()
+  wadroll_linux_side_test(SameBytesAsThePosixBuild "WindowsParity.*")
+  wadroll_linux_side_test(ShowsInAConsole "WindowsConsole.*:*/WindowsConsoleFailure.*:*/WindowsConsoleSerialPort.*")
+endif()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/text_decoding.h"
+#include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
@@ -85,6 +86,15 @@ class WindowsConsole : public ::testing::Test {
     ASSERT_TRUE(pane_->start(80, 25, "sh " + dir_.at("run.sh")));
   }
 
+  // The program started by Wine's command prompt, as from a console where the user typed it.
+  void startFromCommandPrompt(std::vector<std::string> words) {
+    words.insert(words.begin(), {"/c", testing::windowsPath(windows_->program)});
+    testing::WindowsProgram commandPrompt = *windows_;
+    commandPrompt.program = "cmd";
+    windows_ = commandPrompt;
+    start(words);
+  }
+
   bool shows(std::string_view text, std::chrono::milliseconds limit = 30s) const {
     return waitUntil([&] { return pane_->screenText().find(text) != std::string::npos; }, limit);
   }
@@ -106,16 +116,37 @@ class WindowsConsole : public ::testing::Test {
   std::unique_ptr<TmuxPane> pane_;
 };
 
+// From a command prompt, whose console the program shares: the usage screen, and the program
+// ends at once.
 TEST_F(WindowsConsole, TheUsageScreenShowsTheLinesOfThePosixBuild) {
   const std::vector<std::string> expected = rowsOf(posixOutput(dir_, {}));
   ASSERT_EQ(expected.size(), 6u);
-  start({});
+  startFromCommandPrompt({});
   ASSERT_EQ(status(), 0) << pane_->screenText();
   const std::vector<std::string> rows = pane_->screenRows();
   ASSERT_GE(rows.size(), expected.size()) << pane_->screenText();
   for (std::size_t row = 0; row < expected.size(); ++row) {
     EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
   }
+  EXPECT_EQ(pane_->screenText().find("Hit any key"), std::string::npos) << pane_->screenText();
+  expectNoInputLeft();
+}
+
+// Alone in its console, as after a double click (under Wine a program started from the
+// terminal is too): the window would close with the usage screen, so the program waits for a
+// key first; a run that took a key already (a failure's prompt) does not ask for another.
+TEST_F(WindowsConsole, AloneInItsConsoleTheUsageScreenWaitsForAKey) {
+  const std::vector<std::string> expected = rowsOf(posixOutput(dir_, {}));
+  start({});
+  ASSERT_TRUE(shows("Hit any key to close this window")) << pane_->screenText();
+  const std::vector<std::string> rows = pane_->screenRows();
+  ASSERT_GE(rows.size(), expected.size()) << pane_->screenText();
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
+  }
+  EXPECT_FALSE(status(1s)) << "ended before the key";
+  pane_->sendKeys({"x"});
+  EXPECT_EQ(status(), 0) << pane_->screenText();
   expectNoInputLeft();
 }
 
@@ -165,6 +196,28 @@ TEST_P(WindowsConsoleFailure, WaitsForAKeyAndEndsWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsConsoleFailure, ::testing::Values("x", "Up", "C-c"));
+
+// A list entry that names a serial port (COM1, or AUX, its other name) waits for data that
+// never comes, as a terminal named in a list does on POSIX; Ctrl-C ends the wait at once, and the
+// listing keeps the entries before it, as the POSIX build's does after SIGINT.
+class WindowsConsoleSerialPort : public WindowsConsole,
+                                 public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowsConsoleSerialPort, CtrlCEndsTheWaitAndKeepsTheEntriesBefore) {
+  dir_.write("KEEP.TXT", testing::kCastleKeep);
+  dir_.write("ONE.LST", "KEEP.TXT\r\n");
+  dir_.write("WADS.LST", "KEEP.TXT\r\n" + GetParam() + "\r\n");
+  posixOutput(dir_, {"ONE.LST", "KEPT.TXT"});
+  const std::string kept = dir_.read("KEPT.TXT");
+  start({"WADS.LST", "OUT.TXT"});
+  ASSERT_TRUE(waitUntil([&] { return dir_.exists("OUT.TXT"); }, 30s)) << pane_->screenText();
+  EXPECT_FALSE(status(1s)) << "did not wait for the port";
+  pane_->sendKeys({"C-c"});
+  EXPECT_EQ(status(5s), 130) << pane_->screenText();
+  EXPECT_EQ(visible(dir_.read("OUT.TXT")), visible(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsConsoleSerialPort, ::testing::Values("COM1", "AUX"));
 
 TEST_F(WindowsConsole, TheBannerScreenRunsUntilAKey) {
   start({"X", "Y", "/C98"});

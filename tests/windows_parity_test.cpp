@@ -134,6 +134,77 @@ TEST_F(WindowsParity, TheModernFormListsAFolderWithAnyNameTheSame) {
   }
 }
 
+// Under /UTF8 a list line's path shows as the name it opened: on Windows the bytes of the OEM
+// code page (0x82 is e acute in code page 437), on POSIX here UTF-8. Its link names the file as
+// the disk spells it, whatever the letter case in the list. Both runs list the same files, one
+// after the other, so that the pages differ only by Windows' drive letter in the links.
+TEST_F(WindowsParity, AListNameUnderUtf8ShowsAndLinksTheFileItOpened) {
+  TempDir dir;
+  dir.write("Wads/CAF\xC3\xA9.TXT", testing::kCastleKeep);
+  dir.write("Wads/Keep.Txt", testing::kCastleKeep);
+  dir.write("POSIX.LST", "wads\\Caf\xC3\xA9.txt\r\nWADS\\KEEP.TXT\r\n");
+  dir.write("WINDOWS.LST", "wads\\Caf\x82.txt\r\nWADS\\KEEP.TXT\r\n");
+  for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
+    ProgramRun posix{testing::runWadrollIn(dir.path(), {"POSIX.LST", output, "/UTF8"}), {}};
+    posix.listing = readIfThere(dir, output);
+    std::filesystem::remove(dir.at(output));
+    ProgramRun onWindows = inWindows(dir.path(), {"WINDOWS.LST", output, "/UTF8"});
+    onWindows.listing = readIfThere(dir, output);
+    std::filesystem::remove(dir.at(output));
+    for (std::size_t at = onWindows.listing.find("file:///Z:/"); at != std::string::npos;
+         at = onWindows.listing.find("file:///Z:/", at)) {
+      onWindows.listing.erase(at + 8, 3);
+    }
+    expectSameRun(posix, onWindows, output);
+  }
+}
+
+// Windows drops the dots that end a file's name: the listing is written under the name without
+// them, and its form is the one that name chooses, as the POSIX build's for that name.
+TEST_F(WindowsParity, ANameEndingInDotsListsAsTheNameWindowsWrites) {
+  const std::pair<std::string, std::string> names[] = {
+      {"OUT.HTM.", "OUT.HTM"},
+      {"list.html...", "list.html"},
+      {"Out.Txt.", "Out.Txt"},
+  };
+  for (const auto& [typed, written] : names) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (TempDir* dir : {&posixDir, &windowsDir}) {
+      dir->write("WADS.LST", "KEEP.TXT\r\n");
+      dir->write("KEEP.TXT", testing::kCastleKeep);
+    }
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), {"WADS.LST", written}), {}};
+    posix.listing = readIfThere(posixDir, written);
+    ProgramRun onWindows = inWindows(windowsDir.path(), {"WADS.LST", typed});
+    onWindows.listing = readIfThere(windowsDir, written);
+    expectSameRun(posix, onWindows, typed);
+    EXPECT_FALSE(windowsDir.exists(typed)) << typed;
+  }
+}
+
+// The console as the output, in a run that has none (standard streams on pipes), is a device that
+// cannot be written: the POSIX build's is its terminal, /dev/tty, in a session without one.
+TEST_F(WindowsParity, AConsoleThatIsNotThereFailsAsTheTerminalDoesOnPosix) {
+  TempDir dir;
+  dir.write("WADS.LST", "KEEP.TXT\r\n");
+  dir.write("KEEP.TXT", testing::kCastleKeep);
+  ProcessOptions withoutTerminal;
+  withoutTerminal.workingDirectory = dir.path();
+  ProgramRun posix{
+      runProcess({"/usr/bin/setsid", "-w", testing::wadrollBinary(), "WADS.LST", "/dev/tty"},
+                 withoutTerminal),
+      "(none)"};
+  ASSERT_EQ(posix.result.exitStatus, 68) << posix.result.output << posix.result.errors;
+  for (const char* name : {"CON", "con", "CONOUT$"}) {
+    ProgramRun onWindows = inWindows(dir.path(), {"WADS.LST", name});
+    onWindows.listing = "(none)";
+    ProgramRun expected = posix;
+    expected.result.errors.replace(expected.result.errors.find("/dev/tty"), 8, name);
+    expectSameRun(expected, onWindows, name);
+  }
+}
+
 // A listing that outgrows a small tmpfs: mounted by the test, and shown to Wine as drive W:
 // through the prefix's dosdevices link.
 TEST_F(WindowsParity, ADiskThatFillsUpEndsBothTheSame) {

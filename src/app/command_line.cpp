@@ -50,7 +50,7 @@ std::string commandText(int argc, const char* const* argv) {
   return text;
 }
 
-CommandLine parseCommandLine(std::string_view text) {
+CommandLine parseCommandLine(std::string_view text, FileSystem* files) {
   CommandLine line;
   const std::string_view typed = normalised(text);
   if (typed.empty()) {
@@ -69,7 +69,8 @@ CommandLine parseCommandLine(std::string_view text) {
       start = i + 1;
     }
   }
-  line.mode = modeFromName(line.words[2], OutputMode::Ascii);
+  line.mode = modeFromName(files != nullptr ? files->openedName(line.words[2]) : line.words[2],
+                           OutputMode::Ascii);
   for (int i = 3; i <= line.wordCount; ++i) {
     if (line.words[i] == "/ASC") {
       line.mode = OutputMode::Ascii;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_system.h"
+
 namespace wadroll {
 
 enum class OutputMode { Ascii, Html, Heckle };
@@ -40,7 +42,7 @@ InfoRequest infoRequest(std::string_view commandText);
 std::string commandText(int argc, const char* const* argv);
 
 // Normalises the command text (leading blanks dropped, cut at the first CR or zero byte), cuts it
-// into words and chooses the mode.
-CommandLine parseCommandLine(std::string_view text);
+// into words and chooses the mode; the output file's name counts as `files` will open it.
+CommandLine parseCommandLine(std::string_view text, FileSystem* files = nullptr);
 
 }  // namespace wadroll

@@ -55,15 +55,19 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
       runListing(files, line.typedWords[1], line.typedWords[2], listing, readEntry, aids);
     }
   };
+  const auto pathText = [&platform](std::string_view entryPath) {
+    return platform.files.nameText(entryPath);
+  };
   if (line.mode == OutputMode::Html && line.utf8) {
     HtmlListing listing(
-        [&platform](std::string_view entryPath) { return platform.files.urlPath(entryPath); });
+        [&platform](std::string_view entryPath) { return platform.files.urlPath(entryPath); },
+        pathText);
     write(listing);
   } else if (line.mode == OutputMode::Html) {
     HtmlListing listing;
     write(listing);
   } else {
-    PlainTextListing listing(line.utf8 ? OutputCharset::Utf8 : OutputCharset::Historic);
+    PlainTextListing listing(line.utf8 ? OutputCharset::Utf8 : OutputCharset::Historic, pathText);
     write(listing);
   }
 }
@@ -124,7 +128,7 @@ int run(std::string_view commandText, const Platform& platform) {
   bool clean = true;
   try {
     const InfoRequest info = infoRequest(commandText);
-    const CommandLine line = parseCommandLine(commandText);
+    const CommandLine line = parseCommandLine(commandText, &platform.files);
     if (info == InfoRequest::Help) {
       writeHelp(console);
       writeModernHelp(console);

@@ -222,6 +222,16 @@ TextEncoding chooseEncoding(std::string_view text) {
   return chosenEncoding(evidence);
 }
 
+void appendPathAsUtf8(std::string& out, std::string_view path, const PathTextOf& pathTextOf) {
+  if (pathTextOf) {
+    if (const std::optional<std::string> text = pathTextOf(path)) {
+      out.append(*text);
+      return;
+    }
+  }
+  appendAsUtf8(out, path, chooseEncoding(path));
+}
+
 void appendAsUtf8(std::string& out, std::string_view text, TextEncoding encoding) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();

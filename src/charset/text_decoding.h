@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,14 @@ TextEncoding chooseEncoding(std::string_view text);
 // 437 also shows the control bytes as the symbols a DOS screen shows for them (0x0F is a sun),
 // all but tab.
 void appendAsUtf8(std::string& out, std::string_view text, TextEncoding encoding);
+
+// The text of a list line's path in UTF-8 as the file layer reads names (FileSystem::nameText);
+// none where names have no character set of their own.
+using PathTextOf = std::function<std::optional<std::string>(std::string_view path)>;
+
+// Appends the text of `path` as UTF-8: as `pathTextOf` gives it where it does, else decoded on
+// its own, as chooseEncoding finds it.
+void appendPathAsUtf8(std::string& out, std::string_view path, const PathTextOf& pathTextOf);
 
 bool isValidUtf8(std::string_view text);
 

@@ -59,7 +59,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       shown += entryPath.size();
       markup("\">");
       shownPath_.clear();
-      appendAsUtf8(shownPath_, entryPath, chooseEncoding(entryPath));
+      appendPathAsUtf8(shownPath_, entryPath, pathTextOf_);
       text(shownPath_);
     } else {
       markup(", <a Href=file://");

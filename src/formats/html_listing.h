@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/text_decoding.h"
 #include "listing/listing_writer.h"
 
 namespace wadroll {
@@ -20,8 +21,10 @@ using UrlPathOf = std::function<std::string(std::string_view entryPath)>;
 class HtmlListing final : public ListingWriter {
  public:
   HtmlListing() = default;
-  // The UTF-8 form, linking each description file by the URL of `urlPathOf(entryPath)`.
-  explicit HtmlListing(UrlPathOf urlPathOf) : urlPathOf_(std::move(urlPathOf)) {}
+  // The UTF-8 form, linking each description file by the URL of `urlPathOf(entryPath)`; the
+  // path shows as `pathTextOf` reads it, where it does.
+  explicit HtmlListing(UrlPathOf urlPathOf, PathTextOf pathTextOf = {})
+      : urlPathOf_(std::move(urlPathOf)), pathTextOf_(std::move(pathTextOf)) {}
 
   void writeHeading(TextWriter& output) override;
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
@@ -29,6 +32,7 @@ class HtmlListing final : public ListingWriter {
 
  private:
   UrlPathOf urlPathOf_;    // set in the UTF-8 form only
+  PathTextOf pathTextOf_;  // likewise
   int rowShade_ = 1;       // the next row's background: 1 for "#FFFFFF", 2 for "#B8C880"
   std::string line_;       // reused for every line that is put together
   std::string shownPath_;  // the same for the decoded path

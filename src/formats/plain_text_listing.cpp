@@ -47,7 +47,7 @@ void PlainTextListing::writeEntry(TextWriter& output, const WadEntry& entry,
   writeJoined({entry.title, " (", entry.fileName, ")"});
   if (utf8) {
     line_.clear();
-    appendAsUtf8(line_, entryPath, chooseEncoding(entryPath));
+    appendPathAsUtf8(line_, entryPath, pathTextOf_);
     write(line_);
   } else {
     write(entryPath);

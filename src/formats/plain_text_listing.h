@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "charset/text_decoding.h"
 #include "listing/listing_writer.h"
@@ -16,7 +17,9 @@ namespace wadroll {
 class PlainTextListing final : public ListingWriter {
  public:
   PlainTextListing() = default;
-  explicit PlainTextListing(OutputCharset charset) : charset_(charset) {}
+  // In the UTF-8 form each path shows as `pathTextOf` reads it, where it does.
+  explicit PlainTextListing(OutputCharset charset, PathTextOf pathTextOf = {})
+      : charset_(charset), pathTextOf_(std::move(pathTextOf)) {}
 
   void writeHeading(TextWriter& output) override;
   void writeEntry(TextWriter& output, const WadEntry& entry, std::string_view entryPath) override;
@@ -24,6 +27,7 @@ class PlainTextListing final : public ListingWriter {
 
  private:
   OutputCharset charset_ = OutputCharset::Historic;
+  PathTextOf pathTextOf_;
   std::string line_;  // reused for the path line decoded to UTF-8
 };
 

@@ -84,6 +84,13 @@ class FileSystem {
   // the name's own bytes; on Windows UTF-8, with a "/" before the drive letter). Nothing is
   // checked: a name that denotes no file gets a path all the same.
   virtual std::string urlPath(std::string_view name) = 0;
+  // `name` as the system will open it, where that differs from the bytes given: Windows drops
+  // the dots that end a name, so OUT.HTM. is written as OUT.HTM. Elsewhere the name itself.
+  virtual std::string openedName(std::string_view name) { return std::string(name); }
+  // The text of `name` in UTF-8 where the system reads names in a character set of its own
+  // (Windows: its OEM code page), so that a listing shows the name that was opened. None where a
+  // name is bytes only: its text is then told by its bytes, as any other text's.
+  virtual std::optional<std::string> nameText(std::string_view) { return std::nullopt; }
   // The keyboard (KYBD:) for reading and standard output (CONS:) for writing.
   virtual OpenResult openKeyboard() = 0;
   virtual OpenResult openStandardOutput() = 0;

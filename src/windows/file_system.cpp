@@ -1,9 +1,11 @@
 #include "windows/file_system.h"
 
+#include <cwctype>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "textio/stop_signals.h"
 #include "windows/stop_signals.h"
 
 namespace wadroll {
@@ -16,10 +18,15 @@ namespace {
 constexpr DWORD kWriterLockOffsetHigh = 0x7FFFFFFF;
 constexpr DWORD kWriterLockOffsetLow = 0xFFFFFFFE;
 
+// A read of a serial port gives up after this long without a byte, so that a stop ends the wait
+// for data that may never come (COM1, AUX): no system cancels such a read for certain, Wine not
+// at all. Bytes that come end the read at once.
+constexpr DWORD kSerialStopCheckMilliseconds = 50;
+
 class WindowsFile : public OpenFile {
  public:
-  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0)
-      : handle_(handle), kind_(kind), id_(id), size_(size) {}
+  WindowsFile(HANDLE handle, FileKind kind, FileId id, std::uint64_t size = 0, bool serial = false)
+      : handle_(handle), kind_(kind), id_(id), size_(size), serial_(serial) {}
   ~WindowsFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) {
       CloseHandle(handle_);
@@ -34,8 +41,14 @@ class WindowsFile : public OpenFile {
 
   IoResult read(char* buffer, std::size_t size) override {
     DWORD count = 0;
-    if (ReadFile(handle_, buffer, chunk(size), &count, nullptr)) {
-      return {count, IoFault::None};
+    while (ReadFile(handle_, buffer, chunk(size), &count, nullptr)) {
+      // A serial port has no end of data: its read came back empty because the time ran out.
+      if (count > 0 || !serial_) {
+        return {count, IoFault::None};
+      }
+      if (pendingStopSignal() != 0) {
+        return {0, IoFault::Interrupted};
+      }
     }
     const DWORD error = GetLastError();
     // The writer of a pipe went away: the end of its data.
@@ -79,7 +92,22 @@ class WindowsFile : public OpenFile {
   FileKind kind_;
   FileId id_;
   std::uint64_t size_;
+  bool serial_;
 };
+
+// Makes the reads of a serial port come back after a short wait without data (see
+// kSerialStopCheckMilliseconds); false for a handle that is no serial port.
+bool bindSerialReads(HANDLE handle) {
+  COMMTIMEOUTS timeouts{};
+  if (!GetCommTimeouts(handle, &timeouts)) {
+    return false;
+  }
+  // The bytes that wait, at once; else the first byte that comes within the time.
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = kSerialStopCheckMilliseconds;
+  return SetCommTimeouts(handle, &timeouts) != 0;
+}
 
 FileKind kindOf(HANDLE handle) {
   switch (GetFileType(handle)) {
@@ -141,6 +169,7 @@ OpenResult openName(std::string_view name, bool writing) {
   }
   const FileKind kind = kindOf(handle);
   std::uint64_t size = 0;
+  const bool serial = kind == FileKind::Stream && !writing && bindSerialReads(handle);
   if (kind == FileKind::Disk) {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(handle, &length)) {
@@ -153,8 +182,9 @@ OpenResult openName(std::string_view name, bool writing) {
       return {nullptr, IoFault::Locked};
     }
   }
-  return {std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size),
-          IoFault::None};
+  return {
+      std::make_unique<WindowsFile>(handle, kind, idOf(handle).value_or(FileId{}), size, serial),
+      IoFault::None};
 }
 
 OpenResult duplicateStandard(DWORD which, FileKind kind) {
@@ -184,6 +214,67 @@ std::string utf8Of(const std::wstring& wide) {
     return WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out, room,
                                nullptr, nullptr);
   });
+}
+
+// The full path of `path` as the system resolves it, without looking at the disk: the current
+// directory before a relative path, "." and ".." parts taken away, and the dots and blanks at
+// the end of the last part dropped. None when the system cannot make one.
+std::optional<std::wstring> fullPathOf(const std::wstring& path) {
+  std::vector<wchar_t> full(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) {
+      return std::nullopt;
+    }
+    if (length < full.size()) {
+      return std::wstring(full.data(), length);
+    }
+    full.resize(length + 1);
+  }
+}
+
+// `path` with each of its parts from `start` on as the directory that holds it spells it, as far
+// as the parts exist: the system finds a name in any letter case, and a short name for the long
+// one, while a link should name the file as it is on the disk.
+std::wstring spelledParts(std::wstring path, std::size_t start) {
+  while (start < path.size()) {
+    std::size_t end = path.find(L'\\', start);
+    if (end == std::wstring::npos) {
+      end = path.size();
+    }
+    if (end > start) {
+      WIN32_FIND_DATAW entry{};
+      const HANDLE search = FindFirstFileW(path.substr(0, end).c_str(), &entry);
+      if (search == INVALID_HANDLE_VALUE) {
+        break;
+      }
+      FindClose(search);
+      const std::wstring_view onDisk(entry.cFileName);
+      path.replace(start, end - start, onDisk);
+      end = start + onDisk.size();
+    }
+    start = end + 1;
+  }
+  return path;
+}
+
+// The length of the root of the full path `full`, the part that names no directory entry: "C:\"
+// or "\\HOST\SHARE\". None for a path of another form (a device's, "\\.\COM1", or one
+// with the "\\?\" prefix), whose parts are not looked up.
+std::optional<std::size_t> rootLength(const std::wstring& full) {
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+    return 3;
+  }
+  if (!full.starts_with(L"\\\\") || full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) {
+    return std::nullopt;
+  }
+  const std::size_t host = full.find(L'\\', 2);
+  if (host == std::wstring::npos) {
+    return std::nullopt;
+  }
+  const std::size_t share = full.find(L'\\', host + 1);
+  return share == std::wstring::npos ? full.size() : share + 1;
 }
 
 // A full path as the path of a file:// URL: C:\WADS\KEEP.TXT is /C:/WADS/KEEP.TXT, and a
@@ -236,6 +327,10 @@ IoFault openFault(DWORD error, bool creating) {
     case ERROR_NOT_READY:
     case ERROR_PIPE_BUSY:
     case ERROR_PIPE_NOT_CONNECTED:
+    // A device with nothing behind it: CON and CONOUT$ in a process without a console, as
+    // /dev/tty without a terminal on POSIX.
+    case ERROR_INVALID_HANDLE:
+    case ERROR_DEV_NOT_EXIST:
       return IoFault::NotReady;
     case ERROR_OPERATION_ABORTED:
       return IoFault::Interrupted;
@@ -298,18 +393,49 @@ std::optional<FileId> RealFileSystem::identify(std::string_view name) {
 
 std::string RealFileSystem::urlPath(std::string_view name) {
   const std::wstring path = wideName(name);
-  std::vector<wchar_t> full(MAX_PATH);
-  for (;;) {
-    const DWORD length =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) {
-      return urlPathOf(path);
-    }
-    if (length < full.size()) {
-      return urlPathOf(std::wstring(full.data(), length));
-    }
-    full.resize(length + 1);
+  std::optional<std::wstring> full = fullPathOf(path);
+  return urlPathOf(full ? spelledOnDisk(std::move(*full)) : path);
+}
+
+std::wstring RealFileSystem::spelledOnDisk(std::wstring full) {
+  const std::optional<std::size_t> root = rootLength(full);
+  if (!root) {
+    return full;
   }
+  if (full[1] == L':') {
+    full[0] = static_cast<wchar_t>(std::towupper(full[0]));
+  }
+  const std::size_t separator = full.rfind(L'\\');
+  if (separator < *root) {
+    return spelledParts(std::move(full), *root);  // a file in the root
+  }
+  // The files of a listing mostly share their directory: it is looked up once.
+  std::wstring directory = full.substr(0, separator);
+  if (directory != typedDirectory_) {
+    directoryOnDisk_ = spelledParts(directory, *root);
+    typedDirectory_ = std::move(directory);
+  }
+  return spelledParts(directoryOnDisk_ + full.substr(separator), directoryOnDisk_.size() + 1);
+}
+
+// The system's full path drops the dots at the end of the name, as the opening does.
+std::optional<std::string> RealFileSystem::nameText(std::string_view name) {
+  std::string text = utf8Of(wideName(name));
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::string RealFileSystem::openedName(std::string_view name) {
+  const std::optional<std::wstring> full = fullPathOf(wideName(name));
+  if (!full) {
+    return std::string(name);
+  }
+  return converted<std::string>(full->size(), [&](char* out, int room) {
+    return WideCharToMultiByte(CP_OEMCP, 0, full->data(), static_cast<int>(full->size()), out, room,
+                               nullptr, nullptr);
+  });
 }
 
 // The keyboard is the console when there is one, else standard input.

@@ -20,8 +20,17 @@ class RealFileSystem : public FileSystem {
   OpenResult openForWriting(std::string_view name) override;
   std::optional<FileId> identify(std::string_view name) override;
   std::string urlPath(std::string_view name) override;
+  std::string openedName(std::string_view name) override;
+  std::optional<std::string> nameText(std::string_view name) override;
   OpenResult openKeyboard() override;
   OpenResult openStandardOutput() override;
+
+ private:
+  // The full path `full` spelled as on the disk, its drive letter in upper case.
+  std::wstring spelledOnDisk(std::wstring full);
+
+  std::wstring typedDirectory_;   // the directory of the last path spelled, as given
+  std::wstring directoryOnDisk_;  // and as on the disk
 };
 
 // `name`, bytes in the OEM code page, as the UTF-16 that the wide API takes.

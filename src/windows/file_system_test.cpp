@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <variant>
@@ -155,6 +159,8 @@ TEST(WindowsFaults, MapsTheSystemsErrorsToTheFileLayersFaults) {
       {ERROR_DISK_FULL, false, IoFault::Failed},
       {ERROR_NOT_READY, false, IoFault::NotReady},
       {ERROR_PIPE_BUSY, false, IoFault::NotReady},
+      {ERROR_INVALID_HANDLE, true, IoFault::NotReady},
+      {ERROR_DEV_NOT_EXIST, false, IoFault::NotReady},
       {ERROR_OPERATION_ABORTED, false, IoFault::Interrupted},
       {ERROR_INVALID_PARAMETER, false, IoFault::Failed},
   };
@@ -220,10 +226,42 @@ TEST_F(WindowsFiles, TakesNamesAsBytesOfTheOemCodePage) {
   // 0x82 is e acute in code page 437; 0x81 u diaeresis.
   EXPECT_EQ(shown(written("CAF\x82-\x81.TXT")), shown(std::string("written")));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / L"CAF\u00e9-\u00fc.TXT"));
-  // A link names it in UTF-8, with slashes and a slash before the drive letter.
+  // A link names it in UTF-8, with slashes and a slash before the drive letter; a listing shows
+  // the name in the same reading.
   EXPECT_EQ(
       files.urlPath("CAF\x82-\x81.TXT"),
       "/" + std::filesystem::absolute(dir.path()).generic_string() + "/CAF\xC3\xA9-\xC3\xBC.TXT");
+  EXPECT_EQ(files.nameText("wads\\CAF\x82-\x81.TXT"), "wads\\CAF\xC3\xA9-\xC3\xBC.TXT");
+}
+
+// The system opens a name in any letter case; a link names the file as the disk spells it, each
+// directory on the way included, as far as the parts exist. The drive letter is upper case.
+TEST_F(WindowsFiles, LinksAFileAsTheDiskSpellsItsName) {
+  dir.write("Wads/Keep.Txt", "keep\r\n");
+  dir.write("Wads/Mines.Txt", "mines\r\n");
+  std::string absolute = std::filesystem::absolute(dir.at("Wads/Keep.Txt")).string();
+  ASSERT_EQ(absolute[1], ':') << absolute;
+  const std::string onDisk = files.urlPath(absolute);
+  ASSERT_EQ(onDisk.substr(0, 3), std::string("/") + absolute[0] + ":") << onDisk;
+  EXPECT_TRUE(onDisk.ends_with("/Wads/Keep.Txt")) << onDisk;
+  std::string lowerCase = absolute;
+  for (char& c : lowerCase) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  const std::pair<std::string, std::string> names[] = {
+      {"wads\\keep.txt", onDisk},
+      {"WADS/KEEP.TXT", onDisk},
+      {".\\wads\\..\\WADS\\keep.TXT", onDisk},
+      {lowerCase, onDisk},
+      // The directory looked up for the last name is another file's.
+      {"WADS\\MINES.TXT", onDisk.substr(0, onDisk.size() - 8) + "Mines.Txt"},
+      // What does not exist stays as given; the parts before it are spelled as on the disk.
+      {"wads\\NONE.TXT", onDisk.substr(0, onDisk.size() - 8) + "NONE.TXT"},
+      {"NODIR\\keep.txt", onDisk.substr(0, onDisk.size() - 13) + "NODIR/keep.txt"},
+  };
+  for (const auto& [name, url] : names) {
+    EXPECT_EQ(files.urlPath(name), url) << name;
+  }
 }
 
 TEST_F(WindowsFiles, OpensTheSystemsDevicesByTheirNames) {
@@ -274,6 +312,47 @@ TEST(WindowsStops, AStopEndsAReadThatWaitsOnAPipe) {
   EXPECT_EQ(pendingStopSignal(), 2);
   clearPendingStopSignal();
   CloseHandle(server);
+}
+
+// A serial port (COM1, and AUX, which is COM1 by another name) may never give a byte; a stop
+// ends the wait all the same. The read runs on a thread of its own, so that a read the stop
+// does not reach fails the test rather than hanging it.
+TEST(WindowsStops, AStopEndsAReadThatWaitsOnASerialPort) {
+  installStopHandlers();
+  for (const char* name : {"COM1", "AUX"}) {
+    clearPendingStopSignal();
+    RealFileSystem files;
+    OpenResult opened = files.openForReading(name);
+    if (opened.file == nullptr) {
+      std::cout << name << ": no serial port here (fault " << static_cast<int>(opened.fault)
+                << ")\n";
+      continue;
+    }
+    EXPECT_EQ(opened.file->kind(), FileKind::Stream) << name;
+    struct Read {
+      std::atomic<bool> done{false};
+      IoResult result;
+    };
+    auto read = std::make_shared<Read>();
+    // The port is closed before the read counts as done: it is open to one handle at a time.
+    std::thread([read, file = std::move(opened.file)]() mutable {
+      char byte = 0;
+      read->result = file->read(&byte, 1);
+      file.reset();
+      read->done = true;
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(read->done) << name << ": the read did not wait";
+    std::raise(SIGINT);
+    const auto start = std::chrono::steady_clock::now();
+    while (!read->done && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(read->done) << name << ": the stop did not end the read";
+    EXPECT_EQ(read->result.fault, IoFault::Interrupted) << name << " " << read->result.bytes;
+    EXPECT_EQ(pendingStopSignal(), 2);
+  }
+  clearPendingStopSignal();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "textio/stop_signals.h"
 #include "windows/file_system.h"
+#include "windows/standard_output.h"
 #include "windows/stop_signals.h"
 
 namespace wadroll {
@@ -36,6 +37,10 @@ constexpr unsigned char kF12Key = 134;
 // are file-wide so that the exit handler and the stop handler's thread can give them back.
 std::atomic<HANDLE> rawInput{nullptr};
 DWORD savedMode = 0;
+
+// Set once a console key has been given to the run: a console held open for a key at the end
+// would then ask for a second one.
+std::atomic<bool> keyGiven{false};
 
 // No line editing and no echo; without processed input Ctrl-C comes as a key record (byte 3)
 // instead of asking for a stop. True when raw mode was entered now, false when it was on
@@ -145,6 +150,38 @@ std::string keyOfRecord(const KEY_EVENT_RECORD& record) {
   return std::string{'\0', static_cast<char>(key)};
 }
 
+bool aloneInItsConsole() {
+  if (!isConsole(GetStdHandle(STD_INPUT_HANDLE)) || !isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    return false;
+  }
+  DWORD processes[2] = {};
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void holdTheConsoleForAKey() {
+  if (keyGiven.load() || pendingStopSignal() != 0) {
+    return;
+  }
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  writeWhole(GetStdHandle(STD_OUTPUT_HANDLE), "Hit any key to close this window");
+  // Whatever came before the prompt is not an answer to it; Ctrl-C is a key here as well.
+  FlushConsoleInputBuffer(input);
+  const bool raw = enterRawMode(input);
+  while (readyBeforeStop(input, INFINITE)) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputA(input, &record, 1, &read) || read == 0) {
+      break;
+    }
+    if (record.EventType == KEY_EVENT && !keyOfRecord(record.Event.KeyEvent).empty()) {
+      break;
+    }
+  }
+  if (raw) {
+    restoreConsoleInput();
+  }
+}
+
 RealKeyboard::RealKeyboard(HANDLE input) : input_(input), console_(isConsole(input)) {
   static const bool restoredAtExit = std::atexit(restoreConsoleInput) == 0;
   static_cast<void>(restoredAtExit);
@@ -219,6 +256,7 @@ std::optional<std::string> RealKeyboard::nextConsoleKey(DWORD milliseconds) {
     if (!key.empty()) {
       repeatsLeft_ = std::max<int>(record.Event.KeyEvent.wRepeatCount, 1) - 1;
       repeatedKey_ = key;
+      keyGiven = true;
       return key;
     }
   }

@@ -23,6 +23,15 @@ std::string keyOfRecord(const KEY_EVENT_RECORD& record);
 // Gives back the input mode that raw mode replaced, if any; safe from any thread and twice.
 void restoreConsoleInput();
 
+// True when standard input and output are a console that no other process shares, as the
+// console that the system opens for a program started by a double click: it closes as soon as
+// the program ends. A console shared with a command prompt counts more than one process.
+bool aloneInItsConsole();
+
+// For the end of a run alone in its console: unless the run took a key or was stopped, shows a
+// prompt and waits for a key, so that what the run showed can be read before the window closes.
+void holdTheConsoleForAKey();
+
 class RealKeyboard : public Keyboard {
  public:
   explicit RealKeyboard(HANDLE input = GetStdHandle(STD_INPUT_HANDLE));

@@ -1,5 +1,7 @@
 #include "textio/platform.h"
 
+#include <cstdlib>
+
 #include "windows/clock.h"
 #include "windows/collection_files.h"
 #include "windows/display.h"
@@ -17,6 +19,11 @@ namespace wadroll {
 // is the display's business: it shows code page 437 for as long as the display lives.
 RealPlatform setUpPlatform() {
   installStopHandlers();
+  // Registered before the keyboard gives back the console's input mode at exit, so that it runs
+  // after that.
+  if (aloneInItsConsole()) {
+    std::atexit(holdTheConsoleForAKey);
+  }
   RealPlatform platform;
   platform.files = std::make_unique<RealFileSystem>();
   platform.output = std::make_unique<RealStandardOutput>();
