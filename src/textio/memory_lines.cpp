@@ -11,13 +11,16 @@ bool MemoryLines::next(std::string_view& line) {
     return false;
   }
   start_ = next_;
-  const char* const begin = data_.data() + start_;
-  const std::size_t rest = data_.size() - start_;
-  const void* cr = std::memchr(begin, '\r', rest);
-  const void* lf = std::memchr(begin, '\n', cr ? static_cast<const char*>(cr) - begin : rest);
-  const char* endAt = lf ? static_cast<const char*>(lf)
-                         : (cr ? static_cast<const char*>(cr) : data_.data() + data_.size());
-  end_ = static_cast<std::size_t>(endAt - data_.data());
+  // The next CR and the next LF are each searched for once and kept until a line passes them,
+  // so that text of lone LFs (or lone CRs) is not searched to its end for the other at every
+  // line: the cut takes time in proportion to the text.
+  if (nextCr_ == kUnsearched || nextCr_ < start_) {
+    nextCr_ = find('\r');
+  }
+  if (nextLf_ == kUnsearched || nextLf_ < start_) {
+    nextLf_ = find('\n');
+  }
+  end_ = std::min(nextCr_, nextLf_);
   next_ = end_ + 1;
   if (end_ < data_.size() && data_[end_] == '\r' && next_ < data_.size() && data_[next_] == '\n') {
     ++next_;
@@ -30,6 +33,12 @@ bool MemoryLines::next(std::string_view& line) {
     line = withoutZeros_;
   }
   return true;
+}
+
+std::size_t MemoryLines::find(char lineEnd) const {
+  const void* found = std::memchr(data_.data() + start_, lineEnd, data_.size() - start_);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_.data())
+               : data_.size();
 }
 
 }  // namespace wadroll
