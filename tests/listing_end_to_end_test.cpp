@@ -539,6 +539,23 @@ TEST(Lint, AMissingListLeavesTheReportAloneAndExitsWithItsNumber) {
   EXPECT_EQ(dir.read("LINT.TXT"), "old report\n");
 }
 
+// A list that never ends, of random bytes: the run ends once the list has given 1 MiB, as a
+// description file from a device does, and its report lines show every control byte escaped
+// and every other byte as UTF-8.
+TEST(Lint, AListOfRandomBytesFromADeviceEnds) {
+  TempDir dir;
+  const auto result = runIn(dir, {"/dev/urandom", "LINT.TXT", "/LINT"});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 57);
+  const std::string report = dir.read("LINT.TXT");
+  EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 1000);
+  EXPECT_TRUE(isValidUtf8(report));
+  EXPECT_TRUE(std::none_of(report.begin(), report.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\n') || byte == 0x7F;
+  }));
+}
+
 // The counts of each kind of problem in the report on the real corpus, from the table of
 // docs/lint.md: its rows "| `tag` | count | ... |".
 std::map<std::string, int> documentedCounts() {
@@ -568,6 +585,8 @@ TEST(Lint, ReportsTheRealCorpusAsItsDocumentationCountsIt) {
   EXPECT_EQ(result.exitStatus, 1);
   const std::string report = dir.read("LINT.TXT");
   EXPECT_EQ(report.find('\r'), std::string::npos);
+  // Files in code page 437 and Windows-1252 among them, read as such.
+  EXPECT_TRUE(isValidUtf8(report));
 
   std::map<std::string, int> counts;
   std::vector<std::string> reportLines;

@@ -284,6 +284,54 @@ TEST(HugeInput, AMillionListLinesTakeNoMoreMemoryThanAThousand) {
               runs[1].seconds / 1e5 * 1e6, runs[2].seconds / 1e6 * 1e6);
 }
 
+// /LINT looks at a file's lines one at a time and keeps none of them: a file of nothing but line
+// feeds takes memory in proportion to its bytes, not to its lines, and the file after it is
+// reported too.
+TEST(HugeInput, LintTakesMemoryInProportionToAFileNotToItsLines) {
+  TempDir dir;
+  const long long size = 16 * kMiB;
+  writeRepeated(dir.at("LINES.TXT"), "\n", size);
+  dir.write("KEEP.TXT", kKeep);
+  dir.write("LINT.LST", "LINES.TXT\r\nKEEP.TXT\r\n");
+  const long baseline = baselinePeakKiB(dir);
+  const Measured run = runMeasured({"LINT.LST", "LINT.TXT", "/LINT"}, dir.path());
+  report("/LINT of 16 MiB of line feeds", run, baseline);
+  EXPECT_EQ(run.status, 1);
+  const std::string lint = dir.read("LINT.TXT");
+  EXPECT_NE(lint.find("\nKEEP.TXT:1:1: Single player: neither reading finds"), std::string::npos);
+  EXPECT_TRUE(lint.ends_with("\n2 files listed, 2 read, 0 clean; 16 problems\n")) << lint;
+  // The file's bytes once, and the readers' blocks.
+  expectFlatMemory(run.peakKiB, baseline, static_cast<long>(size / 1024) + kFlatKiB);
+}
+
+// A file too large for the memory the run may have is one line of the report, which goes on
+// with the next file. A sparse file of zero bytes is read quickly by both readings (they drop
+// zero bytes), so only the look at its bytes needs the memory.
+TEST(HugeInput, LintReportsAFileTooLargeForItsMemoryAndGoesOn) {
+  if (!kPeakMemoryMeaningful) {
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+  }
+  TempDir dir;
+  const int fd = open(dir.at("ZEROS.TXT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 48 * kMiB), 0);
+  close(fd);
+  dir.write("KEEP.TXT", kKeep);
+  dir.write("LINT.LST", "ZEROS.TXT\r\nKEEP.TXT\r\n");
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  // 40,000 KiB of address space: the program and its buffers, not the 48 MiB.
+  const testing::ProcessResult result = testing::runProcess(
+      {"/bin/sh", "-c", "ulimit -v 40000 && exec \"$0\" LINT.LST LINT.TXT /LINT", wadrollBinary()},
+      options);
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string lint = dir.read("LINT.TXT");
+  EXPECT_TRUE(lint.starts_with(
+      "LINT.LST:1:1: ZEROS.TXT: is too large for the memory the report may take [unreadable]\n"))
+      << visible(lint.substr(0, 200));
+  EXPECT_TRUE(lint.ends_with("\n2 files listed, 1 read, 0 clean; 7 problems\n")) << lint;
+}
+
 // A description file that is a pipe or a character device: each ends clearly and soon, never
 // waits for ever. A pipe without a writer has ended; a device that sends zero bytes or bytes
 // without a line end fails like any over-long line; one that sends lines for ever (as

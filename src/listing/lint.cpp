@@ -1,12 +1,14 @@
 #include "listing/lint.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <utility>
 
 #include "loose/template_lines.h"
 #include "textio/ascii.h"
+#include "textio/memory_lines.h"
 #include "textio/text_reader.h"
 
 namespace wadroll {
@@ -14,34 +16,52 @@ namespace {
 
 constexpr char kEndMark = '\x1a';  // Ctrl-Z: the data of a disk file ends at the first one
 
-// A line as the line reader hands it out (zero bytes dropped), and as the loose reading sees it.
+// A line as the line reader hands it out (zero bytes dropped), and as the loose reading sees it,
+// copied out of the data so that it outlives the cut that found it. The loose grammar sees no
+// more of a line than the line reader would hand out, so that a line of many tabs cannot make
+// its expansion many times the size of the file.
 struct Line {
+  std::size_t number = 0;  // from 1
   std::string text;
-  std::string expandedStore;
-  std::string_view expanded;
+  std::string expanded;
 };
 
-// The lines of `data` as the line reader cuts them: CR LF, a lone CR and a lone LF each end a
-// line, and a line end after the last line makes no further one.
-std::vector<Line> linesOf(std::string_view data) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < data.size()) {
-    std::size_t end = data.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = data.size();
-    }
-    Line& line = lines.emplace_back();
-    std::remove_copy(data.begin() + start, data.begin() + end, std::back_inserter(line.text), '\0');
-    start = end + 1;
-    if (end < data.size() && data[end] == '\r' && start < data.size() && data[start] == '\n') {
-      ++start;
-    }
+std::string_view expandedOf(std::string_view text, std::string& store) {
+  return loose::tabsExpanded(text.substr(0, std::min(text.size(), kLongestLine + 1)), store);
+}
+
+// U+FFFD, which appendAsUtf8 gives for a byte that is no character.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the UTF-8 character `text` starts with, or 0 when it starts with none.
+std::size_t utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return length <= text.size() && isValidUtf8(text.substr(0, length)) ? length : 0;
+}
+
+char32_t codePointOf(std::string_view character) {
+  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(character[k] & 0x3F); };
+  const auto lead = static_cast<unsigned char>(character[0]);
+  switch (character.size()) {
+    case 2:
+      return (char32_t{lead} & 0x1F) << 6 | byte(1);
+    case 3:
+      return (char32_t{lead} & 0x0F) << 12 | byte(1) << 6 | byte(2);
+    case 4:
+      return (char32_t{lead} & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3);
+    default:
+      return lead;
   }
-  for (Line& line : lines) {
-    line.expanded = loose::tabsExpanded(line.text, line.expandedStore);
-  }
-  return lines;
+}
+
+// The characters that act on a line rather than stand in it: the C1 controls (U+009B starts an
+// escape sequence on some terminals, U+0085 ends a line for some tools), the line and paragraph
+// separators, and the marks that make text run right to left, which would reorder the rest of
+// a report line around them.
+bool isHiddenControl(char32_t point) {
+  return (point >= 0x80 && point < 0xA0) || point == 0x061C || point == 0x200E || point == 0x200F ||
+         (point >= 0x2028 && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
 
 // Line and column, from 1, of byte `offset` of `data`.
@@ -80,15 +100,22 @@ bool isLetterOrDigit(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c);
 }
 
-// A value in a message: quoted, and cut after kMostQuoted bytes, so that a report line stays
-// readable whatever the file holds.
+// A value in a message: quoted, shown as reportText shows it, and cut after kMostQuoted bytes
+// of the file (not inside a UTF-8 character), so that a report line stays readable whatever the
+// file holds.
 constexpr std::size_t kMostQuoted = 80;
-std::string quoted(std::string_view text) {
+std::string quoted(std::string_view text, TextEncoding encoding) {
   if (text.empty()) {
     return "nothing";
   }
-  return "\"" + std::string(text.substr(0, kMostQuoted)) +
-         (text.size() > kMostQuoted ? "...\"" : "\"");
+  std::size_t cut = std::min(text.size(), kMostQuoted);
+  if (encoding == TextEncoding::Utf8) {
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+  }
+  return "\"" + reportText(text.substr(0, cut), encoding, true) +
+         (cut < text.size() ? "...\"" : "\"");
 }
 
 // The byte of `text` (from 0) that stands in column `expandedAt` (from 0) once tabs are
@@ -133,7 +160,7 @@ struct FieldRule {
   std::string_view name;  // the usual label, for a field no line holds
   std::string_view what;  // as a message names it
   std::string_view key;   // the classic reading's
-  loose::Field field;      // the loose reading's
+  loose::Field field;     // the loose reading's
   Shape shape;
   std::string WadEntry::*member;  // the text, or the flags that hold `flag`
   std::string_view flag;
@@ -141,7 +168,8 @@ struct FieldRule {
 
 constexpr FieldRule kRules[] = {
     {"Title", "the title", "title", loose::Field::Title, Shape::Text, &WadEntry::title, ""},
-    {"File name", "the file name", "filen", loose::Field::FileName, Shape::Text, &WadEntry::fileName, ""},
+    {"File name", "the file name", "filen", loose::Field::FileName, Shape::Text,
+     &WadEntry::fileName, ""},
     {"Episode", "the episode", "episo", loose::Field::Map, Shape::Text, &WadEntry::episode, ""},
     {"Single player", "the single player answer", "singl", loose::Field::SinglePlayer, Shape::Flag,
      &WadEntry::playModes, "S "},
@@ -155,33 +183,26 @@ constexpr FieldRule kRules[] = {
      &WadEntry::newContent, "NG "},
     {"New music", "the new music answer", "new m", loose::Field::Music, Shape::Flag,
      &WadEntry::newContent, "NM "},
-    {"Description", "the description", "descr", loose::Field::Description, Shape::Description, nullptr,
-     ""},
+    {"Description", "the description", "descr", loose::Field::Description, Shape::Description,
+     nullptr, ""},
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kRuleCount = std::size(kRules);
 
-// The first line that the classic reading takes for `key`: its first five bytes, A to Z folded,
-// are the key.
-std::size_t classicLineOf(const std::vector<Line>& lines, std::string_view key) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view text = lines[i].text;
-    if (text.size() >= KeyLength && std::equal(key.begin(), key.end(), text.begin(),
-                                               [](char k, char c) { return k == asciiLower(c); })) {
-      return i;
-    }
-  }
-  return kNone;
+// Whether the classic reading takes `text` for `key`: its first five bytes, A to Z folded, are
+// the key.
+bool startsWithKey(std::string_view text, std::string_view key) {
+  return text.size() >= KeyLength && std::equal(key.begin(), key.end(), text.begin(),
+                                                [](char k, char c) { return k == asciiLower(c); });
 }
 
-std::size_t looseLineOf(const std::vector<Line>& lines, loose::Field field) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (loose::labelLineOf(lines[i].expanded).field == field) {
-      return i;
-    }
-  }
-  return kNone;
-}
+// Where a line lies in the data: its number (0 for none) and its first byte.
+struct Spot {
+  std::size_t number = 0;
+  std::size_t start = 0;
+  bool found() const { return number != 0; }
+};
 
 // The label of a line as its author wrote it: the text before the colon, marks and blanks off.
 std::string labelOf(std::string_view expanded, std::size_t colon) {
@@ -217,16 +238,21 @@ class Linter {
       : describeHighBytes_(describeHighBytes),
         bytes_(bytes),
         dataEnd_(std::min(bytes.find(kEndMark), bytes.size())),
-        lines_(linesOf(bytes.substr(0, dataEnd_))),
+        data_(bytes.substr(0, dataEnd_)),
         readings_(readings) {}
 
   std::vector<LintFinding> findings() && {
+    survey();
     lookAtBytes();
     if (readings_.classicFailure) {
       lookAtClassicFailure(*readings_.classicFailure);
-    } else {
-      for (const FieldRule& rule : kRules) {
-        lookAtField(rule);
+    }
+    if (readings_.looseFailure) {
+      lookAtLooseFailure(*readings_.looseFailure);
+    }
+    if (!readings_.classicFailure && !readings_.looseFailure) {
+      for (std::size_t r = 0; r < kRuleCount; ++r) {
+        lookAtField(kRules[r], classicSpots_[r], looseSpots_[r]);
       }
     }
     std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
@@ -241,14 +267,59 @@ class Linter {
     found_.push_back({line, column, kind, std::move(field), std::move(message)});
   }
 
+  std::string quote(std::string_view text) const { return quoted(text, encoding_); }
+
+  // One pass over the lines, keeping none of them: the first line that each reading takes for
+  // each field, the lines too long for the line reader, how many lines there are, and what
+  // their bytes say of the character set they were written in.
+  void survey() {
+    MemoryLines lines(data_);
+    std::string store;
+    EncodingEvidence evidence;
+    std::string_view text;
+    while (lines.next(text)) {
+      const Spot here{lines.lineNumber(), lines.lineStart()};
+      if (text.size() > kLongestLine) {
+        longLine_ = true;
+        add(here.number, kLongestLine + 1, LintKind::LongLine, "Text",
+            "this line holds " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kLongestLine) +
+                " a line may hold; a reading that gets to it fails with \"Illegal function "
+                "call\" (error 5), which ends a listing");
+      }
+      addEvidence(evidence, text);
+      const loose::Field field = loose::labelLineOf(expandedOf(text, store)).field;
+      for (std::size_t r = 0; r < kRuleCount; ++r) {
+        if (!classicSpots_[r].found() && startsWithKey(text, kRules[r].key)) {
+          classicSpots_[r] = here;
+        }
+        if (!looseSpots_[r].found() && field == kRules[r].field) {
+          looseSpots_[r] = here;
+        }
+      }
+    }
+    lineCount_ = lines.lineNumber();
+    encoding_ = chosenEncoding(evidence);
+  }
+
+  // The line at `spot`, cut again from the data.
+  Line lineAt(Spot spot) const {
+    MemoryLines lines(data_, spot.start, spot.number - 1);
+    std::string_view text;
+    lines.next(text);
+    Line line{spot.number, std::string(text), {}};
+    std::string store;
+    line.expanded = expandedOf(line.text, store);
+    return line;
+  }
+
   void lookAtBytes() {
-    const std::string_view data = bytes_.substr(0, dataEnd_);
     std::size_t zeros = 0;
     std::size_t firstZero = kNone;
     std::size_t high = 0;
     std::size_t firstHigh = kNone;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(data[i]);
+    for (std::size_t i = 0; i < data_.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(data_[i]);
       if (byte == 0 && zeros++ == 0) {
         firstZero = i;
       } else if (byte > 127 && high++ == 0) {
@@ -258,10 +329,10 @@ class Linter {
     if (high > 0) {
       const auto [line, column] = positionOf(bytes_, firstHigh);
       char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(data[firstHigh]));
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(data_[firstHigh]));
       add(line, column, LintKind::HighBytes, "Text",
           std::to_string(high) + (high == 1 ? " byte" : " bytes") + " above 127, the first here (" +
-              hex + "), which a listing copies unchanged; " + describeHighBytes_(data, readings_));
+              hex + "), which a listing copies unchanged; " + describeHighBytes_(data_, readings_));
     }
     if (zeros > 0) {
       const auto [line, column] = positionOf(bytes_, firstZero);
@@ -277,55 +348,57 @@ class Linter {
           "a Ctrl-Z (byte 26) ends the file here for both readings; the " + std::to_string(after) +
               (after == 1 ? " byte" : " bytes") + " after it are never read");
     }
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const std::size_t length = lines_[i].text.size();
-      if (length > kLongestLine) {
-        add(i + 1, kLongestLine + 1, LintKind::LongLine, "Text",
-            "this line holds " + std::to_string(length) + " bytes, more than the " +
-                std::to_string(kLongestLine) +
-                " a line may hold; a reading that gets to it fails with \"Illegal function "
-                "call\" (error 5), which ends a listing");
-      }
-    }
+  }
+
+  static std::string failureText(ErrorNumber number) {
+    return "fails with \"" + std::string(errorMessage(number)) + "\" (error " +
+           std::to_string(static_cast<int>(number)) + ")";
   }
 
   void lookAtClassicFailure(ErrorNumber number) {
-    if (number == ErrorNumber::IllegalFunctionCall &&
-        std::any_of(lines_.begin(), lines_.end(),
-                    [](const Line& line) { return line.text.size() > kLongestLine; })) {
+    if (number == ErrorNumber::IllegalFunctionCall && longLine_) {
       return;  // the long line says it
     }
     const std::string failure =
-        "the classic reading fails with \"" + std::string(errorMessage(number)) + "\" (error " +
-        std::to_string(static_cast<int>(number)) + "), which ends a listing";
+        "the classic reading " + failureText(number) + ", which ends a listing";
     if (number != ErrorNumber::InputPastEndOfFile) {
       add(1, 1, LintKind::ClassicFails, "File", failure);
-    } else if (classicLineOf(lines_, "descr") == kNone) {
+    } else if (!classicSpots_[kRuleCount - 1].found()) {
       add(1, 1, LintKind::ClassicFails, "File", "the file holds no line; " + failure);
     } else {
-      add(lines_.size(), 1, LintKind::ClassicFails, "Description",
+      add(lineCount_, 1, LintKind::ClassicFails, "Description",
           "the description runs into the end of the file; " + failure +
               "; an empty line after the description mends this");
     }
   }
 
-  void lookAtField(const FieldRule& rule) {
+  // The loose reading fails only on a line too long, which says so; whatever else stopped it
+  // stopped the look at the fields too, and is said here.
+  void lookAtLooseFailure(ErrorNumber number) {
+    if (number == ErrorNumber::IllegalFunctionCall && longLine_) {
+      return;
+    }
+    add(1, 1, LintKind::Unreadable, "File",
+        "the loose reading " + failureText(number) + ", which ends a /TIDY listing");
+  }
+
+  void lookAtField(const FieldRule& rule, Spot classicSpot, Spot looseSpot) {
     const WadEntry& classic = readings_.classic;
     const WadEntry& loose = readings_.loose;
-    const std::size_t classicLine = classicLineOf(lines_, rule.key);
-    const std::size_t looseLine = looseLineOf(lines_, rule.field);
-    if (classicLine == kNone && looseLine == kNone) {
+    if (!classicSpot.found() && !looseSpot.found()) {
       add(1, 1, LintKind::Missing, std::string(rule.name),
           "neither reading finds " + std::string(rule.what));
       return;
     }
     std::string field(rule.name);
+    Line looseLine;
     std::string_view looseValue;
     std::size_t looseValueAt = 0;  // its column in the expanded line, from 0
-    if (looseLine != kNone) {
-      const std::string_view expanded = lines_[looseLine].expanded;
+    if (looseSpot.found()) {
+      looseLine = lineAt(looseSpot);
+      const std::string_view expanded = looseLine.expanded;
       const loose::LabelLine label = loose::labelLineOf(expanded);
-      field = labelOf(expanded, label.colon);
+      field = reportText(labelOf(expanded, label.colon), encoding_);
       looseValue = label.valueIn(expanded);
       looseValueAt = looseValue.empty() ? expanded.size() : looseValue.data() - expanded.data();
     }
@@ -339,10 +412,10 @@ class Linter {
     if (rule.shape == Shape::Flag) {
       const bool classicOn = (classic.*rule.member).find(rule.flag) != std::string::npos;
       const bool looseOn = (loose.*rule.member).find(rule.flag) != std::string::npos;
-      if (looseLine != kNone && !looseValue.empty() && !isPlainAnswer(looseValue)) {
-        const Placement at = placementOf(lines_[looseLine], looseValueAt, "the answer");
-        add(looseLine + 1, at.column, LintKind::UnclearAnswer, field,
-            quoted(looseValue) + " is neither yes nor no; " +
+      if (looseSpot.found() && !looseValue.empty() && !isPlainAnswer(looseValue)) {
+        const Placement at = placementOf(looseLine, looseValueAt, "the answer");
+        add(looseSpot.number, at.column, LintKind::UnclearAnswer, field,
+            quote(looseValue) + " is neither yes nor no; " +
                 (classicOn == looseOn
                      ? "both readings count it as " + std::string(yesOrNo(looseOn))
                      : "the loose reading counts it as " + std::string(yesOrNo(looseOn)) +
@@ -360,12 +433,12 @@ class Linter {
       // A description whose label line holds no text starts on a later line; when both readings
       // take the same label line, the lines below it say what each takes of them.
       const std::string_view looseText =
-          rule.shape == Shape::Text  ? std::string_view(loose.*rule.member)
-          : classicLine == looseLine ? looseValue
-                                     : std::string_view(loose.description[0]);
+          rule.shape == Shape::Text                ? std::string_view(loose.*rule.member)
+          : classicSpot.number == looseSpot.number ? looseValue
+                                                   : std::string_view(loose.description[0]);
       same = classicValue == looseText;
-      classicShows = "takes " + quoted(classicValue);
-      looseShows = quoted(looseText);
+      classicShows = "takes " + quote(classicValue);
+      looseShows = quote(looseText);
       if (!same && !classicValue.empty() && looseText.size() > classicValue.size() &&
           looseText.ends_with(classicValue) &&
           isLetterOrDigit(looseText[looseText.size() - classicValue.size() - 1]) &&
@@ -378,110 +451,129 @@ class Linter {
     }
 
     if (!same) {
-      if (classicLine == kNone) {
-        const Placement at = placementOf(lines_[looseLine], looseValueAt, "the value");
-        add(looseLine + 1, at.column, LintKind::LooseOnly, field,
+      if (!classicSpot.found()) {
+        const Placement at = placementOf(looseLine, looseValueAt, "the value");
+        add(looseSpot.number, at.column, LintKind::LooseOnly, field,
             "only the loose reading finds " + std::string(rule.what) + " (" + looseShows +
                 "); the classic reading never sees this label and " + std::string(classicDefault));
-      } else if (looseLine == kNone) {
-        add(classicLine + 1, 1, LintKind::ClassicOnly, std::string(rule.name),
+      } else if (!looseSpot.found()) {
+        const Line classicLine = lineAt(classicSpot);
+        add(classicSpot.number, 1, LintKind::ClassicOnly, std::string(rule.name),
             "the classic reading takes this line for " + std::string(rule.what) +
-                " because it begins with \"" + lines_[classicLine].text.substr(0, KeyLength) +
+                " because it begins with \"" +
+                reportText(std::string_view(classicLine.text).substr(0, KeyLength), encoding_,
+                           true) +
                 "\", and " + classicShows + "; the loose reading knows no such label here");
       } else {
-        const Placement at = placementOf(lines_[looseLine], looseValueAt, "the value");
+        const Placement at = placementOf(looseLine, looseValueAt, "the value");
         std::string message = at.phrase.empty() ? "" : at.phrase + "; ";
         message += "the classic reading " + classicShows;
-        if (classicLine != looseLine) {
-          message += " from line " + std::to_string(classicLine + 1);
+        if (classicSpot.number != looseSpot.number) {
+          message += " from line " + std::to_string(classicSpot.number);
         }
         message += rule.shape == Shape::Flag ? ", the loose one as " : ", the loose one ";
         message += looseShows;
-        add(looseLine + 1, at.column, LintKind::Differs, field, message);
+        add(looseSpot.number, at.column, LintKind::Differs, field, message);
       }
     }
-    if (rule.shape == Shape::Description && classicLine == looseLine) {
-      lookAtDescription(looseLine, looseValue.empty());
+    if (rule.shape == Shape::Description && classicSpot.number == looseSpot.number) {
+      lookAtDescription(looseSpot, looseValue.empty());
     }
   }
 
-  // The lines after the description's label line, as each reading takes them.
-  void lookAtDescription(std::size_t labelLine, bool textBelow) {
+  // The lines after the description's label line, as each reading takes them: the few the
+  // classic reading takes are kept, and of the loose reading's paragraph, which may go on for
+  // ever, only where it starts and how long it is.
+  void lookAtDescription(Spot label, bool textBelow) {
     // The classic reading takes every line from the next on, until a line shorter than 27
     // columns (which it keeps whole) or 20 lines in all.
-    std::size_t classicEnd = labelLine + 1;  // one past its last line
-    while (classicEnd < lines_.size() && classicEnd - labelLine < DescriptionSlots) {
-      if (lines_[classicEnd++].text.size() < ValueColumn) {
-        break;
-      }
-    }
+    std::vector<Line> classicLines;
+    bool classicTakes = true;
     // The loose reading's paragraph, with the blank lines before it when the label line held no
     // text; its lines past the 20th are not listed.
-    struct Taken {
-      std::size_t line;
-      std::string_view text;
-    };
-    std::vector<Taken> paragraph;
-    for (std::size_t i = labelLine + 1; i < lines_.size(); ++i) {
-      std::string_view text;
-      if (loose::continuationText(lines_[i].expanded, text)) {
-        paragraph.push_back({i, text});
-      } else if (!(textBelow && paragraph.empty() && trimmed(lines_[i].expanded).empty())) {
-        break;
+    std::size_t paragraphFirst = 0;  // its first line's number
+    std::size_t paragraphSize = 0;
+    bool paragraphGoesOn = true;
+    MemoryLines lines(data_, label.start, label.number - 1);
+    std::string_view text;
+    lines.next(text);  // the label line
+    std::string store;
+    while ((classicTakes || paragraphGoesOn) && lines.next(text)) {
+      const std::string_view expanded = expandedOf(text, store);
+      if (classicTakes) {
+        classicLines.push_back({lines.lineNumber(), std::string(text), std::string(expanded)});
+        classicTakes = text.size() >= ValueColumn && classicLines.size() + 1 < DescriptionSlots;
+      }
+      if (paragraphGoesOn) {
+        std::string_view continued;
+        if (loose::continuationText(expanded, continued)) {
+          paragraphFirst = paragraphSize++ == 0 ? lines.lineNumber() : paragraphFirst;
+        } else if (!(textBelow && paragraphSize == 0 && trimmed(expanded).empty())) {
+          paragraphGoesOn = false;
+        }
       }
     }
+    // One past the number of the classic reading's last line.
+    const std::size_t classicEnd = label.number + 1 + classicLines.size();
+    const auto classicLine = [&](std::size_t number) -> const Line& {
+      return classicLines[number - label.number - 1];
+    };
+    const auto inParagraph = [&](std::size_t number) {
+      return number >= paragraphFirst && number < paragraphFirst + paragraphSize;
+    };
+
     const std::size_t firstSlot = textBelow ? 1 : 2;
-    const std::size_t kept = std::min(paragraph.size(), DescriptionSlots + 1 - firstSlot);
-    if (paragraph.size() > kept) {
-      add(paragraph[kept].line + 1, 1, LintKind::DescriptionTooLong, "Description",
-          "the description goes on for " + std::to_string(paragraph.size() + firstSlot - 1) +
-              " lines; a listing keeps 20, so lines " + std::to_string(paragraph[kept].line + 1) +
-              " to " + std::to_string(paragraph.back().line + 1) + " are left out");
+    const std::size_t kept = std::min(paragraphSize, DescriptionSlots + 1 - firstSlot);
+    if (paragraphSize > kept) {
+      add(paragraphFirst + kept, 1, LintKind::DescriptionTooLong, "Description",
+          "the description goes on for " + std::to_string(paragraphSize + firstSlot - 1) +
+              " lines; a listing keeps 20, so lines " + std::to_string(paragraphFirst + kept) +
+              " to " + std::to_string(paragraphFirst + paragraphSize - 1) + " are left out");
     }
 
     for (std::size_t k = 0; k < kept; ++k) {
-      const Taken& taken = paragraph[k];
-      if (taken.line >= classicEnd) {
-        const std::size_t last = classicEnd - 1;
-        const std::string_view text = lines_[last].text;
+      const std::size_t number = paragraphFirst + k;
+      if (number >= classicEnd) {
+        const Line& last = classicLine(classicEnd - 1);
         const std::string why =
-            trimmed(lines_[last].expanded).empty()
+            trimmed(last.expanded).empty()
                 ? "this blank line ends the description for the classic reading"
-            : text.size() < ValueColumn
+            : last.text.size() < ValueColumn
                 ? "this line is shorter than 27 columns, so the classic reading ends the "
                   "description with it"
                 : "the classic reading ends the description here, after 20 lines";
         const std::size_t more = kept - k;
-        add(last + 1, 1, LintKind::DescriptionEndsEarly, "Description",
+        add(last.number, 1, LintKind::DescriptionEndsEarly, "Description",
             why + "; the loose reading takes " + std::to_string(more) +
                 (more == 1 ? " more line" : " more lines") + ", to line " +
-                std::to_string(paragraph[kept - 1].line + 1));
+                std::to_string(paragraphFirst + kept - 1));
         break;
       }
-      const std::string_view classicText = classicDescriptionText(lines_[taken.line].text);
-      if (classicText != taken.text) {
-        const std::size_t expandedAt = taken.text.data() - lines_[taken.line].expanded.data();
-        const Placement at = placementOf(lines_[taken.line], expandedAt, "the text");
+      const Line& line = classicLine(number);
+      std::string_view taken;
+      loose::continuationText(line.expanded, taken);
+      const std::string_view classicText = classicDescriptionText(line.text);
+      if (classicText != taken) {
+        const std::size_t expandedAt = taken.data() - line.expanded.data();
+        const Placement at = placementOf(line, expandedAt, "the text");
         std::string message = at.phrase.empty() ? "" : at.phrase + "; ";
-        if (taken.text.size() > classicText.size() && taken.text.ends_with(classicText)) {
+        if (taken.size() > classicText.size() && taken.ends_with(classicText)) {
           message += "the classic reading drops " +
-                     quoted(taken.text.substr(0, taken.text.size() - classicText.size()));
+                     quote(taken.substr(0, taken.size() - classicText.size()));
         } else {
-          message += "the classic reading takes " + quoted(classicText) + ", the loose one " +
-                     quoted(taken.text);
+          message +=
+              "the classic reading takes " + quote(classicText) + ", the loose one " + quote(taken);
         }
-        add(taken.line + 1, at.column, LintKind::DescriptionCut, "Description", message);
+        add(number, at.column, LintKind::DescriptionCut, "Description", message);
       }
     }
 
     // Lines the classic reading takes that are no part of the paragraph, one finding for each
     // run of them.
-    for (std::size_t i = labelLine + 1; i < classicEnd;) {
-      const auto overruns = [&](std::size_t at) {
-        return !classicDescriptionText(lines_[at].text).empty() &&
-               std::none_of(paragraph.begin(), paragraph.end(),
-                            [at](const Taken& taken) { return taken.line == at; });
-      };
+    const auto overruns = [&](std::size_t number) {
+      return !classicDescriptionText(classicLine(number).text).empty() && !inParagraph(number);
+    };
+    for (std::size_t i = label.number + 1; i < classicEnd;) {
       if (!overruns(i)) {
         ++i;
         continue;
@@ -490,12 +582,12 @@ class Linter {
       while (end < classicEnd && overruns(end)) {
         ++end;
       }
-      const std::string first = quoted(classicDescriptionText(lines_[i].text));
-      add(i + 1, 1, LintKind::DescriptionOverrun, "Description",
+      const std::string first = quote(classicDescriptionText(classicLine(i).text));
+      add(i, 1, LintKind::DescriptionOverrun, "Description",
           (end == i + 1
                ? "the classic reading takes this line into the description, as " + first
-               : "the classic reading takes lines " + std::to_string(i + 1) + " to " +
-                     std::to_string(end) + " into the description, the first as " + first) +
+               : "the classic reading takes lines " + std::to_string(i) + " to " +
+                     std::to_string(end - 1) + " into the description, the first as " + first) +
               "; an empty line before " + (end == i + 1 ? "it" : "them") + " ends the description");
       i = end;
     }
@@ -504,32 +596,15 @@ class Linter {
   HighBytesNote describeHighBytes_;
   std::string_view bytes_;
   std::size_t dataEnd_;
-  std::vector<Line> lines_;
+  std::string_view data_;  // the bytes before the first Ctrl-Z
   const FileReadings& readings_;
+  std::array<Spot, kRuleCount> classicSpots_{};
+  std::array<Spot, kRuleCount> looseSpots_{};
+  std::size_t lineCount_ = 0;
+  bool longLine_ = false;
+  TextEncoding encoding_ = TextEncoding::Utf8;
   std::vector<LintFinding> found_;
 };
-
-bool isValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x06 ? 2
-                         : (lead >> 4) == 0x0E ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > bytes.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
-        return false;
-      }
-    }
-    i += length;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -575,9 +650,60 @@ std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadi
 }
 
 std::string reportLine(std::string_view path, const LintFinding& finding) {
-  return std::string(path) + ":" + std::to_string(finding.line) + ":" +
+  return reportPath(path) + ":" + std::to_string(finding.line) + ":" +
          std::to_string(finding.column) + ": " + finding.field + ": " + finding.message + " [" +
          std::string(lintKindName(finding.kind)) + "]";
+}
+
+std::string reportText(std::string_view bytes, TextEncoding encoding, bool inQuotes) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  const auto escape = [&shown](std::string_view these) {
+    for (const char c : these) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      shown += hex;
+    }
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(bytes.substr(i++, 1));
+    } else if (byte < 0x80) {
+      if (inQuotes && (byte == '"' || byte == '\\')) {
+        shown += '\\';
+      }
+      shown += static_cast<char>(byte);
+      ++i;
+    } else if (encoding == TextEncoding::Utf8) {
+      const std::size_t length = utf8Length(bytes.substr(i));
+      if (length == 0) {
+        escape(bytes.substr(i++, 1));
+      } else {
+        const std::string_view character = bytes.substr(i, length);
+        if (isHiddenControl(codePointOf(character))) {
+          escape(character);
+        } else {
+          shown += character;
+        }
+        i += length;
+      }
+    } else {
+      // Every byte above 127 is a character of code page 437; five are none of Windows-1252.
+      const std::size_t before = shown.size();
+      appendAsUtf8(shown, bytes.substr(i, 1), encoding);
+      if (std::string_view(shown).substr(before) == kReplacementCharacter) {
+        shown.resize(before);
+        escape(bytes.substr(i, 1));
+      }
+      ++i;
+    }
+  }
+  return shown;
+}
+
+std::string reportPath(std::string_view path) {
+  return reportText(path, chooseEncoding(path));
 }
 
 std::string highBytesNote(std::string_view bytes, const FileReadings&) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/text_decoding.h"
 #include "listing/wad_entry.h"
 #include "textio/run_error.h"
 
@@ -42,17 +43,21 @@ struct LintFinding {
   std::size_t line = 1;    // from 1
   std::size_t column = 1;  // a byte of the line, from 1
   LintKind kind = LintKind::Differs;
-  std::string field;  // the label as the file writes it, or the field's usual name
+  // The label as the file writes it, or the field's usual name; the label and the file's text
+  // that the message quotes are shown as reportText shows them.
+  std::string field;
   std::string message;
   friend bool operator==(const LintFinding&, const LintFinding&) = default;
 };
 
-// What the two readings made of the file: the loose record, and the classic record or the
-// failure the classic reading raised.
+// What the two readings made of the file: each one's record, or the failure it raised. The
+// loose reading fails only where a line is too long for the line reader ("Illegal function
+// call"); a file it cannot open or read is no file to look at.
 struct FileReadings {
   const WadEntry& loose;
   const WadEntry& classic;
   std::optional<ErrorNumber> classicFailure;
+  std::optional<ErrorNumber> looseFailure = std::nullopt;
 };
 
 // What the report says of a file's bytes above 127, given all the bytes the readings see and
@@ -69,7 +74,20 @@ std::string highBytesNote(std::string_view bytes, const FileReadings& readings);
 std::vector<LintFinding> lintDescription(std::string_view bytes, const FileReadings& readings,
                                          HighBytesNote describeHighBytes = highBytesNote);
 
-// "PATH:LINE:COLUMN: FIELD: MESSAGE [TAG]", the form compilers use.
+// "PATH:LINE:COLUMN: FIELD: MESSAGE [TAG]", the form compilers use. The path is shown as
+// reportPath shows it; the field and the message are the finding's, shown already.
 std::string reportLine(std::string_view path, const LintFinding& finding);
+
+// Text of a file or of a list line as the report shows it, read in `encoding`: valid UTF-8 with
+// no control character in it, so that the report stays one line per finding on a terminal, in an
+// editor and in any tool that splits text into lines. Each control byte (below 32, and 127) and
+// each byte that is no character in `encoding` becomes \xNN; so do the bytes of a C1 control, a
+// line or paragraph separator and the marks that reorder text from right to left, in UTF-8.
+// Inside quotes a `"` becomes \" and a backslash \\, so that the quotes cannot be ended early.
+std::string reportText(std::string_view bytes, TextEncoding encoding, bool inQuotes = false);
+
+// A path from a list line as the report shows it: reportText in the character set its own bytes
+// suggest (UTF-8 when they are valid UTF-8).
+std::string reportPath(std::string_view path);
 
 }  // namespace wadroll

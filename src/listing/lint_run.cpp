@@ -1,5 +1,7 @@
 #include "listing/lint_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,6 +21,12 @@ namespace {
 
 // The most the byte-wise look takes of one file; real description files hold a few kilobytes.
 constexpr std::size_t kMostDescriptionBytes = std::size_t{64} << 20;
+
+// The most the run takes from a list that is a pipe or a character device (not a terminal),
+// as much as one extraction takes from such a description file. A listing ends at the first
+// list line that names no readable file, but the report goes on past it, so a list that never
+// ends (/dev/urandom) would give report lines for ever.
+constexpr std::size_t kMostListDeviceData = std::size_t{1} << 20;
 
 // What a failure to read a description file says in its report line.
 std::string failureText(ErrorNumber number) {
@@ -47,6 +55,8 @@ Bytes bytesOf(FileSystem& fileSystem, const std::string& path) {
     bytes.problem = "is no disk file: its bytes cannot be read again for a look at its lines";
     return bytes;
   }
+  bytes.data.reserve(static_cast<std::size_t>(
+      std::min<std::uint64_t>(opened.file->size(), kMostDescriptionBytes)));
   char block[64 * 1024];
   for (;;) {
     const IoResult got = opened.file->read(block, sizeof block);
@@ -70,20 +80,28 @@ Bytes bytesOf(FileSystem& fileSystem, const std::string& path) {
   }
 }
 
-// The findings for one description file, or an empty list and the reason it cannot be read.
-std::vector<LintFinding> lintEntry(FileTable& files, FileSystem& fileSystem,
-                                   const std::string& path, HighBytesNote describeHighBytes,
-                                   std::string& unreadable) {
+}  // namespace
+
+std::vector<LintFinding> lintFile(FileTable& files, FileSystem& fileSystem, std::string_view path,
+                                  HighBytesNote describeHighBytes, std::string& unreadable) {
+  unreadable.clear();
   if (!path.empty() && reservedDevice(path) != ReservedDevice::None) {
     unreadable = "names a device, not a file";
     return {};
   }
+  // A line too long for the line reader ends either reading where it gets to it; the look at
+  // the bytes finds that line and everything else the file holds, so only a file that cannot be
+  // opened or read is left out.
   WadEntry loose;
+  std::optional<ErrorNumber> looseFailure;
   try {
     extractTidyEntry(files, path, loose);
   } catch (const RunError& failure) {
-    unreadable = "cannot be read: " + failureText(failure.number());
-    return {};
+    if (failure.number() != ErrorNumber::IllegalFunctionCall) {
+      unreadable = "cannot be read: " + failureText(failure.number());
+      return {};
+    }
+    looseFailure = failure.number();
   }
   WadEntry classic;
   std::optional<ErrorNumber> classicFailure;
@@ -92,13 +110,16 @@ std::vector<LintFinding> lintEntry(FileTable& files, FileSystem& fileSystem,
   } catch (const RunError& failure) {
     classicFailure = failure.number();
   }
-  const Bytes bytes = bytesOf(fileSystem, path);
+  const Bytes bytes = bytesOf(fileSystem, std::string(path));
   if (!bytes.problem.empty()) {
     unreadable = bytes.problem;
     return {};
   }
-  return lintDescription(bytes.data, {loose, classic, classicFailure}, describeHighBytes);
+  return lintDescription(bytes.data, {loose, classic, classicFailure, looseFailure},
+                         describeHighBytes);
 }
+
+namespace {
 
 std::string counted(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -108,9 +129,11 @@ std::string counted(long count, std::string_view one, std::string_view many) {
 
 bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFileName,
              std::string_view reportFileName, HighBytesNote describeHighBytes) {
+  files.limitDeviceData(kListChannel, kMostListDeviceData);
   TextReader& list = files.openForReading(listFileName, kListChannel);
   TextWriter& report = files.openForWriting(reportFileName, kOutputChannel);
   report.endLinesWithLineFeed();
+  const std::string shownList = reportPath(listFileName);
   long listLine = 0;
   long read = 0;
   long clean = 0;
@@ -119,21 +142,30 @@ bool runLint(FileTable& files, FileSystem& fileSystem, std::string_view listFile
     throwIfStopRequested();
     const std::string path(list.readLine());
     files.nameFromListLine(kDescriptionChannel, ++listLine);
+    const auto unreadableLine = [&](std::string_view why) {
+      return shownList + ":" + std::to_string(listLine) + ":1: " + reportPath(path) + ": " +
+             std::string(why) + " [" + std::string(lintKindName(LintKind::Unreadable)) + "]";
+    };
     std::vector<std::string> lines;
     try {
-      std::string unreadable;
-      const std::vector<LintFinding> found =
-          lintEntry(files, fileSystem, path, describeHighBytes, unreadable);
-      if (!unreadable.empty()) {
-        lines.push_back(std::string(listFileName) + ":" + std::to_string(listLine) + ":1: " + path +
-                        ": " + unreadable + " [" + std::string(lintKindName(LintKind::Unreadable)) +
-                        "]");
-      } else {
-        ++read;
-        clean += found.empty() ? 1 : 0;
-        for (const LintFinding& finding : found) {
-          lines.push_back(reportLine(path, finding));
+      try {
+        std::string unreadable;
+        const std::vector<LintFinding> found =
+            lintFile(files, fileSystem, path, describeHighBytes, unreadable);
+        if (!unreadable.empty()) {
+          lines.push_back(unreadableLine(unreadable));
+        } else {
+          for (const LintFinding& finding : found) {
+            lines.push_back(reportLine(path, finding));
+          }
+          ++read;
+          clean += found.empty() ? 1 : 0;
         }
+      } catch (const std::bad_alloc&) {
+        // What the look at one file held is given back by now; the report goes on without it.
+        lines.clear();
+        lines.shrink_to_fit();
+        lines.push_back(unreadableLine("is too large for the memory the report may take"));
       }
     } catch (const std::bad_alloc&) {
       throw RunError(ErrorNumber::OutOfStringSpace, FailingOperation::ReadLine,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "listing/listing_run.h"
 #include "support/description_files.h"
 #include "support/failures.h"
 #include "support/temp_dir.h"
@@ -109,6 +111,87 @@ TEST(LintRun, TheCallerSaysWhatBytesAbove127Are) {
                     "listing copies unchanged; a note on " +
                     std::to_string(kCastleKeep.size()) +
                     " bytes [high-bytes]\n1 file listed, 1 read, 0 clean; 1 problem\n"));
+}
+
+// A line too long for the line reader ends whichever reading gets to it; the report names it
+// at its line and column with the rest of what the file's bytes show, and counts the file read.
+TEST(LintRun, ALineTooLongIsReportedWithTheFileOtherFindings) {
+  const std::string longLine(40000, 'x');
+  const std::string tooLong =
+      "this line holds 40000 bytes, more than the 32766 a line may hold; a reading that gets to "
+      "it fails with \"Illegal function call\" (error 5), which ends a listing [long-line]";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string report;
+  } cases[] = {
+      {"the second line, which both readings get to",
+       crlfLines({labelled("Title",
+                           "Castle K\x82"
+                           "ep"),
+                  longLine, std::string("Author\0", 7), "x", longLine}) +
+           "\x1anotes",
+       "LONG.TXT:1:35: Text: 1 byte above 127, the first here (0x82), which a listing copies "
+       "unchanged; they are not valid UTF-8, so they are in a DOS or Windows code page "
+       "[high-bytes]\n"
+       "LONG.TXT:2:32767: Text: " +
+           tooLong +
+           "\n"
+           "LONG.TXT:3:7: Text: 1 zero byte, the first here; the classic reading drops them "
+           "[zero-bytes]\n"
+           "LONG.TXT:5:32767: Text: " +
+           tooLong +
+           "\n"
+           "LONG.TXT:6:1: Text: a Ctrl-Z (byte 26) ends the file here for both readings; the 5 "
+           "bytes after it are never read [early-end]\n"
+           "1 file listed, 1 read, 0 clean; 5 problems\n"},
+      {"a line that only the loose reading gets to, looking for a label the file lacks",
+       testing::keepWith(1, {labelled("Titles", "Castle Keep")}) + longLine + "\r\n",
+       "LONG.TXT:13:32767: Text: " + tooLong + "\n1 file listed, 1 read, 0 clean; 1 problem\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.add("LONG.TXT", c.file);
+    files.add("LIST.LST", "LONG.TXT\r\n");
+    const Outcome outcome = lintWith(files);
+    EXPECT_EQ(outcome.failure, "none");
+    EXPECT_EQ(visible(outcome.report), visible(c.report));
+  }
+}
+
+// A list line holding control bytes or bytes of a code page is shown as the report shows a
+// file's text: escaped, and as UTF-8.
+TEST(LintRun, ListLinesAreShownEscapedAsUtf8) {
+  MemoryFileSystem files;
+  files.add("LIST.LST", "\x1b]0;owned\x07\x0c\x84.TXT\r\n");
+  const Outcome outcome = lintWith(files);
+  EXPECT_EQ(visible(outcome.report),
+            visible("LIST.LST:1:1: \\x1B]0;owned\\x07\\x0C\xe2\x80\x9e.TXT: cannot be read: Bad "
+                    "file name (error 64) [unreadable]\n1 file listed, 0 read, 0 clean; 1 "
+                    "problem\n"));
+}
+
+// A listing ends at the first list line that names no readable file, but the report goes on, so
+// a list that is a pipe or a device is cut off as a description file of that kind is: the run
+// ends with "Device I/O error" once it has given 1 MiB.
+TEST(LintRun, AListFromADeviceEndsAfterAMebibyte) {
+  std::string names;
+  while (names.size() < (std::size_t{3} << 19)) {
+    names += "NONE.TXT\r\n";
+  }
+  MemoryFileSystem files;
+  files.add("LIST.LST", names, FileKind::Stream);
+  const Outcome outcome = lintWith(files);
+  EXPECT_EQ(outcome.failure,
+            failureAt(ErrorNumber::DeviceIoError, FailingOperation::ReadLine, kListChannel));
+  const std::string unreadable =
+      ": NONE.TXT: cannot be read: File not found (error 53) [unreadable]\n";
+  EXPECT_TRUE(outcome.report.ends_with(unreadable)) << outcome.report.substr(0, 200);
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(outcome.report.begin(), outcome.report.end(), '\n'));
+  EXPECT_GT(lines, (std::size_t{1} << 20) / 10 - 64);
+  EXPECT_LE(lines, (std::size_t{1} << 20) / 10);
 }
 
 // The list's and the report's own failures end the run as a listing's do: the list is opened

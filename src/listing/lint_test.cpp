@@ -237,6 +237,92 @@ TEST(Lint, FindingsComeInTheOrderOfTheirLines) {
                 "[differs]"}));
 }
 
+// The file's text that a report line quotes or names, with the file's character set chosen as
+// /UTF8 chooses it: whatever the file holds, the line is valid UTF-8 with no control character,
+// so that showing it cannot move the cursor or set a terminal's title, a tool that splits text
+// into lines finds no forged line in it, and its quotes end where the report ends them.
+TEST(Lint, FileTextIsShownAsUtf8WithEveryControlEscaped) {
+  // The episode under a label that only the loose reading knows, quoted whole in its finding.
+  const auto mapped = [](std::string_view episode) {
+    return keepWith(6, {labelled("Map #", episode)});
+  };
+  const auto quoted = [](std::string_view shown) {
+    return "WAD.TXT:6:27: Map #: only the loose reading finds the episode (\"" +
+           std::string(shown) +
+           "\"); the classic reading never sees this label and shows \"-\" "
+           "[loose-only]";
+  };
+  const auto high = [](int column, int count, const char* first, const char* note) {
+    return "WAD.TXT:6:" + std::to_string(column) + ": Text: " + std::to_string(count) +
+           " bytes above 127, the first here (" + first + "), which a listing copies unchanged; " +
+           note + " [high-bytes]";
+  };
+  const char* const codePage =
+      "they are not valid UTF-8, so they are in a DOS or Windows code page";
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> report;  // as the report holds it
+  } cases[] = {
+      {"escape sequences that clear a terminal and set its title",
+       mapped("\x1b[2J\x1b]0;owned\x07"),
+       {quoted("\\x1B[2J\\x1B]0;owned\\x07")}},
+      {"a form feed and a vertical tab, which some tools take for line ends",
+       mapped("x\x0c"
+              "fake.txt:1:1: y\x0bz\x7f"),
+       {quoted("x\\x0Cfake.txt:1:1: y\\x0Bz\\x7F")}},
+      {"quotes and backslashes inside quotes",
+       mapped("say \"hi\" \\ bye\\"),
+       {quoted("say \\\"hi\\\" \\\\ bye\\\\")}},
+      {"code page 437, read as such",
+       mapped("\xcd\xcd\xc4\xfa Gothic \xfe"),
+       {high(27, 5, "0xCD", codePage),
+        quoted("\xe2\x95\x90\xe2\x95\x90\xe2\x94\x80\xc2\xb7 Gothic \xe2\x96\xa0")}},
+      {"Windows-1252, with a byte it leaves undefined",
+       mapped("\x93Keep\x94 \x81"),
+       {high(27, 3, "0x93", codePage), quoted("\xe2\x80\x9cKeep\xe2\x80\x9d \\x81")}},
+      {"UTF-8 whose C1 control, line separator and right-to-left mark act on the line",
+       mapped("Caf\xc3\xa9 \xc2\x9b"
+              "2J \xe2\x80\xa8 Evil \xe2\x80\xaeTXT.exe"),
+       {quoted("Caf\xc3\xa9 \\xC2\\x9B2J \\xE2\\x80\\xA8 Evil \\xE2\\x80\\xAETXT.exe"),
+        high(30, 10, "0xC3", "they are valid UTF-8")}},
+      {"a quote cut where a UTF-8 character would be split",
+       mapped(std::string(79, 'a') + "\xc3\xa9"),
+       {quoted(std::string(79, 'a') + "..."), high(106, 2, "0xC3", "they are valid UTF-8")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.report) {
+      expected.push_back(visible(line));
+    }
+    const std::vector<std::string> report = reportOf(c.file);
+    EXPECT_EQ(report, expected);
+  }
+}
+
+// A path from a list line is shown in the character set its own bytes suggest, controls
+// escaped; the backslashes of a DOS path stay as they are, for an editor to open the file.
+TEST(Lint, PathsAreShownAsUtf8WithEveryControlEscaped) {
+  const struct {
+    const char* what;
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {"a DOS path", "WADS\\KEEP.TXT", "WADS\\KEEP.TXT"},
+      {"a UTF-8 name", "Caf\xc3\xa9.txt", "Caf\xc3\xa9.txt"},
+      {"a code page byte", "F\x84LL.TXT", "F\xc3\xa4LL.TXT"},
+      {"escape sequences and a line end's look-alike", "\x1b[2J\x0c\x85.txt",
+       "\\x1B[2J\\x0C\xe2\x80\xa6.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(visible(reportPath(c.path)), visible(c.shown));
+    const LintFinding finding{2, 3, LintKind::Missing, "Title", "m"};
+    EXPECT_EQ(visible(reportLine(c.path, finding)), visible(c.shown + ":2:3: Title: m [missing]"));
+  }
+}
+
 TEST(Lint, QuotesAreCutSoThatLinesStayReadable) {
   const std::string title(200, 't');
   const std::vector<std::string> report = reportOf(keepWith(1, {"Title: " + title}));

@@ -6,29 +6,20 @@
 
 namespace wadroll {
 
-namespace {
-
-// The offset of the first `c` in `data` at or after `from`, or the data's size.
-std::size_t nextOf(std::string_view data, std::size_t from, char c) {
-  const void* const found = std::memchr(data.data() + from, c, data.size() - from);
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data.data())
-               : data.size();
-}
-
-}  // namespace
-
 bool MemoryLines::next(std::string_view& line) {
   if (next_ >= data_.size()) {
     return false;
   }
   start_ = next_;
-  if (!searched_ || nextCr_ < start_) {
-    nextCr_ = nextOf(data_, start_, '\r');
+  // The next CR and the next LF are each searched for once and kept until a line passes them,
+  // so that text of lone LFs (or lone CRs) is not searched to its end for the other at every
+  // line: the cut takes time in proportion to the text.
+  if (nextCr_ == kUnsearched || nextCr_ < start_) {
+    nextCr_ = find('\r');
   }
-  if (!searched_ || nextLf_ < start_) {
-    nextLf_ = nextOf(data_, start_, '\n');
+  if (nextLf_ == kUnsearched || nextLf_ < start_) {
+    nextLf_ = find('\n');
   }
-  searched_ = true;
   end_ = std::min(nextCr_, nextLf_);
   next_ = end_ + 1;
   if (end_ < data_.size() && data_[end_] == '\r' && next_ < data_.size() && data_[next_] == '\n') {
@@ -42,6 +33,12 @@ bool MemoryLines::next(std::string_view& line) {
     line = withoutZeros_;
   }
   return true;
+}
+
+std::size_t MemoryLines::find(char lineEnd) const {
+  const void* found = std::memchr(data_.data() + start_, lineEnd, data_.size() - start_);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_.data())
+               : data_.size();
 }
 
 }  // namespace wadroll

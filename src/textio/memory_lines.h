@@ -13,6 +13,11 @@ namespace wadroll {
 class MemoryLines {
  public:
   explicit MemoryLines(std::string_view data) : data_(data) {}
+  // Cuts `data` from byte `from` on, which must be where a line starts (lineStart() of an
+  // earlier cut), with the `linesBefore` lines before it counted, so that a reader can go back
+  // to a line it passed without keeping it.
+  MemoryLines(std::string_view data, std::size_t from, std::size_t linesBefore)
+      : data_(data), next_(from), number_(linesBefore) {}
 
   // The next line, without its line end and its zero bytes, or false after the last. The view
   // holds until the next call.
@@ -25,17 +30,18 @@ class MemoryLines {
   std::size_t lineEnd() const { return end_; }
 
  private:
+  // The offset of the first `lineEnd` from the line's start on, or the data's size.
+  std::size_t find(char lineEnd) const;
+
   std::string_view data_;
   std::size_t next_ = 0;
   std::size_t number_ = 0;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  // Where the next CR and the next LF lie (the data's size: none), each found once and kept
-  // until a line passes it, so that data with only one kind of line end is not searched to its
-  // end for the other at every line.
-  std::size_t nextCr_ = 0;
-  std::size_t nextLf_ = 0;
-  bool searched_ = false;
+  // Where the next CR and LF lie, once searched for; kept while they lie ahead.
+  static constexpr std::size_t kUnsearched = static_cast<std::size_t>(-1);
+  std::size_t nextCr_ = kUnsearched;
+  std::size_t nextLf_ = kUnsearched;
   std::string withoutZeros_;
 };
 

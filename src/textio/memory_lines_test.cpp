@@ -56,5 +56,23 @@ TEST(MemoryLines, SaysWhereEachLineLies) {
   EXPECT_EQ(cut.ends, (std::vector<std::size_t>{2, 6, 8}));
 }
 
+// Going back to a line that was passed cuts the lines from it on as the first cut did.
+TEST(MemoryLines, StartsAgainAtALineItPassed) {
+  const std::string data = "ab\r\ncd\re\n\nf";
+  const Cut whole = cutOf(data);
+  for (std::size_t k = 0; k < whole.lines.size(); ++k) {
+    SCOPED_TRACE(k);
+    MemoryLines again(data, whole.starts[k], k);
+    std::string_view line;
+    for (std::size_t i = k; i < whole.lines.size(); ++i) {
+      ASSERT_TRUE(again.next(line));
+      EXPECT_EQ(line, whole.lines[i]);
+      EXPECT_EQ(again.lineNumber(), i + 1);
+      EXPECT_EQ(again.lineStart(), whole.starts[i]);
+    }
+    EXPECT_FALSE(again.next(line));
+  }
+}
+
 }  // namespace
 }  // namespace wadroll
