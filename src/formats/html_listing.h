@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "formats/text_decoding.h"
+#include "charset/text_decoding.h"
 #include "listing/listing_writer.h"
 
 namespace wadroll {
