@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Lists the bundled description files in both forms, listing.htm and listing.txt in the
-# project's root, once more as a UTF-8 page read the loose way, listing-tidy.htm, and reports
-# what the classic reading gets wrong in lint.txt. Usage: examples/demo.sh PATH-TO-WADROLL
+# Catalogues the bundled description files in the modern form, as a page, plain text, JSON and
+# CSV (catalogue.htm, .txt, .json, .csv in the project's root); lists them in the classic form,
+# listing.htm and listing.txt, once more as a UTF-8 page read the loose way, listing-tidy.htm,
+# and reports what the classic reading gets wrong in lint.txt.
+# Usage: examples/demo.sh PATH-TO-WADROLL
 set -euo pipefail
 
 if (($# != 1)); then
@@ -11,6 +13,12 @@ fi
 binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 examples="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$examples")"
+
+# The modern form walks the folder itself.
+cd "$root"
+for format in htm txt json csv; do
+  "$binary" examples -o "catalogue.$format"
+done
 
 # The list names the description files relative to the examples folder.
 cd "$examples"
@@ -25,6 +33,10 @@ if ((status > 1)); then
 fi
 
 entries=$(grep -c '' wads.lst)
+echo "Catalogued the folder examples/ in the modern form:"
+for format in htm txt json csv; do
+  echo "  $root/catalogue.$format"
+done
 echo "Listed $entries description files from examples/wads.lst:"
 echo "  HTML:        $root/listing.htm"
 echo "  plain text:  $root/listing.txt"
