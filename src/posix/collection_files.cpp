@@ -228,23 +228,6 @@ class PosixReplacement final : public Replacement {
 
 }  // namespace
 
-std::string temporaryPrefix(std::string_view name) {
-  // A folder entry holds 255 bytes; the prefix's dots, the random part and the suffix take 21.
-  constexpr std::size_t kLongest = 200;
-  if (name.size() > kLongest) {
-    std::size_t cut = kLongest;
-    // Not inside a UTF-8 character, so the name stays readable where a person sees it.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
-      --cut;
-    }
-    name = name.substr(0, cut);
-  }
-  std::string prefix = ".";
-  prefix.append(name);
-  prefix += '.';
-  return prefix;
-}
-
 WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
   // Looked at before it is opened: opening a device may do something (rewind a tape, hang up a
   // modem), and only a regular file is ever read.

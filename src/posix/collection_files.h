@@ -17,9 +17,4 @@ class RealCollectionFiles : public CollectionFiles {
   std::unique_ptr<Replacement> beginReplacing(const std::string& path) override;
 };
 
-// What the temporary files of an output into `name` (a name without its folder) are called:
-// they begin with the prefix and end with kReplacementSuffix, with a few random characters
-// between. A long name is shortened so that its temporary names still fit a folder entry.
-std::string temporaryPrefix(std::string_view name);
-
 }  // namespace wadroll

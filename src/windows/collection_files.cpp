@@ -191,23 +191,6 @@ std::string systemWords(DWORD error) {
   return words.empty() ? "Error " + std::to_string(error) : words;
 }
 
-std::string temporaryPrefix(std::string_view name) {
-  // A folder entry holds 255 UTF-16 units; the dots, the random part and the suffix take 21,
-  // and 200 bytes of UTF-8 are never more than 200 units.
-  constexpr std::size_t kLongest = 200;
-  if (name.size() > kLongest) {
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
-      --cut;
-    }
-    name = name.substr(0, cut);
-  }
-  std::string prefix = ".";
-  prefix.append(name);
-  prefix += '.';
-  return prefix;
-}
-
 WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
   const std::wstring wide = wideFromUtf8(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
