@@ -373,6 +373,7 @@ TEST(ReadAddOn, ReadsEveryRealDescriptionFileAsOne) {
     }
     ++files;
   }
+  // Each of them looked at by hand for kNotTemplates; a file added to the corpus wants the same.
   EXPECT_EQ(files, 81);
 }
 
