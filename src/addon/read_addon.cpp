@@ -204,7 +204,9 @@ AddOn readAddOn(std::string_view bytes) {
   std::string_view read;
   while (lines.next(read)) {
     const std::string_view line = loose::tabsExpanded(read, expanded);
-    if (open.isOpen()) {
+    // A label line ends any value; asked first, so that the line is not looked up twice.
+    const loose::LabelLine label = loose::labelLineOf(line);
+    if (open.isOpen() && label.field == Field::NoLabel) {
       std::string_view text;
       const bool mayCarry = loose::continuationText(line, text);
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
@@ -229,9 +231,8 @@ AddOn readAddOn(std::string_view bytes) {
         }
         continue;
       }
-      close();
     }
-    const loose::LabelLine label = loose::labelLineOf(line);
+    close();
     const auto field = static_cast<std::size_t>(label.field);
     if (field >= kFieldCount || found[field]) {
       continue;
