@@ -21,10 +21,10 @@ using loose::kFieldCount;
 enum class Reach : std::uint8_t {
   // A short answer (a title, a file name, a date, the author's name, Yes or No, a map number,
   // a count): it goes on only over lines indented under it, as a long title wrapped into the
-  // value column or one author a line. A line at the margin right under an answer is the next thing in the file: in real
-  // files a label of their own that the template does not name ("Primary Graphics Artist :",
-  // "Contact :", "Maps Replaced:", "Tools Used:"), a heading such as "* Play Information *", or
-  // free text after the template.
+  // value column or one author a line. A line at the margin right under an answer is the next
+  // thing in the file: in real files a label of their own that the template does not name
+  // ("Primary Graphics Artist :", "Contact :", "Maps Replaced:", "Tools Used:"), a heading such
+  // as "* Play Information *", or free text after the template.
   Answer,
   // A text (credits, misc. author info, other files, bugs, ...): its lines may also start at the
   // margin, where many authors go on without indenting ("-Paint Shop Pro by Jasc" under
