@@ -256,7 +256,10 @@ AddOn readAddOn(std::string_view bytes) {
   }
   addOn.charset = chosenEncoding(evidence);
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (!rawValue(i).empty()) {
+    if (addOn.charset == TextEncoding::Utf8) {
+      // Chosen only when every value is valid UTF-8, which stays as it is.
+      addOn.fields[i].assign(rawValue(i));
+    } else if (!rawValue(i).empty()) {
       appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
     }
   }

@@ -28,6 +28,9 @@ bool MemoryLines::next(std::string_view& line) {
   if (!searched_ || nextLf_ < start_) {
     nextLf_ = nextOf(data_, start_, '\n');
   }
+  if (!searched_ || nextZero_ < start_) {
+    nextZero_ = nextOf(data_, start_, '\0');
+  }
   searched_ = true;
   end_ = std::min(nextCr_, nextLf_);
   next_ = end_ + 1;
@@ -36,7 +39,7 @@ bool MemoryLines::next(std::string_view& line) {
   }
   ++number_;
   line = data_.substr(start_, end_ - start_);
-  if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+  if (nextZero_ < end_) {
     withoutZeros_.clear();
     std::remove_copy(line.begin(), line.end(), std::back_inserter(withoutZeros_), '\0');
     line = withoutZeros_;

@@ -30,11 +30,12 @@ class MemoryLines {
   std::size_t number_ = 0;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  // Where the next CR and the next LF lie (the data's size: none), each found once and kept
+  // Where the next CR, LF and zero byte lie (the data's size: none), each found once and kept
   // until a line passes it, so that data with only one kind of line end is not searched to its
   // end for the other at every line.
   std::size_t nextCr_ = 0;
   std::size_t nextLf_ = 0;
+  std::size_t nextZero_ = 0;
   bool searched_ = false;
   std::string withoutZeros_;
 };
