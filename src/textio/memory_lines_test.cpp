@@ -44,6 +44,7 @@ TEST(MemoryLines, CutsAsTheLineReaderDoes) {
       {"empty lines", "\n\n", {"", ""}},
       {"zero bytes are dropped", "a\0b\0\nc"s, {"ab", "c"}},
       {"a line of zero bytes is empty", "\0\0\r\nx"s, {"", "x"}},
+      {"zero bytes in later lines only", "a\nb\0c\r\nd\nef\0"s, {"a", "bc", "d", "ef"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
