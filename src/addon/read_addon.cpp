@@ -19,12 +19,12 @@ using loose::kFieldCount;
 // How far a field's value runs past its label line. Authors fill the template's fields in two
 // ways, and the lines after a label line mean different things after each:
 enum class Reach : std::uint8_t {
-  // A short answer (a title, a file name, a date, Yes or No, a map number, an editor's name):
-  // it goes on only over lines indented under it, as a long title wrapped into the value
-  // column. A line at the margin right under an answer is the next thing in the file: in real
-  // files a label of their own that the template does not name ("Primary Graphics Artist :",
-  // "Contact :", "Maps Replaced:", "Tools Used:"), a heading such as "* Play Information *", or
-  // free text after the template.
+  // A short answer (a title, a file name, a date, the author's name, Yes or No, a map number,
+  // a count): it goes on only over lines indented under it, as a long title wrapped into the
+  // value column or one author a line. A line at the margin right under an answer is the next
+  // thing in the file: in real files a label of their own that the template does not name
+  // ("Primary Graphics Artist :", "Contact :", "Maps Replaced:", "Tools Used:"), a heading such
+  // as "* Play Information *", or free text after the template.
   Answer,
   // A text (credits, misc. author info, other files, bugs, ...): its lines may also start at the
   // margin, where many authors go on without indenting ("-Paint Shop Pro by Jasc" under
@@ -35,9 +35,9 @@ enum class Reach : std::uint8_t {
   // readme ("== Copyright / Permissions ==" after "Known Bugs").
   Text,
   // The description: a text whose paragraphs may also start at the margin after a blank line.
-  // Multi-paragraph descriptions are the rule in real files, and a good few write their story
-  // at the margin under a one-line summary; a description ends at the next label, ruler or
-  // heading, which nearly every file has right after it.
+  // Of the 74 descriptions in a corpus of real files, 33 go on after a blank line, 4 of them
+  // with paragraphs at the margin (a story under a one-line summary); a description ends at
+  // the next label, ruler or heading, which every one of them has right after its text.
   Description,
 };
 
@@ -124,7 +124,8 @@ bool readsAsOwnLabel(std::string_view text) {
   return words <= kMostWords;
 }
 
-// The value being read: which field, from where in the raw text, and what waits to be added.
+// The value being read: which field, how far it reaches, and the blank lines that wait to be
+// added before its next line.
 struct OpenValue {
   std::size_t field = kFieldCount;  // kFieldCount: none
   Reach reach = Reach::Answer;
@@ -204,7 +205,9 @@ AddOn readAddOn(std::string_view bytes) {
   std::string_view read;
   while (lines.next(read)) {
     const std::string_view line = loose::tabsExpanded(read, expanded);
-    if (open.isOpen()) {
+    // A label line ends any value; asked first, so that the line is not looked up twice.
+    const loose::LabelLine label = loose::labelLineOf(line);
+    if (open.isOpen() && label.field == Field::NoLabel) {
       std::string_view text;
       const bool mayCarry = loose::continuationText(line, text);
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
@@ -229,9 +232,8 @@ AddOn readAddOn(std::string_view bytes) {
         }
         continue;
       }
-      close();
     }
-    const loose::LabelLine label = loose::labelLineOf(line);
+    close();
     const auto field = static_cast<std::size_t>(label.field);
     if (field >= kFieldCount || found[field]) {
       continue;
@@ -254,7 +256,10 @@ AddOn readAddOn(std::string_view bytes) {
   }
   addOn.charset = chosenEncoding(evidence);
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (!rawValue(i).empty()) {
+    if (addOn.charset == TextEncoding::Utf8) {
+      // Chosen only when every value is valid UTF-8, which stays as it is.
+      addOn.fields[i].assign(rawValue(i));
+    } else if (!rawValue(i).empty()) {
       appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
     }
   }

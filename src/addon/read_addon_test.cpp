@@ -258,7 +258,7 @@ TEST(ReadAddOn, ReadsTheDataOfAFileAsDosAndUnixWroteIt) {
       {"lines end in CR LF, a lone CR or a lone LF",
        "Title : Keep\r\nAuthor : Ann\rDescription : one\r\n   two\n   three\r",
        {{Title, "Keep"}, {Author, "Ann"}, {Description, "one\ntwo\nthree"}}},
-      {"zero bytes are dropped", std::string("Ti\0tle : Ke\0ep\n", 16), {{Title, "Keep"}}},
+      {"zero bytes are dropped", std::string("Ti\0tle : Ke\0ep\n", 15), {{Title, "Keep"}}},
       {"a tab inside a value expands as in the label", "Title : a\tb\n", {{Title, "a       b"}}},
       {"other control bytes are kept",
        "Title : a\x0C"
@@ -373,6 +373,7 @@ TEST(ReadAddOn, ReadsEveryRealDescriptionFileAsOne) {
     }
     ++files;
   }
+  // Each of them looked at by hand for kNotTemplates; a file added to the corpus wants the same.
   EXPECT_EQ(files, 81);
 }
 

@@ -38,11 +38,13 @@ TEST(MemoryLines, CutsAsTheLineReaderDoes) {
       {"CR LF, a lone CR, a lone LF", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
       {"a line end after the last line makes no further one", "a\r\n", {"a"}},
       {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
-      {"line ends of one kind, then of others", "a\nb\nc\rd\r\ne\rf\n\ng",
+      {"line ends of one kind, then of others",
+       "a\nb\nc\rd\r\ne\rf\n\ng",
        {"a", "b", "c", "d", "e", "f", "", "g"}},
       {"empty lines", "\n\n", {"", ""}},
       {"zero bytes are dropped", "a\0b\0\nc"s, {"ab", "c"}},
       {"a line of zero bytes is empty", "\0\0\r\nx"s, {"", "x"}},
+      {"zero bytes in later lines only", "a\nb\0c\r\nd\nef\0"s, {"a", "bc", "d", "ef"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
