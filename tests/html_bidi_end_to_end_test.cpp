@@ -25,8 +25,8 @@ using testing::visible;
 const std::string LRE = "\u202A", RLE = "\u202B", PDF = "\u202C", LRO = "\u202D", RLO = "\u202E";
 const std::string LRI = "\u2066", RLI = "\u2067", FSI = "\u2068", PDI = "\u2069";
 
-// Each case's text goes into every field of its row, around the field's own letters, so that
-// whatever it opens at the end of one field runs into the next. None holds ( , ) | or white
+// Each case's text goes into every field of its row, on both sides of the field's own digit, so
+// that whatever it opens at the end of one field runs into the next. None holds ( , ) | or white
 // space, which the checks below take for the listing's own marks.
 struct Hostile {
   const char* what;
