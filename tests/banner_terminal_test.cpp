@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -29,8 +30,9 @@ using testing::waitUntil;
 constexpr std::string_view kMarkLine = "C'98\r\n";
 
 // One tmux server of its own with one 80-by-25 pane that runs a shell script in a temporary
-// directory. The script records `stty -g` before and after the program, the program's exit
-// status, and whatever input the program left unread.
+// directory. The script fills the pane with old output and a prompt, and starts the program once
+// the test has seen that screen. It records `stty -g` before and after the program, the
+// program's exit status, and whatever input the program left unread.
 class BannerInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,16 +42,34 @@ class BannerInTerminal : public ::testing::Test {
     }
   }
 
-  // Starts the pane with `program` (a shell command line) between the two `stty -g`.
-  void start(const std::string& program) {
-    dir_.write("run.sh", "stty -g > before\n" + program +
-                             "\n"
-                             "echo $? > status.new && mv status.new status\n"
-                             "stty -g > after\n"
-                             "stty -icanon -echo min 0 time 3; cat > leftover\n"
-                             "touch done\n"
-                             "exec sleep 600\n");
+  // Starts the pane with `program` (a shell command line) between the two `stty -g`. Without
+  // `alternateScreen` the pane is a terminal that has none: tmux then ignores the sequences.
+  void start(const std::string& program, bool alternateScreen = true) {
+    dir_.write("run.sh",
+               "stty -g > before\n"
+               "i=1; while [ $i -le 30 ]; do echo \"old output $i\"; i=$((i + 1)); done\n"
+               "printf '$ '\n"
+               "while [ ! -e go ]; do sleep 0.05; done\n" +
+                   program +
+                   "\n"
+                   "echo $? > status.new && mv status.new status\n"
+                   "stty -g > after\n"
+                   "stty -icanon -echo min 0 time 3; cat > leftover\n"
+                   "touch done\n"
+                   "exec sleep 600\n");
     ASSERT_TRUE(pane_->start(80, 25, "sh " + dir_.at("run.sh")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return pane_->cursor() == std::pair{25, 3};
+        },
+        10s))
+        << pane_->screenText();
+    if (!alternateScreen) {
+      ASSERT_EQ(pane_->tmux({"set-option", "-g", "alternate-screen", "off"}).exitStatus, 0);
+    }
+    rowsBefore_ = pane_->historyAndScreenRows();
+    cursorBefore_ = pane_->cursor();
+    dir_.write("go", "");
   }
 
   // 0 also while the file is missing.
@@ -89,18 +109,94 @@ class BannerInTerminal : public ::testing::Test {
     EXPECT_FALSE(dir_.exists("Y"));
   }
 
+  // The screen, the scrollback and the cursor are as they were before the program, which
+  // leaves no mark behind.
+  void expectTheOldScreenBack() const {
+    EXPECT_EQ(pane_->display("#{alternate_on}"), "0");
+    EXPECT_EQ(pane_->historyAndScreenRows(), rowsBefore_);
+    EXPECT_EQ(pane_->cursor(), cursorBefore_);
+  }
+
+  // While the banner runs: the pane shows its alternate screen, and on it nothing but marks
+  // (which may overlap), all within the top left 80 by 25 cells, column 80 and row 25 never
+  // written.
+  void expectOnlyMarksOnTheAlternateScreen() const {
+    EXPECT_EQ(pane_->display("#{alternate_on}"), "1");
+    const std::vector<std::string> rows = pane_->screenRows();
+    for (const std::string& row : rows) {
+      EXPECT_LE(row.size(), 79u) << row;
+      EXPECT_EQ(row.find_first_not_of(" C'98"), std::string::npos) << row;
+    }
+    if (rows.size() >= 25) {
+      EXPECT_EQ(rows[24], "");
+    }
+  }
+
   TempDir dir_;
   std::unique_ptr<TmuxPane> pane_;
+  std::vector<std::string> rowsBefore_;
+  std::pair<int, int> cursorBefore_;
 };
 
-TEST_F(BannerInTerminal, MarksUntilAKeyThenTheTerminalIsAsFound) {
+TEST_F(BannerInTerminal, MarksUntilAKeyThenTheOldScreenAndCursorComeBack) {
   start(wadroll());
   ASSERT_TRUE(marksShown(20)) << pane_->screenText();
+  expectOnlyMarksOnTheAlternateScreen();
   // A cursor key arrives as an escape sequence; all of it is the one key.
   const auto [exitStatus, took] = endWithKey("Up");
   ASSERT_EQ(exitStatus, 0);
   EXPECT_LT(took, 1s);
-  // The cursor stands in column 1 of the row below the last mark.
+  expectTerminalGivenBack();
+  expectTheOldScreenBack();
+}
+
+// Every end that is not a key leaves the alternate screen too: a termination signal, and a
+// second signal, which ends the process at once, before the first is handled.
+struct SignalsSent {
+  const char* what;
+  std::vector<int> signals;
+
+  friend void PrintTo(const SignalsSent& sent, std::ostream* out) { *out << sent.what; }
+};
+
+class BannerStoppedInTerminal : public BannerInTerminal,
+                                public ::testing::WithParamInterface<SignalsSent> {};
+
+TEST_P(BannerStoppedInTerminal, TheOldScreenComesBackAndTheTerminalIsGivenBack) {
+  // Without job control, sh gives a background command /dev/null as input; the pane's
+  // terminal is named to keep the keyboard.
+  start(wadroll() + " < /dev/tty & echo $! > pid; wait $!");
+  ASSERT_TRUE(marksShown(20)) << pane_->screenText();
+  ASSERT_TRUE(waitUntil([&] { return fileSize("pid") > 0; }, 5s));
+  const pid_t pid = std::stoi(dir_.read("pid"));
+  // Sent back to back, both arrive before the program's next pass looks for a stop. Which of
+  // them the handler sees first is the system's choice; the status is that one's.
+  const std::vector<int>& signals = GetParam().signals;
+  ASSERT_EQ(kill(pid, signals.front()), 0);
+  for (std::size_t i = 1; i < signals.size(); ++i) {
+    kill(pid, signals[i]);
+  }
+  const std::optional<int> ended = status();
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(std::ranges::any_of(signals, [&](int signal) { return *ended == 128 + signal; }))
+      << *ended;
+  expectTerminalGivenBack();
+  expectTheOldScreenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BannerStoppedInTerminal,
+                         ::testing::Values(SignalsSent{"SIGTERM", {SIGTERM}},
+                                           SignalsSent{"SIGINT then SIGTERM", {SIGINT, SIGTERM}}));
+
+// A terminal without an alternate screen shows the marks over the old output, as it always did:
+// the cursor stands in column 1 of the row below the last mark, and the marks keep to the top
+// left 80 by 25 cells.
+TEST_F(BannerInTerminal, WithoutAnAlternateScreenTheCursorEndsBelowTheLastMark) {
+  start(wadroll(), false);
+  ASSERT_TRUE(marksShown(20)) << pane_->screenText();
+  const auto [exitStatus, took] = endWithKey("Up");
+  ASSERT_EQ(exitStatus, 0);
+  EXPECT_LT(took, 1s);
   const auto [cursorRow, cursorColumn] = pane_->cursor();
   EXPECT_EQ(cursorColumn, 1);
   ASSERT_GE(cursorRow, 2);
@@ -108,13 +204,11 @@ TEST_F(BannerInTerminal, MarksUntilAKeyThenTheTerminalIsAsFound) {
   const std::vector<std::string> rows = pane_->screenRows();
   ASSERT_GE(rows.size(), static_cast<std::size_t>(cursorRow - 1));
   EXPECT_NE(rows[cursorRow - 2].find("C'98"), std::string::npos) << rows[cursorRow - 2];
-  // Column 80 and row 25 are never written.
   for (const std::string& row : rows) {
     EXPECT_LE(row.size(), 79u) << row;
   }
-  if (rows.size() >= 25) {
-    EXPECT_EQ(rows[24], "");
-  }
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[24], rowsBefore_.back()) << "row 25 as it was";
   expectTerminalGivenBack();
 }
 
@@ -132,8 +226,9 @@ struct InputAround {
 class BannerInputInTerminal : public BannerInTerminal,
                               public ::testing::WithParamInterface<InputAround> {};
 
+// On a terminal without an alternate screen the marks of the run stay to be counted.
 TEST_P(BannerInputInTerminal, ShowsExactlyOneMark) {
-  start(GetParam().before + wadroll() + GetParam().after);
+  start(GetParam().before + wadroll() + GetParam().after, false);
   ASSERT_EQ(status(), 0);
   EXPECT_EQ(count(pane_->screenText(), "C'98"), 1u) << pane_->screenText();
   expectTerminalGivenBack();
@@ -156,17 +251,6 @@ TEST_F(BannerInTerminal, OutputToAFileGetsAMarkLinePerPassWhileTheKeyboardIsPoll
   }
   EXPECT_EQ(written, expected) << "nothing but whole mark lines";
   EXPECT_EQ(count(pane_->screenText(), "C'98"), 0u) << "nothing on the screen";
-  expectTerminalGivenBack();
-}
-
-TEST_F(BannerInTerminal, TerminationSignalGivesTheTerminalBack) {
-  // Without job control, sh gives a background command /dev/null as input; the pane's
-  // terminal is named to keep the keyboard.
-  start(wadroll() + " < /dev/tty & echo $! > pid; wait $!");
-  ASSERT_TRUE(marksShown(20)) << pane_->screenText();
-  ASSERT_TRUE(waitUntil([&] { return fileSize("pid") > 0; }, 5s));
-  ASSERT_EQ(kill(std::stoi(dir_.read("pid")), SIGTERM), 0);
-  EXPECT_EQ(status(), 128 + SIGTERM);
   expectTerminalGivenBack();
 }
 

@@ -1,7 +1,8 @@
 #include "formats/html_listing.h"
 
-#include "formats/html_escape.h"
 #include "charset/text_decoding.h"
+#include "formats/bidi_isolation.h"
+#include "formats/html_escape.h"
 
 namespace wadroll {
 namespace {
@@ -36,6 +37,22 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     appendEscapedText(line_, from);
     shown += utf8 ? characterCount(from) : from.size();
   };
+  // A field's text. In the UTF-8 form, where the text is known to be Unicode, a field that may
+  // change the direction of text is an isolate of its own, so that neither its controls nor its
+  // right-to-left letters reorder the fields and the marks after it.
+  const auto field = [&](std::string_view from) {
+    if (!utf8 || !mayChangeDirection(from)) {
+      text(from);
+      return;
+    }
+    // The element is no part of the line as the classic form writes it, and counts as nothing.
+    line_.append("<bdi>");
+    isolated_.clear();
+    appendIsolatable(isolated_, from);
+    appendEscapedText(line_, isolated_);
+    shown += characterCount(from);
+    line_.append("</bdi>");
+  };
 
   if (!utf8 && !needsTextEscaping(entry.title) && !needsTextEscaping(entry.fileName) &&
       !needsAttributeEscaping(entryPath)) {
@@ -48,9 +65,9 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     markup("<TR><TD bgcolor=");
     markup(colour);
     markup(">");
-    text(entry.title);
+    field(entry.title);
     markup(" (");
-    text(entry.fileName);
+    field(entry.fileName);
     if (utf8) {
       // The URL names the file by the bytes of its path, and counts as the path itself; the
       // link's text shows the path decoded.
@@ -60,7 +77,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
       markup("\">");
       shownPath_.clear();
       appendPathAsUtf8(shownPath_, entryPath, pathTextOf_);
-      text(shownPath_);
+      field(shownPath_);
     } else {
       markup(", <a Href=file://");
       appendEscapedAttribute(line_, entryPath);
@@ -81,7 +98,7 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
   line_.clear();
   shown = 0;
   cellBreak();
-  text(entry.episode);
+  field(entry.episode);
   // The flags are the tool's own text; each carries its trailing blank.
   markup(" ");
   markup(entry.playModes);
@@ -100,14 +117,15 @@ void HtmlListing::writeEntry(TextWriter& output, const WadEntry& entry,
     output.writeEmptyLines(emptySlots);
     emptySlots = 0;
     // Most description lines hold no markup: they go to the writer as they are, not copied
-    // into the line first.
-    if (!needsTextEscaping(slot)) {
+    // into the line first. Each line is a field of its own, as it is a paragraph of its own in
+    // the description file.
+    if (!needsTextEscaping(slot) && !(utf8 && mayChangeDirection(slot))) {
       output.writeLine(slot, utf8 ? characterCount(slot) : slot.size());
       continue;
     }
     line_.clear();
     shown = 0;
-    text(slot);
+    field(slot);
     output.writeLine(line_, shown);
   }
   output.writeEmptyLines(emptySlots);

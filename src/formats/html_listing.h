@@ -2,7 +2,8 @@
 // with one row for every entry. Rows alternate between white and a second shade over the whole
 // listing. Text from the input is escaped (html_escape.h); everything else is fixed markup. The
 // UTF-8 form declares its character set, shows each path decoded (text_decoding.h) and links it
-// by a file:// URL that a browser opens; the entries come to it decoded (decoding_listing.h).
+// by a file:// URL that a browser opens, and keeps the direction of each field's text to that
+// field (bidi_isolation.h); the entries come to it decoded (decoding_listing.h).
 #pragma once
 
 #include <functional>
@@ -36,6 +37,7 @@ class HtmlListing final : public ListingWriter {
   int rowShade_ = 1;       // the next row's background: 1 for "#FFFFFF", 2 for "#B8C880"
   std::string line_;       // reused for every line that is put together
   std::string shownPath_;  // the same for the decoded path
+  std::string isolated_;   // and for a field's text made fit for an isolate
 };
 
 }  // namespace wadroll

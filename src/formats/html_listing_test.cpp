@@ -166,6 +166,68 @@ TEST(HtmlListing, TheUtf8FormDeclaresItsSetAndLinksByAFileUrl) {
   EXPECT_EQ(asked, std::vector<std::string>{"my wads\\A&B\\BJ\x99RN.TXT"});
 }
 
+// A directional control or a right-to-left letter in one field must not reorder the rest of the
+// row. The UTF-8 form puts each field that may change the direction in an isolate of its own,
+// its text made so that nothing reaches past the isolate's end; the classic form keeps its bytes.
+TEST(HtmlListing, EachFieldThatMayChangeDirectionIsAnIsolateInTheUtf8Form) {
+  const std::string rlo = "\u202E", pdi = "\u2069", rli = "\u2067";
+  const WadEntry entry{
+      .title = "Evil " + rlo + "TXT.exe",
+      .fileName = pdi + rlo + "B.WAD",
+      .episode = rli + "E1M1",
+      .playModes = "S ",
+      .description = {"a\u2029" + rlo + "<b>", "plain", "\u05E9\u05DC\u05D5\u05DD"}};
+  const std::string path = "dir/" + rlo + "x.txt";
+
+  HtmlListing utf8([](std::string_view entryPath) { return "/" + std::string(entryPath); });
+  const std::string page = testing::listingBytes(utf8, {{entry, path}});
+  const std::string row =
+      crlfLines({"<TR><TD bgcolor=#FFFFFF><bdi>Evil " + rlo + "TXT.exe</bdi> (<bdi>" + rlo +
+                     "B.WAD</bdi>, <a Href=\"file:///dir/%E2%80%AEx.txt\"><bdi>dir/" + rlo +
+                     "x.txt</bdi></a>)",
+                 "</TD><TD bgcolor=#FFFFFF><bdi>" + rli + "E1M1" + pdi +
+                     "</bdi> S </TD><TD bgcolor=#FFFFFF>",
+                 "<bdi>a " + rlo + "&lt;b&gt;</bdi>", "plain",
+                 "<bdi>\u05E9\u05DC\u05D5\u05DD</bdi>"}) +
+      emptyLines(17) + crlfLines({"</TD></TR>"});
+  EXPECT_NE(page.find("\r\n" + row), std::string::npos) << visible(page);
+
+  // Left-to-right text needs no isolate, with letters beyond ASCII too.
+  const std::string plain = testing::listingBytes(
+      utf8,
+      {{{.title = "Caf\u00E9", .fileName = "F.WAD", .episode = "E1", .description = {"\u2500"}},
+        "Bj\u00F6rn"}});
+  EXPECT_EQ(plain.find("<bdi>"), std::string::npos) << visible(plain);
+
+  // The element and the pops added for the isolates a line leaves open count for nothing against
+  // the longest-line limit, which counts the line's own characters.
+  for (const std::size_t opened : {std::size_t{32767}, std::size_t{32768}}) {
+    std::string isolates;
+    for (std::size_t i = 0; i < opened; ++i) {
+      isolates += rli;
+    }
+    HtmlListing fresh([](std::string_view entryPath) { return std::string(entryPath); });
+    const std::optional<RunError> failure = testing::failureOf([&] {
+      testing::listingBytes(fresh, {{{.description = {isolates}}, "p"}});
+    });
+    EXPECT_EQ(testing::failureAt(failure),
+              opened <= 32767 ? "none"
+                              : testing::failureAt(ErrorNumber::IllegalFunctionCall,
+                                                   FailingOperation::WriteLine, kOutputChannel))
+        << opened;
+  }
+
+  HtmlListing classic;
+  const std::string classicPage = testing::listingBytes(classic, {{entry, path}});
+  const std::string classicRow =
+      crlfLines({"<TR><TD bgcolor=#FFFFFF>Evil " + rlo + "TXT.exe (" + pdi + rlo +
+                     "B.WAD, <a Href=file://dir/" + rlo + "x.txt>dir/" + rlo + "x.txt</a>)",
+                 "</TD><TD bgcolor=#FFFFFF>" + rli + "E1M1 S </TD><TD bgcolor=#FFFFFF>",
+                 "a\u2029" + rlo + "&lt;b&gt;", "plain", "\u05E9\u05DC\u05D5\u05DD"}) +
+      emptyLines(17) + crlfLines({"</TD></TR>"});
+  EXPECT_EQ(visible(classicPage), visible(kHeading + classicRow + kClosing));
+}
+
 // The longest-line limit, 32,767 bytes, applies to a line as it would be without escaping: a
 // title of 10,000 ampersands (10,060 bytes, 50,060 escaped) is written, and each escaped line is
 // refused exactly when its unescaped form passes the limit.

@@ -1,12 +1,31 @@
 #include "posix/display.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "posix/terminal_sequences.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
+
+// Set while a display shows the alternate screen, file-wide so that the exit handler and the
+// second stop signal, which end the process without giving the terminal back, can leave it.
+// The display of a run writes to standard output.
+volatile sig_atomic_t alternateScreenShown = 0;
+
+// Async-signal-safe: write is.
+void leaveAlternateScreenAtOnce() {
+  if (alternateScreenShown != 0) {
+    alternateScreenShown = 0;
+    const std::string_view leave = terminal::kLeaveAlternateScreen;
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, leave.data(), leave.size());
+  }
+}
 
 // A control byte would move the terminal's cursor where the screen's does not go; it takes
 // its one cell as a question mark.
@@ -38,7 +57,18 @@ void moveRelative(CursorPosition& at, CursorPosition to, std::string& frame) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(StandardOutput& output, Keyboard& keyboard)
-    : output_(output), keyboard_(keyboard) {}
+    : output_(output), keyboard_(keyboard) {
+  static const bool leftAtExit = std::atexit(leaveAlternateScreenAtOnce) == 0;
+  static_cast<void>(leftAtExit);
+  setEmergencyScreenRestore(leaveAlternateScreenAtOnce);
+}
+
+// A display that goes away has nothing left to leave at exit.
+TerminalDisplay::~TerminalDisplay() {
+  if (fullScreen_) {
+    alternateScreenShown = 0;
+  }
+}
 
 std::optional<CursorPosition> TerminalDisplay::findCursor(std::chrono::milliseconds wait) {
   return keyboard_.readCursorReport([this] { output_.write(terminal::kRequestCursorPosition); },
@@ -46,10 +76,16 @@ std::optional<CursorPosition> TerminalDisplay::findCursor(std::chrono::milliseco
 }
 
 // Scrolling the window is IND at its bottom row inside a scroll region of rows 1 to 24, so
-// that row 25 stays as it is.
+// that row 25 stays as it is. The first frame enters the alternate screen, which starts empty.
 void TerminalDisplay::drawAtTopLeft(const std::vector<ScreenChange>& changes, Attribute attribute,
                                     CursorPosition cursor) {
-  std::string frame = terminal::rendition(attribute);
+  std::string frame;
+  if (!fullScreen_) {
+    frame += terminal::kEnterAlternateScreen;
+    fullScreen_ = true;
+    alternateScreenShown = 1;
+  }
+  frame += terminal::rendition(attribute);
   for (const ScreenChange& change : changes) {
     if (change.kind == ScreenChange::Kind::Text) {
       frame += terminal::cursorPosition(change.row, change.column);
@@ -84,11 +120,20 @@ void TerminalDisplay::drawFromCursor(const std::vector<ScreenChange>& changes, A
   drew_ = true;
 }
 
+void TerminalDisplay::leaveFullScreen() {
+  if (fullScreen_) {
+    output_.write(terminal::kLeaveAlternateScreen);
+    fullScreen_ = false;
+    alternateScreenShown = 0;
+  }
+}
+
 void TerminalDisplay::giveBack() {
   if (drew_) {
     output_.write(terminal::kResetRendition);
     drew_ = false;
   }
+  leaveFullScreen();
 }
 
 }  // namespace wadroll

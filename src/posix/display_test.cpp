@@ -1,6 +1,8 @@
 #include "posix/display.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -8,9 +10,14 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "testing/fake_clock.h"
 #include "testing/fake_keyboard.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_streams.h"
 #include "textio/console.h"
+#include "textio/run_ends.h"
 #include "textio/run_error.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -96,7 +103,9 @@ TEST(TerminalDisplay, AfterALocateEachPrintLineIsOneWriteOnTheTopLeftCells) {
     console.locate(test.at.row, test.at.column);
     console.setForeground(test.colour);
     console.printLine(test.text);
-    EXPECT_EQ(visibleAll(output.writes), (std::vector<std::string>{visible(test.frame)}));
+    // The first frame on the top left cells enters the alternate screen.
+    EXPECT_EQ(visibleAll(output.writes),
+              (std::vector<std::string>{visible("\x1b[?1049h" + test.frame)}));
   }
 }
 
@@ -201,20 +210,128 @@ TEST(TerminalDisplay, LocateBeforeTheFirstPrintLineMakesTheQueryNeedless) {
 }
 
 TEST(TerminalDisplay, GiveBackResetsColoursOnlyAfterDrawingAndAlwaysReleasesTheKeyboard) {
-  for (bool terminal : {true, false}) {
-    SCOPED_TRACE(terminal ? "terminal" : "redirected");
-    WriteLog output(terminal);
+  const struct {
+    const char* what;
+    bool terminal;
+    bool locateFirst;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {"the top left cells", true, true, {"\x1b[0m", "\x1b[?1049l"}},
+      {"lines from the cursor", true, false, {"\x1b[0m"}},
+      {"redirected", false, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLog output(c.terminal);
     FakeKeyboard keyboard;
+    keyboard.cursorReport = CursorPosition{5, 1};
     TerminalDisplay display(output, keyboard);
     Console console(output, keyboard, display);
-    console.locate(9, 59);
+    if (c.locateFirst) {
+      console.locate(9, 59);
+    }
     console.printLine("C'98");
     output.writes.clear();
     console.giveBack();
     console.giveBack();
-    EXPECT_EQ(visibleAll(output.writes),
-              terminal ? std::vector<std::string>{visible("\x1b[0m")} : std::vector<std::string>{});
+    EXPECT_EQ(visibleAll(output.writes), visibleAll(c.writes));
     EXPECT_EQ(keyboard.releases, 2);
+  }
+}
+
+// The banner's marks go to the alternate screen, entered once, and every end of the run leaves
+// it, so that the terminal shows the screen and cursor it had before. A failure leaves it before
+// its message, which then stays on the terminal's own screen.
+TEST(TerminalDisplay, TheTopLeftCellsAreOnTheAlternateScreenUntilEveryEnd) {
+  const RunError failure(ErrorNumber::IllegalFunctionCall, FailingOperation::Locate, 0);
+  const std::string message = failureMessage(failure);
+  const struct {
+    const char* what;
+    std::function<int(const RunSurroundings&)> end;
+    int status;
+    std::vector<std::string> writes;  // after the two frames
+  } cases[] = {
+      {"the normal end",
+       [](const RunSurroundings& run) { return endRun(run); },
+       0,
+       {"\x1b[0m", "\x1b[?1049l"}},
+      {"a stop",
+       [](const RunSurroundings& run) { return stopEnd(run, SIGTERM); },
+       128 + SIGTERM,
+       {"\x1b[0m", "\x1b[?1049l"}},
+      {"a failure",
+       [&failure](const RunSurroundings& run) { return failureEnd(run, failure); },
+       5,
+       {"\x1b[?1049l", message, "\x1b[0m"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    keyboard.terminal = false;  // no key wait after the failure
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    MemoryFileSystem files;
+    FileTable table(files);
+    FakeClock clock;
+    MemoryStandardError errors;
+    const RunSurroundings run{table, console, output, keyboard, clock, errors};
+    console.locate(1, 1);
+    console.printLine("C'98");
+    console.locate(3, 5);
+    console.printLine("C'98");
+    ASSERT_EQ(output.writes.size(), 2u);
+    EXPECT_TRUE(output.writes[0].starts_with("\x1b[?1049h\x1b[")) << visible(output.writes[0]);
+    EXPECT_EQ(output.writes[1].find("\x1b[?1049"), std::string::npos) << "entered once";
+    output.writes.clear();
+    EXPECT_EQ(c.end(run), c.status);
+    EXPECT_EQ(visibleAll(output.writes), visibleAll(c.writes));
+  }
+}
+
+// The second stop signal ends the process at once, and the exit handlers do not run then; the
+// emergency restore leaves the alternate screen on standard output, once.
+TEST(TerminalDisplay, TheSecondStopSignalLeavesTheAlternateScreen) {
+  const auto emergencyOutput = [] {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const int savedOutput = dup(STDOUT_FILENO);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    restoreTerminalInEmergency();
+    restoreTerminalInEmergency();
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    close(pipeFds[1]);
+    std::string bytes;
+    char buffer[64];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    return bytes;
+  };
+  for (const bool locateFirst : {true, false}) {
+    SCOPED_TRACE(locateFirst ? "the top left cells" : "lines from the cursor");
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    if (locateFirst) {
+      console.locate(2, 2);
+    }
+    console.printLine("C'98");
+    EXPECT_EQ(visible(emergencyOutput()), locateFirst ? visible("\x1b[?1049l") : "");
+  }
+  {
+    SCOPED_TRACE("after the normal end");
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    TerminalDisplay display(output, keyboard);
+    Console console(output, keyboard, display);
+    console.locate(2, 2);
+    console.printLine("C'98");
+    console.giveBack();
+    EXPECT_EQ(visible(emergencyOutput()), "");
   }
 }
 

@@ -26,6 +26,13 @@ inline constexpr std::string_view kIndex =
     "\x1b"
     "D";
 
+// DECSET 1049: the alternate screen, as full-screen programs use it. The terminal saves its
+// cursor and shows a screen of its own, cleared and without scrollback, until
+// kLeaveAlternateScreen; a terminal without one ignores both.
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+// DECRST 1049: the normal screen again as it was left, the cursor where it was saved.
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
 // CR LF: column 1 of the next row; on the terminal's last row the whole screen moves up by one
 // row, the top row going into the scrollback, as for any program's output.
 inline constexpr std::string_view kNextLine = "\r\n";

@@ -45,6 +45,10 @@ KeyPoll Console::pollKey() {
   return keyboard_.pollKey();
 }
 
+void Console::leaveFullScreen() {
+  display_.leaveFullScreen();
+}
+
 void Console::giveBack() {
   display_.giveBack();
   keyboard_.release();

@@ -40,9 +40,13 @@ class Console {
   void setForeground(int colour);
   // The next key without waiting for one.
   KeyPoll pollKey();
-  // Gives the terminal back as the run found it: colours reset if the console drew on it, and
-  // the keyboard out of raw mode. The cursor stays where the run left it. Safe to call more
-  // than once.
+  // Shows the terminal's own screen again when the top left cells were drawn on a screen of
+  // their own (Display::leaveFullScreen), so that what goes to standard output next stays
+  // after the run. Safe to call more than once.
+  void leaveFullScreen();
+  // Gives the terminal back as the run found it: colours reset if the console drew on it, the
+  // full screen left, and the keyboard out of raw mode. The cursor stays where the run left it,
+  // or where it was before the full screen. Safe to call more than once.
   void giveBack();
 
   const Screen& screen() const { return screen_; }

@@ -20,7 +20,8 @@ class Display {
   virtual std::optional<CursorPosition> findCursor(std::chrono::milliseconds wait) = 0;
   // Shows `changes` on the top left 80 by 25 cells of the visible screen, screen row r on the
   // terminal's row r, all in `attribute`; ends in the default colours with the terminal's
-  // cursor at `cursor`.
+  // cursor at `cursor`. A display may show these frames on a screen of their own, as
+  // full-screen programs do, which leaveFullScreen and giveBack leave.
   virtual void drawAtTopLeft(const std::vector<ScreenChange>& changes, Attribute attribute,
                              CursorPosition cursor) = 0;
   // Shows the Text changes by moves relative to the terminal's cursor, which stands at `from`:
@@ -29,7 +30,13 @@ class Display {
   // the default colours with the terminal's cursor at `to`.
   virtual void drawFromCursor(const std::vector<ScreenChange>& changes, Attribute attribute,
                               CursorPosition from, CursorPosition to) = 0;
-  // The default colours again, when anything was drawn. Safe to call more than once.
+  // The terminal's own screen and cursor again, as they were before the first drawAtTopLeft,
+  // when the frames went to a screen of their own; what is written next stays after the run.
+  // A display that draws on the screen as it is has nothing to leave. Safe to call more than
+  // once.
+  virtual void leaveFullScreen() {}
+  // The default colours again, when anything was drawn, and the full screen left. Safe to call
+  // more than once.
   virtual void giveBack() = 0;
 };
 

@@ -73,6 +73,8 @@ int endRun(const RunSurroundings& run) {
 }
 
 int failureEnd(const RunSurroundings& run, const RunError& failure) {
+  // The message stays on the terminal's own screen, not on one that goes away with the run.
+  run.console.leaveFullScreen();
   run.output.write(failureMessage(failure));
   const std::optional<RunError> closing = closeEverything(run);
   if (run.keyboard.isTerminal() && run.output.isTerminal()) {

@@ -7,8 +7,9 @@
 namespace wadroll {
 namespace {
 
-// Both are touched from signal handlers, which may only use lock-free atomics.
+// All are touched from signal handlers, which may only use lock-free atomics.
 std::atomic<int> pendingSignal{0};
+std::atomic<void (*)()> emergencyScreenRestore{nullptr};
 std::atomic<void (*)()> emergencyRestore{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
@@ -20,6 +21,9 @@ void recordStopSignal(int signal) {
 }
 
 void restoreTerminalInEmergency() {
+  if (auto restore = emergencyScreenRestore.load()) {
+    restore();
+  }
   if (auto restore = emergencyRestore.load()) {
     restore();
   }
@@ -37,6 +41,10 @@ void throwIfStopRequested() {
 
 void setEmergencyTerminalRestore(void (*restore)()) {
   emergencyRestore.store(restore);
+}
+
+void setEmergencyScreenRestore(void (*restore)()) {
+  emergencyScreenRestore.store(restore);
 }
 
 void clearPendingStopSignal() {

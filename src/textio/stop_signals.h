@@ -24,7 +24,12 @@ void recordStopSignal(int signal);
 // before ending the process.
 void setEmergencyTerminalRestore(void (*restore)());
 
-// Async-signal-safe: calls the function set by setEmergencyTerminalRestore, if any.
+// An async-signal-safe function that shows the terminal's own screen again when the display
+// drew on a screen of its own; the second signal calls it before the terminal restore.
+void setEmergencyScreenRestore(void (*restore)());
+
+// Async-signal-safe: calls the functions set by setEmergencyScreenRestore and
+// setEmergencyTerminalRestore, those that are set.
 void restoreTerminalInEmergency();
 
 // For tests: forget a recorded signal.

@@ -54,7 +54,8 @@ std::optional<std::string> chromiumBinary() {
   return std::nullopt;
 }
 
-BrowsedPage browse(const std::string& binary, const std::string& url) {
+BrowsedPage browse(const std::string& binary, const std::string& url,
+                   const std::vector<std::string>& flags) {
   const TempDir profile;
   std::vector<std::string> argv = {binary,
                                    "--headless",
@@ -67,6 +68,7 @@ BrowsedPage browse(const std::string& binary, const std::string& url) {
   if (geteuid() == 0) {
     argv.emplace_back("--no-sandbox");
   }
+  argv.insert(argv.end(), flags.begin(), flags.end());
   argv.emplace_back("--dump-dom");
   argv.push_back(url);
   ProcessOptions options;

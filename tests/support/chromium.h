@@ -18,9 +18,11 @@ struct BrowsedPage {
   std::string report;   // exit status and standard error when it did not load
 };
 
-// Opens `url` in a fresh profile and gives the parsed document. Runs without the sandbox only as
+// Opens `url` in a fresh profile and gives the parsed document, after the page's scripts ran on
+// its load; `flags` go to the browser besides the usual ones. Runs without the sandbox only as
 // root, where Chromium refuses to start with it.
-BrowsedPage browse(const std::string& binary, const std::string& url);
+BrowsedPage browse(const std::string& binary, const std::string& url,
+                   const std::vector<std::string>& flags = {});
 
 // The text a reader sees in `dom`: every tag taken out, character references read, and runs of
 // white space made single blanks.
