@@ -7,18 +7,22 @@ namespace wadroll {
 
 void appendCsvField(std::string& out, std::string_view text) {
   std::string valid;
-  appendValidUtf8(valid, text);
-  if (valid.find_first_of("\",\r\n") == std::string::npos) {
-    out += valid;
+  if (!isValidUtf8(text)) {
+    appendValidUtf8(valid, text);
+    text = valid;
+  }
+  if (text.find_first_of("\",\r\n") == std::string_view::npos) {
+    out += text;
     return;
   }
   out += '"';
-  for (const char c : valid) {
-    if (c == '"') {
-      out += '"';
-    }
-    out += c;
+  for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+       quote = text.find('"')) {
+    out.append(text.substr(0, quote + 1));
+    out += '"';
+    text.remove_prefix(quote + 1);
   }
+  out += text;
   out += '"';
 }
 

@@ -31,22 +31,7 @@ bool isDrivePath(std::string_view path) {
 }  // namespace
 
 void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds) {
-  const std::string shown = shownText(text, Bidi::Kept, lineFeeds);
-  for (const char c : shown) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  appendShownText(out, text, {.bidi = Bidi::Kept, .lineFeeds = lineFeeds, .markup = Markup::Html});
 }
 
 void appendLinkTarget(std::string& out, std::string_view path, std::string_view prefix) {

@@ -26,26 +26,25 @@ std::size_t valueColumn() {
 
 void appendField(std::string& out, std::string_view label, std::string_view value,
                  LineFeeds lineFeeds = LineFeeds::Kept) {
-  const std::string shown = shownText(value, Bidi::Shown, lineFeeds);
   out += label;
   out += ':';
-  if (shown.find('\n') == std::string::npos) {
+  // A line feed byte is always the character: no UTF-8 sequence holds one.
+  if (lineFeeds == LineFeeds::Shown || value.find('\n') == std::string_view::npos) {
     out.append(valueColumn() - label.size() - 1, ' ');
-    out += shown;
+    appendShownText(out, value, {.lineFeeds = lineFeeds});
     out += '\n';
     return;
   }
   out += '\n';
-  std::string_view rest = shown;
   while (true) {
-    const std::size_t end = rest.find('\n');
+    const std::size_t end = value.find('\n');
     out += kIndent;
-    out += rest.substr(0, end);
+    appendShownText(out, value.substr(0, end));
     out += '\n';
     if (end == std::string_view::npos) {
       break;
     }
-    rest.remove_prefix(end + 1);
+    value.remove_prefix(end + 1);
   }
 }
 
