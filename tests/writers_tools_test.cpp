@@ -196,9 +196,9 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
   EXPECT_EQ(page.dom.find("<script"), std::string::npos);
   EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
   const std::string text = testing::visibleText(page.dom);
-  for (const char* shown :
-       {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >", "He said \"hi\", then left",
-        "nul\\u{0}esc\\u{1B}[31mred\\u{7}", "carriage\\u{D}return"}) {
+  for (const char* shown : {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >",
+                            "He said \"hi\", then left", "nul\\u{0}esc\\u{1B}[31mred\\u{7}",
+                            "carriage\\u{D}return", "maps/\\u{202E}txt.exe", "\\u{202E}daw.exe"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\nin: " << text;
   }
   const std::vector<std::string> links = testing::linkTargets(page.dom);

@@ -30,8 +30,12 @@ bool isDrivePath(std::string_view path) {
 
 }  // namespace
 
-void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds) {
-  appendShownText(out, text, {.bidi = Bidi::Kept, .lineFeeds = lineFeeds, .markup = Markup::Html});
+void appendHtmlText(std::string& out, std::string_view text, HtmlText kind) {
+  if (kind == HtmlText::Name) {
+    appendShownText(out, text, {.lineFeeds = LineFeeds::Shown, .markup = Markup::Html});
+  } else {
+    appendShownText(out, text, {.bidi = Bidi::Kept, .markup = Markup::Html});
+  }
 }
 
 void appendLinkTarget(std::string& out, std::string_view path, std::string_view prefix) {
