@@ -3,9 +3,9 @@
 # listings, by default, with /TIDY, with /UTF8 and without the read-ahead (WADROLL_READ_AHEAD=0),
 # the floor (open, read and close every file), the calls and writes of a listing without its
 # work, `xargs cat`, the extractions alone by one pass, by ten searches and by the /TIDY
-# reader, and the modern form's add-on records; at 20,000 entries and at the same files listed
-# ten times. Then the modern form on the same files as folders against the classic /TIDY /UTF8
-# listing, and at 200,000 files.
+# reader, the modern form's add-on records and its writers alone on records of the full
+# template; at 20,000 entries and at the same files listed ten times. Then the modern form on
+# the same files as folders against the classic /TIDY /UTF8 listing, and at 200,000 files.
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
@@ -84,6 +84,9 @@ for list in list.lst list10.lst; do
   measure "extraction alone, ten searches" "$entries" "$build/bench/bench_ten_search" "$list"
   measure "extraction alone, /TIDY reader" "$entries" "$build/bench/bench_tidy" "$list"
   measure "add-on records, files read whole" "$entries" "$build/bench/bench_read_addons" "$list"
+  for format in none text html json jsonl csv; do
+    measure "modern writer alone, $format" "$entries" "$build/bench/bench_writers" "$format" "$entries"
+  done
   ratios+=("$entries entries: wadroll / floor = $(ratio "$text" "$floor") (plain text), $(ratio "$html" "$floor") (HTML), $(ratio "$alone" "$floor") (plain text, no read-ahead); with / without read-ahead = $(ratio "$text" "$alone")")
   ratios+=("$entries entries: calls and writes alone / floor = $(ratio "$callsText" "$floor") (plain-text size), $(ratio "$callsHtml" "$floor") (HTML size)")
   ratios+=("$entries entries: /TIDY / default = $(ratio "$tidyText" "$text") (plain text), $(ratio "$tidyHtml" "$html") (HTML)")

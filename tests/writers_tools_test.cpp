@@ -34,11 +34,12 @@ std::string toolPath(const std::string& tool) {
 }
 
 // Declares `variable` as the tool's path, or skips the test without it.
-#define FIND_OR_SKIP(variable, tool)                                        \
-  const std::string variable = toolPath(tool);                              \
-  if (variable.empty()) {                                                   \
-    GTEST_SKIP() << tool " is not installed (the Debian package " tool ")"; \
+#define FIND_OR_SKIP_SAYING(variable, tool, package)        \
+  const std::string variable = toolPath(tool);              \
+  if (variable.empty()) {                                   \
+    GTEST_SKIP() << tool " is not installed (" package ")"; \
   }
+#define FIND_OR_SKIP(variable, tool) FIND_OR_SKIP_SAYING(variable, tool, "the Debian package " tool)
 
 std::string written(OutputFormat format, const std::vector<AddOn>& addOns,
                     const WriterOptions& options = {}) {
@@ -195,9 +196,9 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
   EXPECT_EQ(page.dom.find("<script"), std::string::npos);
   EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
   const std::string text = testing::visibleText(page.dom);
-  for (const char* shown :
-       {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >", "He said \"hi\", then left",
-        "nul\\u{0}esc\\u{1B}[31mred\\u{7}", "carriage\\u{D}return"}) {
+  for (const char* shown : {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >",
+                            "He said \"hi\", then left", "nul\\u{0}esc\\u{1B}[31mred\\u{7}",
+                            "carriage\\u{D}return", "maps/\\u{202E}txt.exe", "\\u{202E}daw.exe"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\nin: " << text;
   }
   const std::vector<std::string> links = testing::linkTargets(page.dom);
@@ -209,6 +210,20 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
     EXPECT_EQ(visible(std::filesystem::path(*path).lexically_normal().string()),
               visible(root + "/collection/" + addOns[i].path));
   }
+}
+
+// The page of hostile records is valid HTML to a validator that knows the content models, not
+// only the parser's rules.
+TEST(WritersThroughTools, PageIsValidHtml) {
+  FIND_OR_SKIP_SAYING(validator, "html-validate", "the npm package html-validate");
+  TempDir dir;
+  dir.write(".htmlvalidate.json", R"({"root": true, "extends": ["html-validate:recommended"]})");
+  dir.write("list.htm", written(OutputFormat::Html, testing::hostileAddOns()));
+  dir.write("empty.htm", written(OutputFormat::Html, {}));
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto checked = runProcess({validator, "list.htm", "empty.htm"}, options);
+  EXPECT_EQ(checked.exitStatus, 0) << checked.output << checked.errors;
 }
 
 }  // namespace

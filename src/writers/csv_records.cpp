@@ -5,20 +5,45 @@
 
 namespace wadroll {
 
+namespace {
+
+// Whether `text` holds a byte that needs the field quoted, and whether it is all ASCII: one
+// pass of plain comparisons, which the compiler does many bytes at a time.
+struct Scan {
+  bool quoted = false;
+  bool ascii = true;
+};
+Scan scanned(std::string_view text) {
+  bool quoted = false;
+  bool ascii = true;
+  for (const char c : text) {
+    quoted |= c == '"' || c == ',' || c == '\r' || c == '\n';
+    ascii &= static_cast<unsigned char>(c) < 0x80;
+  }
+  return {quoted, ascii};
+}
+
+}  // namespace
+
 void appendCsvField(std::string& out, std::string_view text) {
+  const Scan scan = scanned(text);
   std::string valid;
-  appendValidUtf8(valid, text);
-  if (valid.find_first_of("\",\r\n") == std::string::npos) {
-    out += valid;
+  if (!scan.ascii && !isValidUtf8(text)) {
+    appendValidUtf8(valid, text);
+    text = valid;
+  }
+  if (!scan.quoted) {
+    out += text;
     return;
   }
   out += '"';
-  for (const char c : valid) {
-    if (c == '"') {
-      out += '"';
-    }
-    out += c;
+  for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+       quote = text.find('"')) {
+    out.append(text.substr(0, quote + 1));
+    out += '"';
+    text.remove_prefix(quote + 1);
   }
+  out += text;
   out += '"';
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 body{font-family:system-ui,sans-serif;line-height:1.4;max-width:60rem;margin:0 auto;padding:0 1rem}
 section{border-top:1px solid #8884;padding:.5rem 0}
 h2{font-size:1.2rem;margin:.3rem 0;overflow-wrap:anywhere}
-dl{display:grid;grid-template-columns:max-content minmax(0,1fr);gap:.1rem 1rem;margin:0}
+dl{display:grid;grid-template-columns:12rem minmax(0,1fr);gap:.1rem 1rem;margin:0}
 dt{font-weight:bold}
 dd{margin:0;white-space:pre-wrap;overflow-wrap:anywhere}
 .description{font-family:ui-monospace,monospace;font-size:.9rem}
@@ -30,9 +30,9 @@ dd{margin:0;white-space:pre-wrap;overflow-wrap:anywhere}
 <h1>Add-ons</h1>
 )";
 
-void appendBdi(std::string& out, std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept) {
+void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText::Value) {
   out += "<bdi>";
-  appendHtmlText(out, text, lineFeeds);
+  appendHtmlText(out, text, kind);
   out += "</bdi>";
 }
 
@@ -52,9 +52,9 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
   if (!title.empty()) {
     appendBdi(out, title);
   } else if (!fileName.empty()) {
-    appendBdi(out, fileName);
+    appendBdi(out, fileName, HtmlText::Name);
   } else {
-    appendBdi(out, addOn.path, LineFeeds::Shown);
+    appendBdi(out, addOn.path, HtmlText::Name);
   }
   out += "</h2>\n<dl>\n";
   for (const FieldName& name : fieldNames()) {
@@ -66,13 +66,13 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
     out += name.label;
     out +=
         name.field == loose::Field::Description ? "</dt><dd class=\"description\">" : "</dt><dd>";
-    appendBdi(out, value);
+    appendBdi(out, value, name.field == loose::Field::FileName ? HtmlText::Name : HtmlText::Value);
     out += "</dd>\n";
   }
   out += "<dt>Description file</dt><dd><a href=\"";
   appendLinkTarget(out, addOn.path, linkPrefix_);
   out += "\">";
-  appendBdi(out, addOn.path, LineFeeds::Shown);
+  appendBdi(out, addOn.path, HtmlText::Name);
   out += "</a></dd>\n</dl>\n</section>\n";
   sink_.put(out);
 }

@@ -1,9 +1,9 @@
 // The modern form's page: one self-contained HTML5 file, its style inline and nothing loaded
 // from elsewhere, that reads on a phone and on a desktop. One section per add-on under its
 // title (its file name or path when it has none), its fields in a list of terms, every value
-// isolated in <bdi> so that a bidirectional control cannot reorder what follows it, values of
-// several lines shown with their line breaks, and a link to its description file relative to
-// the page.
+// isolated in <bdi> so that a bidirectional control cannot reorder what follows it (in the
+// names of files it is shown instead), values of several lines shown with their line breaks,
+// and a link to its description file relative to the page.
 #pragma once
 
 #include <cstddef>

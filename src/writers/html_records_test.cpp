@@ -121,8 +121,12 @@ TEST(HtmlRecords, HostileTextStaysInsideItsField) {
     const auto byte = static_cast<unsigned char>(c);
     EXPECT_TRUE(byte >= 0x20 || c == '\n') << "control byte " << int(byte);
   }
-  // The embedding left open in the path's heading ends with its <bdi>.
-  EXPECT_NE(page.find("<bdi>maps/\xE2\x80\xAEtxt.exe</bdi>"), std::string::npos);
+  // A value's embedding is kept and ends with its <bdi>; a name's is shown.
+  EXPECT_NE(page.find("<dt>Title</dt><dd><bdi>\xE2\x80\xAE"
+                      "evil\xE2\x81\xA6 isolate</bdi></dd>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<dt>File name</dt><dd><bdi>\\u{202E}daw.exe</bdi></dd>"), std::string::npos);
+  EXPECT_NE(page.find("<bdi>maps/\\u{202E}txt.exe</bdi></a>"), std::string::npos);
 }
 
 }  // namespace

@@ -30,22 +30,11 @@ bool isDrivePath(std::string_view path) {
 
 }  // namespace
 
-void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds) {
-  const std::string shown = shownText(text, Bidi::Kept, lineFeeds);
-  for (const char c : shown) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+void appendHtmlText(std::string& out, std::string_view text, HtmlText kind) {
+  if (kind == HtmlText::Name) {
+    appendShownText(out, text, {.lineFeeds = LineFeeds::Shown, .markup = Markup::Html});
+  } else {
+    appendShownText(out, text, {.bidi = Bidi::Kept, .markup = Markup::Html});
   }
 }
 

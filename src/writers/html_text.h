@@ -10,11 +10,19 @@
 
 namespace wadroll {
 
-// Appends `text` for element content: shown as appendShownText shows it with the bidirectional
-// controls kept (the page isolates every field in <bdi> instead), then & < > as &amp; &lt; &gt;.
-// The controls a browser would reject become visible, so the page stays valid HTML; so do line
-// feeds where `lineFeeds` is Shown, for a text of one line such as a path.
-void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept);
+enum class HtmlText {
+  // A field's value: its bidirectional controls kept, as the page isolates every field in <bdi>,
+  // and its line breaks.
+  Value,
+  // The name of a file, a path or a file name: one line, and its bidirectional controls shown
+  // too, since even inside its field a name reordered ("maps/<U+202E>txt.exe" shown as
+  // "maps/exe.txt") would mislead the reader about the file it names.
+  Name,
+};
+
+// Appends `text` for element content, as appendShownText shows it, & < > as &amp; &lt; &gt;.
+// The controls a browser would reject become visible, so the page stays valid HTML.
+void appendHtmlText(std::string& out, std::string_view text, HtmlText kind = HtmlText::Value);
 
 // Appends the link to the description file at `path` (a record's path, '/'-separated) for an
 // attribute value: `prefix` and the path, every byte but the ASCII letters, digits, - . _ ~ and

@@ -34,6 +34,25 @@ TEST(HtmlText, ElementContent) {
   }
 }
 
+TEST(HtmlText, NamesShowTheirBidiControlsAndLineFeeds) {
+  const struct {
+    std::string text;
+    const char* html;
+  } cases[] = {
+      {"maps/\xE2\x80\xAEtxt.exe", "maps/\\u{202E}txt.exe"},
+      {"\xE2\x81\xA6<a>\xE2\x81\xA9", "\\u{2066}&lt;a&gt;\\u{2069}"},
+      {"two\nlines.txt", "two\\u{A}lines.txt"},
+      {"caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.txt",
+       "caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    std::string out;
+    appendHtmlText(out, c.text, HtmlText::Name);
+    EXPECT_EQ(out, c.html);
+  }
+}
+
 TEST(HtmlText, LinkTargets) {
   const struct {
     const char* path;

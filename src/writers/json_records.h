@@ -5,6 +5,7 @@
 // that is no character becomes U+FFFD, as on the other outputs.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "writers/record_writer.h"
@@ -15,7 +16,7 @@ enum class JsonShape { Array, Lines };
 
 class JsonRecordWriter : public RecordWriter {
  public:
-  JsonRecordWriter(ByteSink& sink, JsonShape shape) : sink_(sink), shape_(shape) {}
+  JsonRecordWriter(ByteSink& sink, JsonShape shape);
   void begin() override;
   void write(const AddOn& addOn) override;
   void end() override;
@@ -24,9 +25,10 @@ class JsonRecordWriter : public RecordWriter {
   ByteSink& sink_;
   JsonShape shape_;
   bool first_ = true;
+  // One object with every key, its values replaced record by record: the keys are made once,
+  // and a text value keeps its room from one record to the next.
+  nlohmann::ordered_json object_;
+  std::string piece_;
 };
-
-// The JSON object of one record, compact or indented by `indent` blanks a level (-1: compact).
-std::string jsonObjectOf(const AddOn& addOn, int indent = -1);
 
 }  // namespace wadroll

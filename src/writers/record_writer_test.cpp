@@ -43,5 +43,26 @@ TEST(RecordWriter, EachFormatItsOwnWriter) {
   EXPECT_NE(sink.bytes().find("href=\"../maps/keep.txt\""), std::string::npos) << "the link prefix";
 }
 
+// A record's bytes reach the sink when it is written, not at the end: the run's memory then
+// stays flat however many records there are.
+TEST(RecordWriter, EachRecordHandedOverAsItIsWritten) {
+  const AddOn addOn = testing::makeAddOn("maps/keep.txt", {{Title, "Castle Keep"}}, 7);
+  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Html, OutputFormat::Json,
+                                    OutputFormat::JsonLines, OutputFormat::Csv}) {
+    SCOPED_TRACE(std::string(nameOf(format)));
+    MemoryByteSink sink;
+    const auto writer = makeRecordWriter(format, sink);
+    writer->begin();
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t puts = sink.puts();
+      const std::size_t size = sink.bytes().size();
+      writer->write(addOn);
+      EXPECT_EQ(sink.puts(), puts + 1);
+      EXPECT_NE(sink.bytes().find("Castle Keep", size), std::string::npos);
+    }
+    writer->end();
+  }
+}
+
 }  // namespace
 }  // namespace wadroll

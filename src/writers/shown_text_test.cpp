@@ -54,19 +54,74 @@ TEST(ShownText, WhatAScreenWouldObeyIsShownAsItsCodePoint) {
   }
 }
 
-TEST(ShownText, BidiKeptAndLineFeedsShownWhereAsked) {
-  EXPECT_EQ(shownText("a\xE2\x80\xAE"
-                      "b\x1B",
-                      Bidi::Kept),
-            "a\xE2\x80\xAE"
-            "b\\u{1B}");
-  EXPECT_EQ(shownText("a\xE2\x81\xA6"
-                      "b",
-                      Bidi::Kept),
-            "a\xE2\x81\xA6"
-            "b");
-  EXPECT_EQ(shownText("one\ntwo", Bidi::Shown, LineFeeds::Shown), "one\\u{A}two");
-  EXPECT_EQ(shownText("\xE2\x80\xAE\n", Bidi::Kept, LineFeeds::Shown), "\xE2\x80\xAE\\u{A}");
+TEST(ShownText, EachWayOfShowing) {
+  const ShownAs bidiKept = {.bidi = Bidi::Kept};
+  const ShownAs oneLine = {.lineFeeds = LineFeeds::Shown};
+  const ShownAs page = {.bidi = Bidi::Kept, .markup = Markup::Html};
+  const struct {
+    ShownAs as;
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {bidiKept,
+       "a\xE2\x80\xAE"
+       "b\x1B",
+       "a\xE2\x80\xAE"
+       "b\\u{1B}"},
+      {bidiKept,
+       "a\xE2\x81\xA6"
+       "b\xC2\x9B",
+       "a\xE2\x81\xA6"
+       "b\\u{9B}"},
+      {oneLine, "one\ntwo\r", "one\\u{A}two\\u{D}"},
+      {oneLine, "\xE2\x80\xAE\n", "\\u{202E}\\u{A}"},
+      {page, "<b>&amp;</b>\n\xE2\x80\xAE\x1B\xFF>",
+       "&lt;b&gt;&amp;amp;&lt;/b&gt;\n\xE2\x80\xAE\\u{1B}\xEF\xBF\xBD&gt;"},
+      {{}, "<b>&amp;</b>", "<b>&amp;</b>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(shownText(c.text, c.as), c.shown);
+  }
+}
+
+// Plain text goes eight bytes at a time: a byte that must be shown is found at every place of
+// its group, and the bytes beside the ones that end a run are kept.
+TEST(ShownText, EveryPlaceInAGroupOfBytes) {
+  const ShownAs page = {.bidi = Bidi::Kept, .markup = Markup::Html};
+  const ShownAs oneLine = {.lineFeeds = LineFeeds::Shown};
+  const struct {
+    ShownAs as;
+    std::string byte;
+    std::string shown;
+  } cases[] = {
+      {{}, "\x1B", "\\u{1B}"},
+      {{}, "\x1F", "\\u{1F}"},
+      {{}, std::string(1, '\0'), "\\u{0}"},
+      {{}, "\x7F", "\\u{7F}"},
+      {{}, "\xFF", "\xEF\xBF\xBD"},
+      {{}, "\x80", "\xEF\xBF\xBD"},
+      {{}, "\n", "\n"},
+      {oneLine, "\n", "\\u{A}"},
+      {page, "&", "&amp;"},
+      {page, "<", "&lt;"},
+      {page, ">", "&gt;"},
+      {{}, " ", " "},
+      {{}, "~", "~"},
+      {page, "%", "%"},
+      {page, "=", "="},
+      {page, "?", "?"},
+      {page, "'", "'"},
+      {page, "\xC3\xA9", "\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      SCOPED_TRACE(testing::Message() << c.shown << " at " << at);
+      const std::string before(at, 'a');
+      const std::string after(20 - at, 'z');
+      EXPECT_EQ(shownText(before + c.byte + after, c.as), before + c.shown + after);
+    }
+  }
 }
 
 TEST(ShownText, ValidUtf8ReplacesOnlyWhatIsNoCharacter) {

@@ -1,5 +1,6 @@
 #include "writers/text_records.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "writers/field_names.h"
@@ -8,32 +9,42 @@
 namespace wadroll {
 namespace {
 
-// One column for every one-line value: the longest label, its colon and a blank.
-constexpr std::size_t kValueColumn = std::string_view("Where to get the file: ").size();
+constexpr std::string_view kPathLabel = "Path";
 constexpr std::string_view kIndent = "    ";
+
+// One column for every one-line value: the longest label, its colon and a blank.
+std::size_t valueColumn() {
+  static const std::size_t column = [] {
+    std::size_t longest = kPathLabel.size();
+    for (const FieldName& name : fieldNames()) {
+      longest = std::max(longest, name.label.size());
+    }
+    return longest + 2;
+  }();
+  return column;
+}
 
 void appendField(std::string& out, std::string_view label, std::string_view value,
                  LineFeeds lineFeeds = LineFeeds::Kept) {
-  const std::string shown = shownText(value, Bidi::Shown, lineFeeds);
   out += label;
   out += ':';
-  if (shown.find('\n') == std::string::npos) {
-    out.append(kValueColumn - label.size() - 1, ' ');
-    out += shown;
+  // A line feed byte is always the character: no UTF-8 sequence holds one.
+  if (lineFeeds == LineFeeds::Shown || value.find('\n') == std::string_view::npos) {
+    out.append(valueColumn() - label.size() - 1, ' ');
+    appendShownText(out, value, {.lineFeeds = lineFeeds});
     out += '\n';
     return;
   }
   out += '\n';
-  std::string_view rest = shown;
   while (true) {
-    const std::size_t end = rest.find('\n');
+    const std::size_t end = value.find('\n');
     out += kIndent;
-    out += rest.substr(0, end);
+    appendShownText(out, value.substr(0, end));
     out += '\n';
     if (end == std::string_view::npos) {
       break;
     }
-    rest.remove_prefix(end + 1);
+    value.remove_prefix(end + 1);
   }
 }
 
@@ -45,7 +56,7 @@ void TextRecordWriter::write(const AddOn& addOn) {
     block_ += '\n';
   }
   first_ = false;
-  appendField(block_, "Path", addOn.path, LineFeeds::Shown);
+  appendField(block_, kPathLabel, addOn.path, LineFeeds::Shown);
   for (const FieldName& name : fieldNames()) {
     const std::string& value = addOn.field(name.field);
     if (!value.empty()) {

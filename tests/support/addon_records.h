@@ -49,6 +49,9 @@ inline std::vector<AddOn> hostileAddOns() {
           {{Title,
             "\xE2\x80\xAE"
             "evil\xE2\x81\xA6 isolate"},
+           {FileName,
+            "\xE2\x80\xAE"
+            "daw.exe"},
            {Author, "\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9"}},
           3),
       makeAddOn("maps/caf\xE9 \xFF\xFE.txt",

@@ -1,0 +1,211 @@
+// Writes two records made of arbitrary bytes in every format and checks what each output
+// promises: plain text and the page are valid UTF-8 with no control byte but LF, no
+// bidirectional control in the text and no markup from a field on the page; JSON, JSON lines
+// and CSV read back, the CSV by a strict reader of RFC 4180 written here, to every field's text
+// with the bytes that are no UTF-8 replaced.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addon/addon.h"
+#include "charset/text_decoding.h"
+#include "testing/memory_byte_sink.h"
+#include "writers/field_names.h"
+#include "writers/record_writer.h"
+#include "writers/shown_text.h"
+
+namespace {
+
+using namespace wadroll;
+
+void require(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+std::string written(OutputFormat format, const std::vector<AddOn>& addOns) {
+  MemoryByteSink sink;
+  const auto writer = makeRecordWriter(format, sink, {"../"});
+  writer->begin();
+  for (const AddOn& addOn : addOns) {
+    writer->write(addOn);
+  }
+  writer->end();
+  return sink.bytes();
+}
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  appendValidUtf8(out, text);
+  return out;
+}
+
+std::vector<std::string> valuesOf(const AddOn& addOn) {
+  std::vector<std::string> values;
+  for (const FieldName& name : fieldNames()) {
+    values.push_back(validUtf8(addOn.field(name.field)));
+  }
+  values.push_back(validUtf8(addOn.path));
+  values.emplace_back(charsetName(addOn.charset));
+  values.push_back(std::to_string(addOn.size));
+  return values;
+}
+
+// A strict reader of RFC 4180: rows ended by CR LF, quotes only around a whole field.
+std::vector<std::vector<std::string>> csvRows(std::string_view csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < csv.size()) {
+    std::vector<std::string> row;
+    while (true) {
+      std::string field;
+      if (at < csv.size() && csv[at] == '"') {
+        ++at;
+        while (true) {
+          require(at < csv.size());
+          if (csv[at] == '"') {
+            if (at + 1 < csv.size() && csv[at + 1] == '"') {
+              field += '"';
+              at += 2;
+              continue;
+            }
+            ++at;
+            break;
+          }
+          field += csv[at++];
+        }
+      } else {
+        while (at < csv.size() && csv[at] != ',' && csv[at] != '\r') {
+          require(csv[at] != '"' && csv[at] != '\n');
+          field += csv[at++];
+        }
+      }
+      row.push_back(std::move(field));
+      require(at < csv.size());
+      if (csv[at] == ',') {
+        ++at;
+        continue;
+      }
+      require(csv.substr(at, 2) == "\r\n");
+      at += 2;
+      break;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// No byte that steers a screen: C0 but LF, DEL, and as UTF-8 the C1 controls.
+void requireNoControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    require(byte >= 0x20 || byte == '\n');
+    require(byte != 0x7F);
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      require(static_cast<unsigned char>(text[i + 1]) >= 0xA0);
+    }
+  }
+}
+
+void requireNoBidiControls(std::string_view text) {
+  for (std::size_t at = text.find('\xE2'); at != std::string_view::npos;
+       at = text.find('\xE2', at + 1)) {
+    const std::string_view three = text.substr(at, 3);
+    require(!(three >= "\xE2\x80\xAA" && three <= "\xE2\x80\xAE"));
+    require(!(three >= "\xE2\x81\xA6" && three <= "\xE2\x81\xA9"));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (input.empty()) {
+    return 0;
+  }
+  // The first byte picks the character sets and sizes; the rest is cut at 0xFE into the
+  // records' paths and fields, two records of one path and 30 fields each.
+  const auto choice = static_cast<unsigned char>(input[0]);
+  input.remove_prefix(1);
+  std::vector<AddOn> addOns(2);
+  for (std::size_t i = 0; i < addOns.size(); ++i) {
+    addOns[i].charset = static_cast<TextEncoding>((choice >> (2 * i)) % 3);
+    addOns[i].size = choice * (i + 1) * 1000003ull;
+  }
+  std::size_t part = 0;
+  while (!input.empty() && part < 2 * (loose::kFieldCount + 1)) {
+    const std::size_t cut = input.find('\xFE');
+    const std::string_view text = input.substr(0, cut);
+    input.remove_prefix(cut == std::string_view::npos ? input.size() : cut + 1);
+    AddOn& addOn = addOns[part / (loose::kFieldCount + 1)];
+    const std::size_t index = part % (loose::kFieldCount + 1);
+    (index == 0 ? addOn.path : addOn.fields[index - 1]) = text;
+    ++part;
+  }
+
+  const std::string text = written(OutputFormat::Text, addOns);
+  require(isValidUtf8(text));
+  requireNoControls(text);
+  requireNoBidiControls(text);
+  // An empty line parts the two blocks and stands nowhere else.
+  const std::size_t parting = text.find("\n\n");
+  require(parting != std::string::npos && text.find("\n\n", parting + 1) == std::string::npos);
+
+  const std::string page = written(OutputFormat::Html, addOns);
+  require(isValidUtf8(page));
+  requireNoControls(page);
+  // Fields cannot open or close a tag: the page's "<" are its own tags' only.
+  std::size_t tags = 0;
+  for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+    ++tags;
+  }
+  std::size_t fields = 0;
+  for (const AddOn& addOn : addOns) {
+    for (const std::string& value : addOn.fields) {
+      fields += value.empty() ? 0 : 1;
+    }
+  }
+  std::size_t emptyPageTags = 0;
+  const std::string emptyPage = written(OutputFormat::Html, {});
+  for (const char c : emptyPage) {
+    emptyPageTags += c == '<' ? 1 : 0;
+  }
+  // Each section: section, h2, its bdi, dl, the file's dt, dd, a and bdi, opened and closed;
+  // each field a dt, a dd and a bdi, opened and closed.
+  require(tags == emptyPageTags + 2 * (8 * addOns.size() + 3 * fields));
+
+  const nlohmann::ordered_json array =
+      nlohmann::ordered_json::parse(written(OutputFormat::Json, addOns));
+  const std::string lines = written(OutputFormat::JsonLines, addOns);
+  const std::size_t lineEnd = lines.find('\n');
+  require(lineEnd != std::string::npos && lineEnd + 1 < lines.size() && lines.back() == '\n');
+  const nlohmann::ordered_json fromLines[] = {
+      nlohmann::ordered_json::parse(lines.substr(0, lineEnd)),
+      nlohmann::ordered_json::parse(lines.substr(lineEnd + 1))};
+  const auto rows = csvRows(written(OutputFormat::Csv, addOns));
+  require(array.size() == addOns.size() && rows.size() == addOns.size() + 1);
+  for (std::size_t i = 0; i < addOns.size(); ++i) {
+    const std::vector<std::string> values = valuesOf(addOns[i]);
+    require(rows[i + 1] == values);
+    require(array[i] == fromLines[i]);
+    std::size_t column = 0;
+    for (const auto& [key, value] : array[i].items()) {
+      require(key == rows[0][column]);
+      if (value.is_null()) {
+        require(values[column].empty());
+      } else if (value.is_string()) {
+        require(value.get<std::string>() == values[column]);
+      } else {
+        require(std::to_string(value.get<std::uint64_t>()) == values[column]);
+      }
+      ++column;
+    }
+    require(column == values.size());
+  }
+  return 0;
+}
