@@ -177,10 +177,10 @@ TEST(ReadAhead, ListingsAreTheSameBytesWithAndWithoutIt) {
   }
 }
 
-// A named pipe without a writer and a character device late in the list, which the read-ahead
-// reaches long before the listing does, a failure on the second of 10,000 lines, and an output
-// pipe whose reader goes away: the run ends as it does without the read-ahead, and no helper is
-// left once it has ended.
+// A named pipe whose writer sends nothing and a character device late in the list, which the
+// read-ahead reaches long before the listing does, a failure on the second of 10,000 lines, and an
+// output pipe whose reader goes away: the run ends as it does without the read-ahead, and no helper
+// is left once it has ended.
 TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
   testing::adoptOrphans();
   TempDir dir;
@@ -211,11 +211,14 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), c.last.begin(), c.last.end());
     dir.write("LIST.LST", listOf(lines));
+    std::optional<testing::WriterThatSendsNothing> writer(dir.at("PIPE"));
     const ProcessResult without = listIn(dir, {"LIST.LST", "OUT.TXT"}, {kNoReadAhead});
     const std::string expected = dir.read("OUT.TXT");
     ASSERT_NE(without.exitStatus, 0);
     evictAll(dir, files);
+    writer.emplace(dir.at("PIPE"));
     const ProcessResult with = listIn(dir, {"LIST.LST", "OUT.TXT"});
+    writer.reset();
     EXPECT_FALSE(with.timedOut);
     // A helper that the program did not end and wait for comes to this process, which adopts
     // orphans: ended or still running.
