@@ -3,6 +3,7 @@
 // list names a pipe or a device or a missing file, and leaves no helper process behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,10 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
     const int reader = ::open(dir.at("OUT.PIPE").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     std::thread readAWhile([reader] {
+      // Until the program opens its output the pipe has no writer, and a read would find the
+      // end of its data at once.
+      pollfd written{reader, POLLIN, 0};
+      ::poll(&written, 1, 20000);
       ::fcntl(reader, F_SETFL, 0);
       char block[4096];
       std::size_t taken = 0;

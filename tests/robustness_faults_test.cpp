@@ -1074,9 +1074,11 @@ TEST_F(Faults, ADescriptionFileIsRefusedWhileAnotherProgramHoldsAnExclusiveLockO
                                               {}});
     keep.closeReadEnd();
     told.closeWriteEnd();
-    char held[5] = {};
-    ASSERT_EQ(read(told.readEnd(), held, sizeof held), 5);
-    ASSERT_EQ(std::string(held, sizeof held), "held\n");
+    std::string held;
+    for (char byte = 0; byte != '\n' && read(told.readEnd(), &byte, 1) == 1;) {
+      held += byte;
+    }
+    ASSERT_EQ(held, "held\n");
     Program locked(launch({"LIST.LST", "OUT.TXT"}));
     EXPECT_EQ(locked.wait().status, c.status);
     EXPECT_EQ(visible(locked.shown()), c.status == 0 ? "" : visible(refused));
