@@ -1,6 +1,6 @@
 // The floor of the calls a listing must make: for every file the list names, the calls wadroll
-// makes on a description file (open without blocking, fstat, the shared flock probe, one read,
-// close), and writes of a listing as large as wadroll's in blocks of the same size, but no
+// makes on a description file (open without blocking, fstat, the shared flock probe, the query
+// for another owner's exclusive record lock, one read, close), and writes of a listing as large as wadroll's in blocks of the same size, but no
 // reading of lines, no fields and no formatting. What wadroll takes beyond this is the work of
 // the listing itself.
 // Usage: bench_calls_floor LIST BYTES-PER-ENTRY OUTPUT
@@ -69,8 +69,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     struct stat status;
+    struct flock query {};
+    query.l_type = F_RDLCK;
+    query.l_whence = SEEK_SET;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        ::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::read(fd, buffer.data(), buffer.size()) < 0) {
+        ::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fcntl(fd, F_OFD_GETLK, &query) != 0 ||
+        query.l_type != F_UNLCK || ::read(fd, buffer.data(), buffer.size()) < 0) {
       std::perror(path.c_str());
       return 1;
     }

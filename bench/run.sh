@@ -89,6 +89,7 @@ for list in list.lst list10.lst; do
   done
   ratios+=("$entries entries: wadroll / floor = $(ratio "$text" "$floor") (plain text), $(ratio "$html" "$floor") (HTML), $(ratio "$alone" "$floor") (plain text, no read-ahead); with / without read-ahead = $(ratio "$text" "$alone")")
   ratios+=("$entries entries: calls and writes alone / floor = $(ratio "$callsText" "$floor") (plain-text size), $(ratio "$callsHtml" "$floor") (HTML size)")
+  ratios+=("$entries entries: wadroll / calls and writes of its size = $(ratio "$text" "$callsText") (plain text), $(ratio "$html" "$callsHtml") (HTML)")
   ratios+=("$entries entries: /TIDY / default = $(ratio "$tidyText" "$text") (plain text), $(ratio "$tidyHtml" "$html") (HTML)")
   ratios+=("$entries entries: /UTF8 / default = $(ratio "$utf8Text" "$text") (plain text), $(ratio "$utf8Html" "$html") (HTML)")
 done

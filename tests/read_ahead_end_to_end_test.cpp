@@ -3,6 +3,7 @@
 // list names a pipe or a device or a missing file, and leaves no helper process behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,10 +178,10 @@ TEST(ReadAhead, ListingsAreTheSameBytesWithAndWithoutIt) {
   }
 }
 
-// A named pipe without a writer and a character device late in the list, which the read-ahead
-// reaches long before the listing does, a failure on the second of 10,000 lines, and an output
-// pipe whose reader goes away: the run ends as it does without the read-ahead, and no helper is
-// left once it has ended.
+// A named pipe whose writer sends nothing and a character device late in the list, which the
+// read-ahead reaches long before the listing does, a failure on the second of 10,000 lines, and an
+// output pipe whose reader goes away: the run ends as it does without the read-ahead, and no helper
+// is left once it has ended.
 TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
   testing::adoptOrphans();
   TempDir dir;
@@ -211,11 +212,14 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), c.last.begin(), c.last.end());
     dir.write("LIST.LST", listOf(lines));
+    std::optional<testing::WriterThatSendsNothing> writer(dir.at("PIPE"));
     const ProcessResult without = listIn(dir, {"LIST.LST", "OUT.TXT"}, {kNoReadAhead});
     const std::string expected = dir.read("OUT.TXT");
     ASSERT_NE(without.exitStatus, 0);
     evictAll(dir, files);
+    writer.emplace(dir.at("PIPE"));
     const ProcessResult with = listIn(dir, {"LIST.LST", "OUT.TXT"});
+    writer.reset();
     EXPECT_FALSE(with.timedOut);
     // A helper that the program did not end and wait for comes to this process, which adopts
     // orphans: ended or still running.
@@ -237,6 +241,10 @@ TEST(ReadAhead, NeverBlocksAndNeverOutlivesTheRun) {
     const int reader = ::open(dir.at("OUT.PIPE").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     std::thread readAWhile([reader] {
+      // Until the program opens its output the pipe has no writer, and a read would find the
+      // end of its data at once.
+      pollfd written{reader, POLLIN, 0};
+      ::poll(&written, 1, 20000);
       ::fcntl(reader, F_SETFL, 0);
       char block[4096];
       std::size_t taken = 0;

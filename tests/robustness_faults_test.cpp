@@ -346,18 +346,29 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
 
 // Two runs that write one output file at once: the second is refused at the opening with 70 and
 // changes nothing, while the first, which holds the file from its opening to its close, goes on
-// and writes its whole listing. The first reads its own output file as a description file (line
-// 1 names it) and closes that reader again before the second starts: neither lifts its hold.
+// and writes its whole listing. The first cut the file when it opened it, so that it holds only
+// the whole blocks written since; the first reads it as a description file once a block is out
+// (line 1001 names it), and closes that reader again before the second starts: neither lifts
+// its hold.
 TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) {
+  constexpr int kKeeps = 1000;
   const std::string heading = "WadRoll wad data listings:\r\n\r\n";
   const std::string keepEntry = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT").substr(heading.size());
-  std::string outputEntry = keepEntry;
-  outputEntry.replace(outputEntry.find("WADS/KEEP.TXT"), 13, "OUT.TXT");
+  std::string keeps = heading;
+  std::string keepLines;
+  for (int entry = 0; entry < kKeeps; ++entry) {
+    keeps += keepEntry;
+    keepLines += "WADS/KEEP.TXT\r\n";
+  }
+  ASSERT_GT(keeps.size(), kWriteBlock);
+  // What the first run reads of its own output: the first block of its listing.
+  dir.write("OUT.TXT", keeps.substr(0, kWriteBlock));
+  const std::string outputEntry = listingOf("OUT.TXT\r\n", "OTHER.TXT").substr(heading.size());
   dir.write("OUT.TXT", kKeep);
   dir.write("SECOND.LST", "WADS/KEEP.TXT\r\n");
   const ListPipe list(dir.at("LIST.LST"));
   Program first(launch({"LIST.LST", "OUT.TXT"}));
-  list.send("OUT.TXT\r\nWADS/KEEP.TXT\r\n");
+  list.send(keepLines + "OUT.TXT\r\nWADS/KEEP.TXT\r\n");
   ASSERT_TRUE(list.allTaken());
   ASSERT_TRUE(waitUntilBlockedIn(first.pid(), "pipe_read"));
   for (const char* output : {"OUT.TXT", "out.txt"}) {
@@ -365,11 +376,11 @@ TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) 
     Program second(launch({"SECOND.LST", output}));
     EXPECT_EQ(second.wait().status, 70);
     EXPECT_EQ(visible(second.shown()), visible(failureLine("Permission denied", "0203")));
-    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(kKeep));
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(keeps.substr(0, kWriteBlock)));
   }
   list.send("\x1a");
   EXPECT_EQ(first.wait().status, 0);
-  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(heading + outputEntry + keepEntry));
+  EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(keeps + outputEntry + keepEntry));
 }
 
 // A stop signal while the program waits for the next list line: the read is given up, and the
@@ -843,6 +854,257 @@ TEST_F(Faults, APipeEndsAtCtrlZAsADiskFileDoes) {
   EXPECT_EQ(visible(dir.read("OUT.TXT")),
             visible(crlfLines({"WadRoll wad data listings:", "", "A ()", "WADS/PIPE.TXT", "- ",
                                std::string(25, '\xC4')})));
+}
+
+// What a pipe's read end holds now, without waiting for more.
+std::string takeWaiting(int fd) {
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  std::string taken;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    taken.append(buffer, static_cast<std::size_t>(got));
+  }
+  return taken;
+}
+
+// The output is cut when the run opens it, not when its first block goes out: a run killed
+// before that block leaves an empty file, never the old listing, whether it was longer or
+// shorter than the new one would be.
+TEST_F(Faults, AKilledRunLeavesNothingOfTheOldOutputBeforeItsFirstBlock) {
+  for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
+    for (const std::size_t oldSize : {std::size_t{100}, std::size_t{100000}}) {
+      SCOPED_TRACE(std::string(output) + ", old size " + std::to_string(oldSize));
+      dir.write(output, std::string(oldSize, 'o'));
+      const ListPipe list(dir.at("LIST.LST"));
+      Program program(launch({"LIST.LST", output}));
+      list.send("WADS/KEEP.TXT\r\n");
+      ASSERT_TRUE(list.allTaken());
+      ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_read"));
+      kill(program.pid(), SIGKILL);
+      EXPECT_EQ(program.wait().signal, SIGKILL);
+      EXPECT_EQ(dir.read(output), "");
+    }
+  }
+}
+
+// A listing whose output is a pipe that nobody reads any more ends as SIGPIPE ends a program:
+// status 141, and nothing more shown, on standard output or standard error. The output is
+// standard output itself (CONS:, and /dev/stdout by name) or a named pipe; its reader takes the
+// first bytes and goes, as `| head -c 10` does.
+TEST_F(Faults, AListingIntoAPipeThatNobodyReadsAnyMoreEndsAsABrokenPipe) {
+  std::string list;
+  for (int line = 0; line < 20000; ++line) {
+    list += "WADS/KEEP.TXT\r\n";
+  }
+  dir.write("BIG.LST", list);
+  for (const char* output : {"CONS:", "/dev/stdout", "OUT.PIPE"}) {
+    SCOPED_TRACE(output);
+    Pipe screen;
+    Pipe errors;
+    int named = -1;
+    Launch l = launch({"BIG.LST", output});
+    l.errors = errors.writeEnd();
+    if (std::string_view(output) == "OUT.PIPE") {
+      ASSERT_EQ(mkfifo(dir.at("OUT.PIPE").c_str(), 0600), 0);
+      named = open(dir.at("OUT.PIPE").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(named, 0);
+    } else {
+      l.output = screen.writeEnd();
+    }
+    Program program(l);
+    screen.closeWriteEnd();
+    errors.closeWriteEnd();
+    const int reader = named >= 0 ? named : screen.readEnd();
+    char first[10];
+    ASSERT_TRUE(waitUntil([&] { return read(reader, first, sizeof first) == sizeof first; }));
+    EXPECT_EQ(std::string(first, sizeof first), "WadRoll wa");
+    if (named >= 0) {
+      close(named);
+      std::filesystem::remove(dir.at("OUT.PIPE"));
+    } else {
+      screen.closeReadEnd();
+    }
+    const Ending ending = program.wait(20s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, 128 + SIGPIPE);
+    EXPECT_EQ(visible(program.shown()), "");
+    EXPECT_EQ(visible(takeWaiting(errors.readEnd())), "");
+  }
+}
+
+// A named pipe, as the list file or as a description file, that the run opens before any
+// writer has come is waited for, as a file's data would be: the writer that comes later is
+// read whole. Its data may hold zero bytes, which count against the longest line no more than on
+// a disk file: the entry is the one the same bytes give from a disk file. A stop signal ends the
+// wait at once, with the entries before it kept.
+TEST_F(Faults, ANamedPipeOpenedBeforeItsWriterWaitsForIt) {
+  const std::string keepOnly = listingOf("WADS/KEEP.TXT\r\n", "OUT.TXT");
+  const std::string description =
+      labelled("Title", std::string(25, 'd')) + std::string(32716, '\0') + "\r\n" + kKeep;
+  dir.write("WADS/LATE.TXT", description);
+  const std::string withLate = listingOf("WADS/KEEP.TXT\r\nWADS/LATE.TXT\r\n", "OUT.TXT");
+  std::filesystem::remove(dir.at("WADS/LATE.TXT"));
+  const std::string heading = "WadRoll wad data listings:\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string list;  // the list file's bytes; empty: the list is the named pipe
+    std::string pipe;
+    std::string sent;  // what the late writer sends
+    std::string expected;
+  } cases[] = {
+      {"the list file", "", "LATE.LST", "WADS/KEEP.TXT\r\n", keepOnly},
+      {"a description file", "WADS/KEEP.TXT\r\nWADS/LATE.TXT\r\n", "WADS/LATE.TXT", description,
+       withLate},
+  };
+  for (const auto& c : cases) {
+    for (const int stop : {0, SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(c.what) + (stop == 0 ? "" : std::string(", ") + strsignal(stop)));
+      ASSERT_EQ(mkfifo(dir.at(c.pipe).c_str(), 0600), 0);
+      const std::string list = c.list.empty() ? c.pipe : "LIST.LST";
+      if (!c.list.empty()) {
+        dir.write("LIST.LST", c.list);
+      }
+      Program program(launch({list, "OUT.TXT"}));
+      ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "poll"));
+      std::this_thread::sleep_for(100ms);
+      if (stop != 0) {
+        kill(program.pid(), stop);
+      } else {
+        std::thread late([&] {
+          const int writer = open(dir.at(c.pipe).c_str(), O_WRONLY | O_CLOEXEC);
+          ASSERT_GE(writer, 0);
+          EXPECT_EQ(write(writer, c.sent.data(), c.sent.size()),
+                    static_cast<ssize_t>(c.sent.size()));
+          close(writer);
+        });
+        late.join();
+      }
+      const Ending ending = program.wait(10s);
+      EXPECT_FALSE(ending.timedOut);
+      EXPECT_EQ(ending.status, stop == 0 ? 0 : 128 + stop);
+      EXPECT_EQ(visible(program.shown()), "");
+      const std::string before = c.list.empty() ? heading : keepOnly;
+      EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(stop == 0 ? c.expected : before));
+      std::filesystem::remove(dir.at(c.pipe));
+    }
+  }
+}
+
+// A program in another process that holds a lock on a file until its standard input closes,
+// through python3: the kinds of lock of the table below, and SQLite's write transaction.
+constexpr const char* kLockHolder = R"python(
+import fcntl, os, sqlite3, struct, sys
+kind, path = sys.argv[1], sys.argv[2]
+def ofd(lock_type, start, length):
+    return struct.pack("hhqqi4x", lock_type, os.SEEK_SET, start, length, 0)
+if kind == "sqlite":
+    connection = sqlite3.connect(path, isolation_level=None)
+    connection.execute("BEGIN IMMEDIATE")
+    connection.execute("INSERT INTO t VALUES (1)")
+else:
+    fd = os.open(path, os.O_RDWR)
+    if kind == "flock shared":
+        fcntl.flock(fd, fcntl.LOCK_SH)
+    elif kind == "flock exclusive":
+        fcntl.flock(fd, fcntl.LOCK_EX)
+    elif kind == "lockf on bytes 10 to 19":
+        fcntl.lockf(fd, fcntl.LOCK_EX, 10, 10)
+    elif kind == "lockf on the whole file":
+        fcntl.lockf(fd, fcntl.LOCK_EX)
+    elif kind == "lockf shared on bytes 0 to 9, exclusive on 100 to 109":
+        fcntl.lockf(fd, fcntl.LOCK_SH, 10, 0)
+        fcntl.lockf(fd, fcntl.LOCK_EX, 10, 100)
+    elif kind == "F_OFD_SETLK write lock":
+        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, ofd(fcntl.F_WRLCK, 0, 0))
+    elif kind == "F_OFD_SETLK read lock":
+        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, ofd(fcntl.F_RDLCK, 0, 0))
+    else:
+        sys.exit(3)
+print("held", flush=True)
+sys.stdin.read()
+)python";
+
+// A description file on which another program holds a lock: refused with 70 "Permission
+// denied" for an exclusive lock of any kind, whole-file or record, on any part of the file;
+// read for a shared one, which never keeps a reader out. Another run's output, which it holds
+// locked from its opening to its close, is refused too. Once the holder has gone, each file is
+// read.
+TEST_F(Faults, ADescriptionFileIsRefusedWhileAnotherProgramHoldsAnExclusiveLockOnIt) {
+  const std::string python = "/usr/bin/python3";
+  if (testing::runProcess({python, "-c", "import fcntl, sqlite3"}).exitStatus != 0) {
+    GTEST_SKIP() << "python3 with its sqlite3 module is not there";
+  }
+  const struct {
+    const char* holder;
+    int status;
+  } cases[] = {
+      {"flock shared", 0},
+      {"flock exclusive", 70},
+      {"lockf on bytes 10 to 19", 70},
+      {"lockf on the whole file", 70},
+      {"lockf shared on bytes 0 to 9, exclusive on 100 to 109", 70},
+      {"F_OFD_SETLK write lock", 70},
+      {"F_OFD_SETLK read lock", 0},
+      {"sqlite", 70},
+  };
+  const std::string refused = failureLine("Permission denied", "0102");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    const bool sqlite = std::string_view(c.holder) == "sqlite";
+    const std::string file = sqlite ? "WADS/BASE.DB" : "WADS/KEEP.TXT";
+    if (sqlite) {
+      ASSERT_EQ(testing::runProcess({python, "-c",
+                                     "import sqlite3, sys\n"
+                                     "sqlite3.connect(sys.argv[1]).execute('CREATE TABLE t (x)')",
+                                     dir.at(file)})
+                    .exitStatus,
+                0);
+    }
+    dir.write("LIST.LST", file + "\r\n");
+    const std::string expected = listingOf(file + "\r\n", "OUT.TXT");
+    Pipe keep;
+    Pipe told;
+    const pid_t holder = testing::startChild({{python, "-c", kLockHolder, c.holder, dir.at(file)},
+                                              "",
+                                              keep.readEnd(),
+                                              told.writeEnd(),
+                                              kInherit,
+                                              std::nullopt,
+                                              false,
+                                              {}});
+    keep.closeReadEnd();
+    told.closeWriteEnd();
+    std::string held;
+    for (char byte = 0; byte != '\n' && read(told.readEnd(), &byte, 1) == 1;) {
+      held += byte;
+    }
+    ASSERT_EQ(held, "held\n");
+    Program locked(launch({"LIST.LST", "OUT.TXT"}));
+    EXPECT_EQ(locked.wait().status, c.status);
+    EXPECT_EQ(visible(locked.shown()), c.status == 0 ? "" : visible(refused));
+    EXPECT_EQ(
+        visible(dir.read("OUT.TXT")),
+        visible(c.status == 0 ? expected : std::string("WadRoll wad data listings:\r\n\r\n")));
+    keep.closeWriteEnd();
+    EXPECT_EQ(testing::waitForChild(holder, 10s).status, 0);
+    Program free(launch({"LIST.LST", "OUT.TXT"}));
+    EXPECT_EQ(free.wait().status, 0);
+    EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(expected));
+  }
+
+  // Another run holding its output, while it waits for its first list line.
+  const ListPipe list(dir.at("HOLD.LST"));
+  Program holding(launch({"HOLD.LST", "WADS/HELD.TXT"}));
+  ASSERT_TRUE(waitUntilBlockedIn(holding.pid(), "poll"));
+  ASSERT_TRUE(dir.exists("WADS/HELD.TXT"));
+  dir.write("LIST.LST", "WADS/HELD.TXT\r\n");
+  Program other(launch({"LIST.LST", "OUT.TXT"}));
+  EXPECT_EQ(other.wait().status, 70);
+  EXPECT_EQ(visible(other.shown()), visible(refused));
+  list.send("WADS/KEEP.TXT\r\n\x1a");
+  EXPECT_EQ(holding.wait().status, 0);
+  Program after(launch({"LIST.LST", "OUT.TXT"}));
+  EXPECT_EQ(after.wait().status, 0);
 }
 
 }  // namespace

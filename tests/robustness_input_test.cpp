@@ -333,12 +333,13 @@ TEST(HugeInput, LintReportsAFileTooLargeForItsMemoryAndGoesOn) {
 }
 
 // A description file that is a pipe or a character device: each ends clearly and soon, never
-// waits for ever. A pipe without a writer has ended; a device that sends zero bytes or bytes
+// waits for ever. A pipe whose writer goes without a byte has ended; a device that sends bytes
 // without a line end fails like any over-long line; one that sends lines for ever (as
-// /dev/urandom does, which has line ends but no key) is cut off after 1 MiB as a device error.
+// /dev/urandom does, which has line ends but no key) or nothing but zero bytes, which are
+// dropped and never make a line too long, is cut off after 1 MiB as a device error.
 TEST(HostileInput, DescriptionFilesThatArePipesOrDevicesEndClearly) {
   signal(SIGPIPE, SIG_IGN);
-  enum class Feed { None, Lines, Bytes };
+  enum class Feed { None, Nothing, Lines, Bytes };
   const struct {
     const char* what;
     std::string path;  // empty: a named pipe in the directory
@@ -347,7 +348,12 @@ TEST(HostileInput, DescriptionFilesThatArePipesOrDevicesEndClearly) {
     std::string message;
     std::vector<std::string> locations;  // where the failure may be raised
   } cases[] = {
-      {"a named pipe without a writer", "", Feed::None, 62, "Input past end of file", {"0302"}},
+      {"a named pipe whose writer sends nothing",
+       "",
+       Feed::Nothing,
+       62,
+       "Input past end of file",
+       {"0302"}},
       {"a named pipe sending lines for ever",
        "",
        Feed::Lines,
@@ -361,7 +367,7 @@ TEST(HostileInput, DescriptionFilesThatArePipesOrDevicesEndClearly) {
        "Illegal function call",
        {"0302"}},
       {"/dev/null", "/dev/null", Feed::None, 62, "Input past end of file", {"0302"}},
-      {"/dev/zero", "/dev/zero", Feed::None, 5, "Illegal function call", {"0302"}},
+      {"/dev/zero", "/dev/zero", Feed::None, 57, "Device I/O error", {"0302"}},
       {"/dev/urandom", "/dev/urandom", Feed::None, 57, "Device I/O error", {"0302", "0402"}},
   };
   for (const auto& c : cases) {
@@ -372,7 +378,7 @@ TEST(HostileInput, DescriptionFilesThatArePipesOrDevicesEndClearly) {
     if (path.empty()) {
       path = dir.at("PIPE.TXT");
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-      if (c.feed != Feed::None) {
+      if (c.feed == Feed::Lines || c.feed == Feed::Bytes) {
         // Held open both ways, so that the program never finds the pipe without a writer.
         feed = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(feed, 0);
@@ -389,7 +395,12 @@ TEST(HostileInput, DescriptionFilesThatArePipesOrDevicesEndClearly) {
       }
     });
     dir.write("ONE.LST", path + "\r\n");
+    std::optional<testing::WriterThatSendsNothing> nothing;
+    if (c.feed == Feed::Nothing) {
+      nothing.emplace(path);
+    }
     const Measured run = runMeasured({"ONE.LST", "OUT.TXT"}, dir.path(), 60s);
+    nothing.reset();
     done = true;
     feeder.join();
     if (feed >= 0) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "posix/stop_signals.h"
 #include "textio/ascii.h"
 
 namespace wadroll {
@@ -25,6 +27,7 @@ class PosixFile final : public OpenFile {
   ~PosixFile() override {
     if (fd_ >= 0) {
       ::close(fd_);
+      releaseHold();
     }
   }
   PosixFile(const PosixFile&) = delete;
@@ -51,7 +54,27 @@ class PosixFile final : public OpenFile {
   FileId id() const override { return id_; }
   std::uint64_t size() const override { return size_; }
 
+  // A named pipe opened before any writer has come would read as ended at once: read(2) reports
+  // the end of the data whenever the pipe has no writer. Its first read therefore waits until a
+  // writer has come (poll(2) reports nothing for a named pipe that never had one), as a reader
+  // waits for a file's data; after that the end is the writers' going, as for every pipe.
+  void awaitWriter() { awaitingWriter_ = true; }
+
+  // This writer holds its lock on the file until it is closed, and `held` tells this file
+  // system's reading so until then.
+  void hold(std::shared_ptr<HeldLocks> held) {
+    held->files.push_back(id_);
+    held_ = std::move(held);
+  }
+
   IoResult read(char* buffer, std::size_t size) override {
+    if (awaitingWriter_) {
+      pollfd wanted{fd_, POLLIN, 0};
+      if (pollUnlessStopped(wanted) < 0) {
+        return {0, errno == EINTR ? IoFault::Interrupted : IoFault::Failed};
+      }
+      awaitingWriter_ = false;
+    }
     const ssize_t count = ::read(fd_, buffer, size);
     if (count >= 0) {
       return {static_cast<std::size_t>(count), IoFault::None};
@@ -67,6 +90,11 @@ class PosixFile final : public OpenFile {
     switch (errno) {
       case EINTR:
         return {0, IoFault::Interrupted};
+      case EPIPE:
+        // Nobody reads the pipe any more: the run ends as SIGPIPE ends it, also where that
+        // signal is blocked and never delivered.
+        noteBrokenPipe();
+        return {0, IoFault::Failed};
       case ENOSPC:
       case EDQUOT:
       case EFBIG:
@@ -86,17 +114,33 @@ class PosixFile final : public OpenFile {
   IoFault close() override {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) == 0 || errno == EINTR) {
+    const int closed = ::close(fd);
+    const int error = errno;
+    releaseHold();
+    errno = error;
+    if (closed == 0 || errno == EINTR) {
       return IoFault::None;
     }
     return errno == ENOSPC || errno == EDQUOT ? IoFault::DiskFull : IoFault::Failed;
   }
 
  private:
+  void releaseHold() {
+    if (held_) {
+      std::vector<FileId>& files = held_->files;
+      if (const auto found = std::find(files.begin(), files.end(), id_); found != files.end()) {
+        files.erase(found);
+      }
+      held_.reset();
+    }
+  }
+
   int fd_;
   FileKind kind_;
   FileId id_;
   std::uint64_t size_;
+  bool awaitingWriter_ = false;
+  std::shared_ptr<HeldLocks> held_;  // a writer's, while it holds its lock
   // The block kept, one per thread, so that no thread waits for another; a block released on
   // another thread than the one that took it is an ordinary heap block all the same.
   struct Spare {
@@ -168,11 +212,27 @@ bool holdWriteLock(int fd) {
   return errno != EAGAIN && errno != EACCES;
 }
 
-// True when another program holds a lock that forbids this access. Reading is refused only by an
-// exclusive whole-file lock: its one probe takes a shared lock, which the close releases, because
-// every description file is opened this way. Writing is refused by a record lock or a whole-file
-// lock, and takes a lock of its own that it holds until the file is closed (holdWriteLock).
-bool lockedByOthers(int fd, bool writing) {
+// True when another program holds an exclusive record lock on any part of the file: one held
+// through fcntl or lockf by a process, or an open file description's. The query asks whether a
+// read lock on the whole file could be taken, which only such a lock forbids, since a shared lock
+// never keeps a reader out. (Asked for a write lock instead, the system reports the first lock of
+// any kind that is in the way, and a shared lock there hides an exclusive one after it; SQLite
+// holds both while it writes.) Where the system has no open file description locks, nothing is
+// known of record locks, and the file is read.
+bool recordLockedByOthers(int fd) {
+  struct flock query {};
+  query.l_type = F_RDLCK;
+  query.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+}
+
+// True when another program holds a lock that forbids this access. Reading is refused by an
+// exclusive lock: a whole-file one, whose probe takes a shared lock that the close releases,
+// because every description file is opened this way; or a record lock on any part of the file,
+// unless this file system holds it itself as a writer (`ownWriteLock`): a run may list its own
+// output. Writing is refused by a record lock or a whole-file lock, and takes a lock of its own
+// that it holds until the file is closed (holdWriteLock).
+bool lockedByOthers(int fd, bool writing, bool ownWriteLock) {
   if (writing && !holdWriteLock(fd)) {
     return true;
   }
@@ -181,8 +241,9 @@ bool lockedByOthers(int fd, bool writing) {
   }
   if (writing) {
     ::flock(fd, LOCK_UN);
+    return false;
   }
-  return false;
+  return !ownWriteLock && recordLockedByOthers(fd);
 }
 
 FileKind kindOf(int fd, const struct stat& status) {
@@ -196,8 +257,10 @@ FileKind kindOf(int fd, const struct stat& status) {
 }
 
 // Opens `path` without blocking on a pipe that has no other end yet, then makes the file
-// blocking again, so that reads wait for data but an open never hangs.
-OpenResult openPath(const std::string& path, bool writing) {
+// blocking again, so that reads wait for data but an open never hangs; a named pipe's first read
+// waits for its writer (PosixFile::awaitWriter). A file opened for writing is added to `held` for
+// as long as it holds its lock.
+OpenResult openPath(const std::string& path, bool writing, const std::shared_ptr<HeldLocks>& held) {
   const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
@@ -210,7 +273,8 @@ OpenResult openPath(const std::string& path, bool writing) {
     fault = IoFault::Failed;
   } else if (S_ISDIR(status.st_mode)) {
     fault = IoFault::AccessDenied;
-  } else if (S_ISREG(status.st_mode) && lockedByOthers(fd, writing)) {
+  } else if (S_ISREG(status.st_mode) &&
+             lockedByOthers(fd, writing, !writing && held->holds(fileIdOf(status)))) {
     fault = IoFault::Locked;
   } else if (!S_ISREG(status.st_mode) &&
              ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
@@ -223,7 +287,14 @@ OpenResult openPath(const std::string& path, bool writing) {
   }
   const FileId id = fileIdOf(status);
   const auto size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-  return {std::make_unique<PosixFile>(fd, kindOf(fd, status), id, size), IoFault::None};
+  auto file = std::make_unique<PosixFile>(fd, kindOf(fd, status), id, size);
+  if (S_ISFIFO(status.st_mode) && !writing) {
+    file->awaitWriter();
+  }
+  if (S_ISREG(status.st_mode) && writing) {
+    file->hold(held);
+  }
+  return {std::move(file), IoFault::None};
 }
 
 // The path a name is opened under: an existing file in another letter case is found, for
@@ -345,11 +416,11 @@ OpenResult RealFileSystem::openForReading(std::string_view name) {
   std::string& path = readPaths_[lastRead_ ^ 1];
   bool pathIsName = assignPlatformPath(path, name);
   // A name that exists as given needs no letter-case matching, which costs a lookup per open.
-  OpenResult opened = openPath(path, false);
+  OpenResult opened = openPath(path, false, held_);
   if (opened.fault == IoFault::NotFound || opened.fault == IoFault::PathNotFound) {
     std::string matched = matchLetterCase(path);
     if (matched != path) {
-      opened = openPath(matched, false);
+      opened = openPath(matched, false, held_);
       path = std::move(matched);
       pathIsName = false;
     }
@@ -365,7 +436,7 @@ OpenResult RealFileSystem::openForReading(std::string_view name) {
 }
 
 OpenResult RealFileSystem::openForWriting(std::string_view name) {
-  return openPath(resolvedPath(name), true);
+  return openPath(resolvedPath(name), true, held_);
 }
 
 std::optional<FileId> RealFileSystem::identify(std::string_view name) {

@@ -6,12 +6,24 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/file_system.h"
 
 namespace wadroll {
+
+// The files whose write lock this file system's writers hold, each for as long as it is open.
+// Reading passes over the lock on these: it is this run's own.
+struct HeldLocks {
+  std::vector<FileId> files;
+  bool holds(const FileId& id) const {
+    return std::find(files.begin(), files.end(), id) != files.end();
+  }
+};
 
 class RealFileSystem : public FileSystem {
  public:
@@ -23,6 +35,7 @@ class RealFileSystem : public FileSystem {
   OpenResult openStandardOutput() override;
 
  private:
+  std::shared_ptr<HeldLocks> held_ = std::make_shared<HeldLocks>();
   std::string currentDirectory_;  // empty until a relative name needs it
   // The path of the file last opened for reading is readPaths_[lastRead_]; the next path is
   // built in the other string, and becomes the last one read when it opens. Both keep their

@@ -14,12 +14,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "support/failures.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "textio/file_table.h"
+#include "textio/platform.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -368,37 +371,6 @@ TEST_F(RealFiles, RaisesAccessErrorWhenPermissionsRefuse) {
   EXPECT_FALSE(dir.exists("rodir/new.txt"));
 }
 
-// A writer holds its file locked from opening to close: another process that opens it for
-// writing is refused and changes nothing, while reading it is allowed, to that process and to
-// this one. This one's reading, and the close of that reader, do not lift the lock.
-TEST_F(RealFiles, AWriterKeepsOtherWritersOutUntilItIsClosed) {
-  dir.write("OUT.TXT", "old\r\n");
-  const auto fromAnotherProcess = [] {
-    return inChild([] {
-      RealFileSystem ownFiles;
-      FileTable own(ownFiles);
-      std::string report(own.openForReading("OUT.TXT", 1).readLine());
-      own.close(1);
-      own.openForWriting("OUT.TXT", 3).writeLine("other");
-      own.closeAll();
-      return report + ", written";
-    });
-  };
-  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
-  for (int reading = 0; reading < 2; ++reading) {
-    EXPECT_EQ(table.openForReading("out.txt", 2).readLine(), "old");
-    table.close(2);
-  }
-  EXPECT_EQ(fromAnotherProcess(),
-            failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForWriting, 3));
-  EXPECT_EQ(dir.read("OUT.TXT"), "old\r\n");
-  writer.writeLine("new");
-  table.closeAll();
-  EXPECT_EQ(dir.read("OUT.TXT"), "new\r\n");
-  EXPECT_EQ(fromAnotherProcess(), "new, written");
-  EXPECT_EQ(dir.read("OUT.TXT"), "other\r\n");
-}
-
 // Holds a POSIX record lock on `path` in a child process while `test` runs.
 void withLockOfAnotherProcess(const std::string& path, short type,
                               const std::function<void()>& test) {
@@ -432,6 +404,47 @@ void withLockOfAnotherProcess(const std::string& path, short type,
   waitpid(child, nullptr, 0);
 }
 
+// A writer holds its file locked from opening to close, and cuts it when it opens it: another
+// process that opens it for writing is refused and changes nothing, and one that opens it for
+// reading is refused as well, while this process may read it, as a run may list its own output.
+// This one's reading, and the close of that reader, do not lift the lock.
+TEST_F(RealFiles, AWriterKeepsOtherWritersAndReadersOutUntilItIsClosed) {
+  dir.write("OUT.TXT", "old\r\n");
+  const auto fromAnotherProcess = [](bool writing) {
+    return inChild([writing] {
+      RealFileSystem ownFiles;
+      FileTable own(ownFiles);
+      if (!writing) {
+        return std::string(own.openForReading("OUT.TXT", 1).readLine()) + ", read";
+      }
+      own.openForWriting("OUT.TXT", 3).writeLine("other");
+      own.closeAll();
+      return std::string("written");
+    });
+  };
+  TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  EXPECT_EQ(dir.read("OUT.TXT"), "");
+  for (int reading = 0; reading < 2; ++reading) {
+    EXPECT_TRUE(table.openForReading("out.txt", 2).atEnd());
+    table.close(2);
+  }
+  EXPECT_EQ(fromAnotherProcess(true),
+            failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForWriting, 3));
+  EXPECT_EQ(fromAnotherProcess(false),
+            failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForReading, 1));
+  writer.writeLine("new");
+  table.closeAll();
+  EXPECT_EQ(dir.read("OUT.TXT"), "new\r\n");
+  EXPECT_EQ(fromAnotherProcess(false), "new, read");
+  EXPECT_EQ(fromAnotherProcess(true), "written");
+  EXPECT_EQ(dir.read("OUT.TXT"), "other\r\n");
+  // Once closed, the file is no longer this run's own: another process's lock on it counts.
+  withLockOfAnotherProcess("OUT.TXT", F_WRLCK, [&] {
+    EXPECT_EQ(failureAt(failureOf([&] { table.openForReading("OUT.TXT", 2); })),
+              failureAt(ErrorNumber::PermissionDenied, FailingOperation::OpenForReading, 2));
+  });
+}
+
 struct LockCase {
   std::string lock;
   std::optional<ErrorNumber> reading;  // none: opens
@@ -443,8 +456,8 @@ TEST_F(RealFiles, RaisesPermissionDeniedForAFileLockedByAnotherOpening) {
   const LockCase cases[] = {
       {"flock exclusive", kDenied, kDenied},
       {"flock shared", std::nullopt, kDenied},
-      // Reading looks only for whole-file locks: a record lock does not keep it out.
-      {"fcntl write lock", std::nullopt, kDenied},
+      // Reading is refused by an exclusive lock of either kind, never by a shared one.
+      {"fcntl write lock", kDenied, kDenied},
       {"fcntl read lock", std::nullopt, kDenied},
   };
   for (const LockCase& c : cases) {
@@ -517,14 +530,53 @@ TEST_F(RealDevice, ReadsANamedPipeLineByLineAsItComes) {
   close(other);
 }
 
-// Opening never waits for the other end of a named pipe. Nobody reading it is an unavailable
-// device; for reading, a pipe without a writer has simply ended.
-TEST_F(RealDevice, ANamedPipeWithNobodyAtTheOtherEndNeverWaits) {
+// Opening never waits for the other end of a named pipe: nobody reading it is an unavailable
+// device at once. A pipe opened for reading before its writer has come is read as its writer
+// gives it, whenever that comes: its data, or the end of its data when the writer goes without
+// a byte. A stop signal in that wait ends it.
+TEST_F(RealDevice, ANamedPipeOpenedBeforeItsWriterWaitsForIt) {
   const std::optional<RunError> writing = failureOf([&] { table.openForWriting("FIFO", 3); });
   EXPECT_EQ(failureAt(writing),
             failureAt(ErrorNumber::DeviceUnavailable, FailingOperation::OpenForWriting, 3));
-  TextReader& reader = table.openForReading("FIFO", 1);
-  EXPECT_TRUE(reader.atEnd());
+  installStopHandlers();
+  const pthread_t reading = pthread_self();
+  const struct {
+    const char* what;
+    std::optional<std::string> sent;  // none: a stop signal instead of a writer
+    std::string outcome;
+  } cases[] = {
+      {"a writer with a line", "late\r\n", "line \"late\""},
+      {"a writer without a byte", "", numberOf(ErrorNumber::InputPastEndOfFile)},
+      {"a stop signal", std::nullopt, "stop 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader& reader = table.openForReading("FIFO", 1);
+    std::thread late([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!c.sent) {
+        pthread_kill(reading, SIGTERM);
+        return;
+      }
+      const int writer = open("FIFO", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(write(writer, c.sent->data(), c.sent->size()),
+                static_cast<ssize_t>(c.sent->size()));
+      close(writer);
+    });
+    std::string outcome;
+    try {
+      outcome = "line \"" + visible(std::string(reader.readLine())) + "\"";
+    } catch (const RunError& failure) {
+      outcome = numberOf(failure.number());
+    } catch (const StopRequested& stop) {
+      outcome = "stop " + std::to_string(stop.signal);
+    }
+    late.join();
+    clearPendingStopSignal();
+    table.close(1);
+    EXPECT_EQ(outcome, c.outcome);
+  }
 }
 
 TEST_F(RealDevice, WritesEachLineToANamedPipeAtOnceWithoutCtrlZ) {

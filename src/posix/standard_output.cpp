@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "posix/stop_signals.h"
 #include "textio/stop_signals.h"
 
 namespace wadroll {
@@ -21,6 +22,9 @@ void writeWhole(int fd, std::string_view bytes) {
     } else if (written < 0 && errno == EINTR && pendingStopSignal() == 0) {
       continue;
     } else {
+      if (written < 0 && errno == EPIPE) {
+        noteBrokenPipe();
+      }
       return;
     }
   }

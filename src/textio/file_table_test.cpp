@@ -117,13 +117,14 @@ TEST(FileTable, RefusesToWriteAFileThatIsOpenButReadsItAnyNumberOfTimes) {
   EXPECT_EQ(table.openForReading("LIST.LST", 2).readLine(), "A");
   table.close(1);
   table.close(2);
-  // Once nothing reads it, it may be written; and a file being written may be read as well,
-  // but not written twice.
+  EXPECT_EQ(files.contents("LIST.LST"), "A\r\n");
+  // Once nothing reads it, it may be written, which cuts it; and a file being written may be
+  // read as well, but not written twice.
   table.openForWriting("LIST.LST", 3);
   EXPECT_EQ(numberOf(failureOf([&] { table.openForWriting("LIST.LST", 4); })),
             numberOf(ErrorNumber::FileAlreadyOpen));
-  EXPECT_NO_THROW(table.openForReading("LIST.LST", 1));
-  EXPECT_EQ(files.contents("LIST.LST"), "A\r\n");
+  EXPECT_TRUE(table.openForReading("LIST.LST", 1).atEnd());
+  EXPECT_EQ(files.contents("LIST.LST"), "");
 }
 
 TEST(FileTable, ReopeningStartsAgainAtTheFirstByte) {

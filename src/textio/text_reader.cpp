@@ -149,16 +149,14 @@ std::string_view TextReader::readLineSlowly() {
   }
   const bool disk = disk_;
   line_.clear();
-  // Zero bytes dropped from this line of a device: they count towards the longest line, so that
-  // a device sending nothing but zero bytes cannot keep the reader busy for ever.
-  std::size_t dropped = 0;
   try {
     while (peek(byte, kOperation)) {
+      // A zero byte is dropped, from a disk file and a device alike, and the longest line counts
+      // only what is kept: the same bytes make the same line whatever they come from. A device
+      // that sends zero bytes for ever is ended by the bound on its data, where the channel has
+      // one, or by a stop.
       if (byte == 0) {
         ++next_;
-        if (!disk && line_.size() + ++dropped > kLongestLine) {
-          fail(ErrorNumber::IllegalFunctionCall, kOperation);
-        }
         continue;
       }
       if (byte == kCarriageReturn || byte == kLineFeed) {
@@ -178,7 +176,7 @@ std::string_view TextReader::readLineSlowly() {
       const char* start = buffer_.get() + next_;
       const char* stop = findSpecial(start + 1, buffer_.get() + filled_);
       const auto run = static_cast<std::size_t>(stop - start);
-      if (line_.size() + dropped + run > kLongestLine) {
+      if (line_.size() + run > kLongestLine) {
         fail(ErrorNumber::IllegalFunctionCall, kOperation);
       }
       line_.append(start, run);

@@ -228,43 +228,50 @@ TEST(TextReader, CtrlZEndsAPipeAsADiskFileButNotACharacterDevice) {
   }
 }
 
-// A device's line may take at most 32766 bytes, the zero bytes it drops counted, so that a
-// device sending zero bytes cannot keep the reader busy for ever; a disk file's zero bytes do
-// not count.
-TEST(TextReader, BoundsADeviceLineOfZeroBytes) {
-  std::string mixed;
-  std::string kept;
-  while (mixed.size() < kLongestLine) {
-    mixed += kZero + "I ";
-    kept += "I ";
+// Zero bytes are dropped wherever they come from, and the longest line counts only the bytes
+// kept: the same bytes make the same line, or the same failure, from a disk file, a pipe and a
+// character device.
+TEST(TextReader, CountsOnlyTheKeptBytesAgainstTheLongestLineOnEveryKindOfFile) {
+  std::string longest;
+  while (longest.size() < kLongestLine) {
+    longest += "I ";
   }
-  ASSERT_EQ(mixed.size(), kLongestLine);
+  longest.resize(kLongestLine);
+  // The longest line with two zero bytes after each of its bytes, three times as long.
+  std::string interleaved;
+  for (const char byte : longest) {
+    interleaved += byte;
+    interleaved += kZero;
+    interleaved += kZero;
+  }
   const struct {
     const char* what;
     std::string bytes;
-    FileKind kind;
     std::optional<std::string> line;  // none: raises 5
   } cases[] = {
-      {"zero bytes only", std::string(40000, '\0'), FileKind::Stream, std::nullopt},
-      {"32766 bytes, a third of them zero", mixed + "\r", FileKind::Stream, kept},
-      {"one byte more", mixed + "I\r", FileKind::Stream, std::nullopt},
-      {"one zero byte more", mixed + kZero + "\r", FileKind::Stream, std::nullopt},
-      {"the same on disk", mixed + "I" + std::string(40000, '\0') + "\r", FileKind::Disk,
-       kept + "I"},
+      {"51 bytes and 32,716 zero bytes", std::string(51, 'd') + std::string(32716, '\0') + "\r",
+       std::string(51, 'd')},
+      {"zero bytes only, 40,000 of them", std::string(40000, '\0') + "\r", ""},
+      {"the longest line, two zero bytes after each byte", interleaved + "\r", longest},
+      {"one byte more, among zero bytes", interleaved + "I\r", std::nullopt},
+      {"the longest line and 40,000 zero bytes", longest + std::string(40000, '\0') + "\r",
+       longest},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    MemoryFileSystem files;
-    files.add("DEV", c.bytes, c.kind);
-    FileTable table(files);
-    TextReader& reader = table.openForReading("DEV", 1);
-    std::string line;
-    const std::optional<RunError> failure = failureOf([&] { line = reader.readLine(); });
-    if (c.line) {
-      EXPECT_EQ(numberOf(failure), "none");
-      EXPECT_EQ(line, *c.line);
-    } else {
-      EXPECT_EQ(numberOf(failure), numberOf(ErrorNumber::IllegalFunctionCall));
+    for (const FileKind kind : {FileKind::Disk, FileKind::Pipe, FileKind::Stream}) {
+      SCOPED_TRACE(std::string(c.what) + ", kind " + std::to_string(static_cast<int>(kind)));
+      MemoryFileSystem files;
+      files.add("FILE", c.bytes, kind);
+      FileTable table(files);
+      TextReader& reader = table.openForReading("FILE", 1);
+      std::string line;
+      const std::optional<RunError> failure = failureOf([&] { line = reader.readLine(); });
+      if (c.line) {
+        EXPECT_EQ(numberOf(failure), "none");
+        EXPECT_EQ(line, *c.line);
+      } else {
+        EXPECT_EQ(numberOf(failure), numberOf(ErrorNumber::IllegalFunctionCall));
+      }
     }
   }
 }

@@ -30,8 +30,13 @@ void TextWriter::attach(std::unique_ptr<OpenFile> file) {
   }
   used_ = device_ ? kWriteBlock : 0;
   file_ = std::move(file);
-  notYetCut_ = !device_;
   crLf_ = true;
+  // Cut at once, while the opening's lock is held: from here on the file holds only what this
+  // writer wrote, in whole blocks, whatever ends the run. Left for the first block, a run killed
+  // before it would leave the old listing, and a run listing its own output would read it.
+  if (!device_ && file_->truncate() != IoFault::None) {
+    failAndClose(ErrorNumber::PathFileAccessError, FailingOperation::OpenForWriting);
+  }
 }
 
 FileId TextWriter::id() const {
@@ -58,6 +63,11 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
       continue;
     }
     if (result.fault != IoFault::None) {
+      if (device_ && pendingStopSignal() != 0) {
+        // A device that fails with a stop asked for, as a pipe that nobody reads any more asks
+        // for one: the run ends as that stop, not with an error of its own.
+        throwIfStopRequested();
+      }
       failAndClose(transferFailure(result.fault, Direction::Writing, device_), operation);
     }
     if (result.bytes == 0 || (!device_ && result.bytes < size)) {
@@ -70,12 +80,6 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
 }
 
 void TextWriter::flush(FailingOperation operation) {
-  if (notYetCut_) {
-    if (file_->truncate() != IoFault::None) {
-      failAndClose(ErrorNumber::PathFileAccessError, operation);
-    }
-    notYetCut_ = false;
-  }
   if (used_ > 0) {
     writeOut(block_.get(), used_, operation);
     used_ = 0;

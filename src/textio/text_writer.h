@@ -1,8 +1,7 @@
 // TextWriter: writes a text file line by line, every line ended by CR LF (or by LF alone, for a
-// report meant for the tools of this platform). A disk file is written
-// in large blocks (kWriteBlock) and keeps its old contents until the first block goes out or the
-// writer is closed; then it is cut to length zero first. A device gets each line at once. Writers
-// are opened through the FileTable, under a channel number.
+// report meant for the tools of this platform). A disk file is cut to length zero when the writer
+// takes it, and then written in large blocks (kWriteBlock). A device gets each line at once.
+// Writers are opened through the FileTable, under a channel number.
 #pragma once
 
 #include <algorithm>
@@ -132,7 +131,6 @@ class TextWriter {
   int channel_;
   std::unique_ptr<OpenFile> file_;
   bool device_ = false;
-  bool notYetCut_ = false;
   bool crLf_ = true;
   std::unique_ptr<char[]> block_;  // a disk file's waiting block
   // Bytes waiting in block_. A device or a closed writer keeps it at kWriteBlock, so that every

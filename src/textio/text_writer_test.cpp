@@ -98,19 +98,23 @@ TEST(TextWriter, EndsLinesWithLineFeedAloneWhenToldUntilTheNextOpening) {
   }
 }
 
-TEST(TextWriter, KeepsOldContentsUntilTheFirstBlockGoesOutAndCutsThemThen) {
+// The old contents go when the writer takes the file, not when its first block goes out: a run
+// that ends before that block, killed say, leaves no old listing behind, and a reader of the
+// file meanwhile finds only what was written in whole blocks.
+TEST(TextWriter, CutsTheOldContentsWhenItTakesTheFile) {
   const std::string old(10000, 'o');
   MemoryFileSystem files;
   files.add("OUT.TXT", old);
   FileTable table(files);
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), "");
   for (int number = 1; number <= kLinesInABlock; ++number) {
     writer.writeLine(testLine(number));
   }
-  // Almost a block waits; the old file is untouched.
-  EXPECT_EQ(contentsOf(files, "OUT.TXT"), old);
+  // Almost a block waits, none of it written yet.
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), "");
   writer.writeLine(testLine(kLinesInABlock + 1));
-  // The first byte that found the buffer full sent it out: exactly one block, the old file cut.
+  // The first byte that found the buffer full sent it out: exactly one block.
   EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")),
             visible(testLines(kLinesInABlock + 1).substr(0, kWriteBlock)));
   table.close(3);

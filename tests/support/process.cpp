@@ -266,4 +266,22 @@ std::string wadrollBinaryForNobody(std::string* whyNot) {
   return copy.path();
 }
 
+WriterThatSendsNothing::WriterThatSendsNothing(std::string path)
+    : thread_([this, path = std::move(path)] {
+        while (!done_) {
+          // Without a reader the opening fails at once (ENXIO) instead of waiting for one.
+          const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            ::close(fd);
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }) {}
+
+WriterThatSendsNothing::~WriterThatSendsNothing() {
+  done_ = true;
+  thread_.join();
+}
+
 }  // namespace wadroll::testing

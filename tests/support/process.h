@@ -6,10 +6,12 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/build_paths.h"
@@ -97,5 +99,21 @@ bool becomeNobody();
 // directory of its own under the temporary directory, made once per test process and removed
 // when it ends. Empty when nobody cannot run it there either; `whyNot` then tells why.
 std::string wadrollBinaryForNobody(std::string* whyNot = nullptr);
+
+// A writer of the named pipe `path` that comes once a reader has opened it and goes at once
+// without a byte, as a program with nothing to send does: the reader then finds the end of the
+// data. It tries every millisecond, in a thread of its own, until a reader has come (once) or it
+// is destroyed.
+class WriterThatSendsNothing {
+ public:
+  explicit WriterThatSendsNothing(std::string path);
+  ~WriterThatSendsNothing();
+  WriterThatSendsNothing(const WriterThatSendsNothing&) = delete;
+  WriterThatSendsNothing& operator=(const WriterThatSendsNothing&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 }  // namespace wadroll::testing
