@@ -44,14 +44,12 @@ inline Outcome modelRead(std::string_view bytes, bool disk) {
       return outcome;  // atEnd is true
     }
     std::string line;
-    std::size_t taken = 0;
     for (;;) {
       skipPendingLineFeed();
       if (at == bytes.size()) {
         break;
       }
       const char c = bytes[at++];
-      ++taken;
       if (c == kCarriageReturn) {
         if (disk) {
           if (at < bytes.size() && bytes[at] == kLineFeed) {
@@ -65,10 +63,9 @@ inline Outcome modelRead(std::string_view bytes, bool disk) {
       if (c == kLineFeed) {
         break;
       }
-      // A disk file's line may hold 32766 bytes, its zero bytes dropped uncounted; a device's
-      // line may take 32766 bytes, its zero bytes counted, so that zero bytes cannot go on for
-      // ever.
-      const bool tooLong = disk ? c != 0 && line.size() == 32766 : taken > 32766;
+      // A line may hold 32766 bytes on every kind of file, its zero bytes dropped uncounted; a
+      // device that gives zero bytes for ever is bounded by the data an entry may take instead.
+      const bool tooLong = c != 0 && line.size() == 32766;
       if (tooLong) {
         outcome.failure = 5;
         return outcome;
