@@ -24,8 +24,9 @@
 // fault (bits 0-2) and the file it concerns (bits 3-5), byte 1 bit 6 a lock instead of a refusal;
 // byte 2 where the fault strikes; byte 3 the read piece size (bits 0-3, 0 for whole blocks) and
 // which of the first four description files are devices (bits 4-7). Then the list file and the
-// description files A.TXT to E.TXT, each section after the one before it and "@@@". In a
-// section "@@*" and two bytes LEN, TIMES repeat the LEN bytes before the mark TIMES more times,
+// description files A.TXT to E.TXT, each section after the one before it and "@@@"; a file's
+// section may begin with "@@=" and another name for it, up to a line feed. In a section
+// "@@*" and two bytes LEN, TIMES repeat the LEN bytes before the mark TIMES more times,
 // so that a short input makes long lines and long lists. WHOLE_RUN_TRACE=1 shows every run.
 #include <algorithm>
 #include <array>
@@ -82,6 +83,7 @@ void require(bool holds, const char* what) {
 
 constexpr std::string_view kSectionMark = "@@@";
 constexpr std::string_view kRepeatMark = "@@*";
+constexpr std::string_view kNameMark = "@@=";
 // Enough for a list of a few hundred entries and for lines past the longest-line limit, little
 // enough that one input of several runs stays well under a second.
 constexpr std::size_t kMostListBytes = 4096;
@@ -123,6 +125,7 @@ struct Scenario {
   std::uint8_t readByte = 0;
   std::string list;
   std::vector<std::string> files;
+  std::vector<std::string> names;  // of `files`, in the same order
 
   const OutputChoice& output() const { return kOutputs[mode & 7]; }
   bool tidy() const { return (mode & 8) != 0; }
@@ -131,7 +134,9 @@ struct Scenario {
   std::size_t piece() const { return readByte & 15; }
   bool device(std::size_t file) const { return file < 4 && ((readByte >> (4 + file)) & 1) != 0; }
   std::string_view faultFile() const {
-    return kFileNames[((faultByte >> 3) & 7) % kFileNames.size()];
+    const std::size_t file = (faultByte >> 3) & 7;
+    return file < names.size() ? std::string_view(names[file])
+                               : kFileNames[file % kFileNames.size()];
   }
   Fault fault() const {
     const auto kind = static_cast<Fault>(faultByte & 7);
@@ -210,7 +215,32 @@ Scenario scenarioOf(std::string_view input) {
   }
   scenario.list = expand(sections[0], kMostListBytes);
   for (std::size_t file = 1; file < sections.size(); ++file) {
-    scenario.files.push_back(expand(sections[file], kMostFileBytes));
+    std::string_view section = sections[file];
+    // "@@=NAME" and a line end name the file, so that a name may hold what a listing must
+    // escape: a file named by a list line has to exist for its entry to be listed. The list,
+    // the outputs and a name given already keep theirs.
+    std::string name(kFileNames[file - 1]);
+    if (section.starts_with(kNameMark)) {
+      const std::size_t end = section.find('\n');
+      std::string_view given = section.substr(kNameMark.size(), end - kNameMark.size());
+      if (given.ends_with('\r')) {
+        given.remove_suffix(1);
+      }
+      section.remove_prefix(end == std::string_view::npos ? section.size() : end + 1);
+      const bool taken =
+          given == kListName ||
+          std::any_of(kOutputs.begin(), kOutputs.end(),
+                      [given](const OutputChoice& output) { return given == output.file; }) ||
+          std::find(scenario.names.begin(), scenario.names.end(), given) != scenario.names.end();
+      if (!given.empty() && given.size() <= 255 && !taken) {
+        name = given;
+      }
+    }
+    if (std::find(scenario.names.begin(), scenario.names.end(), name) != scenario.names.end()) {
+      continue;  // a default name that a file before took
+    }
+    scenario.names.push_back(name);
+    scenario.files.push_back(expand(section, kMostFileBytes));
   }
   return scenario;
 }
@@ -218,7 +248,7 @@ Scenario scenarioOf(std::string_view input) {
 void addFiles(MemoryFileSystem& files, const Scenario& scenario, std::string_view list) {
   files.add(kListName, list);
   for (std::size_t file = 0; file < scenario.files.size(); ++file) {
-    files.add(kFileNames[file], scenario.files[file],
+    files.add(scenario.names[file], scenario.files[file],
               scenario.device(file) ? FileKind::Stream : FileKind::Disk);
   }
   files.setReadPieceSize(scenario.piece());
