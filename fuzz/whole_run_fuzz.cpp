@@ -88,6 +88,9 @@ constexpr std::string_view kNameMark = "@@=";
 // enough that one input of several runs stays well under a second.
 constexpr std::size_t kMostListBytes = 4096;
 constexpr std::size_t kMostFileBytes = 48 * 1024;
+// What the entries of one list may read together, a device's bytes counted 16 times, as each
+// takes a read call of its own: a list of hundreds of lines naming one large file is cut.
+constexpr std::size_t kMostEntryBytes = std::size_t{2} << 20;
 constexpr std::string_view kListName = "LIST.LST";
 constexpr std::array<std::string_view, 5> kFileNames = {"A.TXT", "B.TXT", "C.TXT", "D.TXT",
                                                         "E.TXT"};
@@ -197,6 +200,32 @@ std::string expand(std::string_view in, std::size_t most) {
   return out;
 }
 
+// Cuts the list after the line at which its entries together would read more than
+// kMostEntryBytes, counting lines roughly (any CR or LF ends one): a bound on time, not a
+// reading of the list.
+void boundTheWork(Scenario& scenario) {
+  std::size_t work = 0;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < scenario.list.size(); ++at) {
+    if (scenario.list[at] != '\r' && scenario.list[at] != '\n') {
+      continue;
+    }
+    std::string name = scenario.list.substr(start, at - start);
+    std::erase(name, '\0');
+    work += 64;
+    for (std::size_t file = 0; file < scenario.names.size(); ++file) {
+      if (scenario.names[file] == name) {
+        work += scenario.files[file].size() * (scenario.device(file) ? 16 : 1);
+      }
+    }
+    if (work > kMostEntryBytes) {
+      scenario.list.resize(start);
+      return;
+    }
+    start = at + 1;
+  }
+}
+
 Scenario scenarioOf(std::string_view input) {
   Scenario scenario;
   scenario.mode = static_cast<std::uint8_t>(input[0]);
@@ -242,6 +271,7 @@ Scenario scenarioOf(std::string_view input) {
     scenario.names.push_back(name);
     scenario.files.push_back(expand(section, kMostFileBytes));
   }
+  boundTheWork(scenario);
   return scenario;
 }
 
