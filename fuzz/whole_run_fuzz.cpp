@@ -1,7 +1,8 @@
 // Runs whole listings and /LINT reports through the program's own entry, `run`, over files held
 // in memory that the input describes: a list file and up to five description files, the form
 // (plain text or HTML, named or forced by a switch, a file or CONS:), /TIDY, /UTF8 and /LINT,
-// devices, small read pieces and one fault. It aborts when a promise of a whole run breaks:
+// devices, small read pieces and one fault (a file refused or locked, a read, a write or a close
+// that fails, a full disk, interrupted writes). It aborts when a promise of a whole run breaks:
 //
 // - the same run twice gives the same status, message, note and output, also when it writes over
 //   an older output file or the output of the first;
@@ -84,9 +85,10 @@ void require(bool holds, const char* what) {
 constexpr std::string_view kSectionMark = "@@@";
 constexpr std::string_view kRepeatMark = "@@*";
 constexpr std::string_view kNameMark = "@@=";
-// Enough for a list of a few hundred entries and for lines past the longest-line limit, little
-// enough that one input of several runs stays well under a second.
-constexpr std::size_t kMostListBytes = 4096;
+// Enough for lines past the longest-line limit, in the list too, and for a list of a few
+// hundred entries; with the bound on what the entries read (boundTheWork), little enough that
+// one input of several runs stays well under a second.
+constexpr std::size_t kMostListBytes = 40 * 1024;
 constexpr std::size_t kMostFileBytes = 48 * 1024;
 // What the entries of one list may read together, a device's bytes counted 16 times, as each
 // takes a read call of its own: a list of hundreds of lines naming one large file is cut.
@@ -119,6 +121,7 @@ enum class Fault : std::uint8_t {
   DiskFull,       // the disk has room for some bytes
   FailClosing,    // the system reports the disk full when the output is released
   FailListing,    // the list file fails after some bytes
+  Interrupted,    // a signal interrupts the first few writes of the output, which go again
 };
 
 struct Scenario {
@@ -144,8 +147,8 @@ struct Scenario {
   Fault fault() const {
     const auto kind = static_cast<Fault>(faultByte & 7);
     const bool diskOutput = !output().file.empty();
-    if (kind > Fault::FailListing ||
-        ((kind == Fault::FailWriting || kind == Fault::FailClosing) && !diskOutput)) {
+    if ((kind == Fault::FailWriting || kind == Fault::FailClosing || kind == Fault::Interrupted) &&
+        !diskOutput) {
       return Fault::None;
     }
     return kind;
@@ -212,7 +215,7 @@ void boundTheWork(Scenario& scenario) {
     }
     std::string name = scenario.list.substr(start, at - start);
     std::erase(name, '\0');
-    work += 64;
+    work += 1024;
     for (std::size_t file = 0; file < scenario.names.size(); ++file) {
       if (scenario.names[file] == name) {
         work += scenario.files[file].size() * (scenario.device(file) ? 16 : 1);
@@ -309,6 +312,9 @@ void addFault(MemoryFileSystem& files, const Scenario& scenario) {
       break;
     case Fault::FailListing:
       files.failReading(kListName, bytes, IoFault::Failed);
+      break;
+    case Fault::Interrupted:
+      files.interruptWriting(scenario.output().file, static_cast<int>(bytes % 4) + 1);
       break;
   }
 }
