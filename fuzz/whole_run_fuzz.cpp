@@ -788,11 +788,6 @@ void checkFailure(const Scenario& scenario, const Outcome& outcome, const ListLi
                   Entries& entries) {
   const Place place = placeOf(outcome);
   const auto op = static_cast<FailingOperation>(place.operation);
-  if (place.channel == 1 && op == FailingOperation::OpenForReading) {
-    require(!outcome.outputExists || scenario.output().file.empty(),
-            "a list that cannot be opened, and an output written");
-    return;
-  }
   if (place.channel == 1) {
     // The list failed to give its next line: every line before it was listed.
     require(outcome.output ==
