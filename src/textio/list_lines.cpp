@@ -31,6 +31,7 @@ bool ListLineCutter::cut(std::string_view block, const TakeLine& take) {
           std::find_if(block.begin() + static_cast<std::ptrdiff_t>(at), block.end(), special);
       const auto end = static_cast<std::size_t>(stop - block.begin());
       partial_.append(block.substr(at, end - at));
+      lineBegun_ = true;
       at = end;
       if (partial_.size() > kLongestLine) {
         ended_ = true;
@@ -39,6 +40,9 @@ bool ListLineCutter::cut(std::string_view block, const TakeLine& take) {
     }
     ++at;
     if (byte == '\0') {
+      // Dropped, but it begins a line all the same, as it does for the reader: zero bytes after
+      // the last line end are one more line, an empty one.
+      lineBegun_ = true;
       continue;
     }
     if (byte == kEndOfFileMark) {
@@ -49,15 +53,17 @@ bool ListLineCutter::cut(std::string_view block, const TakeLine& take) {
     afterCarriageReturn_ = byte == '\r';
     take(partial_);
     partial_.clear();
+    lineBegun_ = false;
   }
   return !ended_;
 }
 
 void ListLineCutter::finish(const TakeLine& take) {
-  if (!ended_ && !partial_.empty()) {
+  if (!ended_ && lineBegun_) {
     take(partial_);
   }
   partial_.clear();
+  lineBegun_ = false;
   ended_ = true;
 }
 

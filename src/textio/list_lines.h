@@ -23,6 +23,8 @@ class ListLineCutter {
 
  private:
   std::string partial_;
+  // A byte of the line in hand has been seen: text, or a zero byte that is dropped.
+  bool lineBegun_ = false;
   bool afterCarriageReturn_ = false;
   bool ended_ = false;
 };

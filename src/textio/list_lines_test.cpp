@@ -68,6 +68,11 @@ TEST(ListLineCutter, GivesTheLinesAReaderGivesWhereverTheBlocksEnd) {
       "\r\nA",
       "A\r\n\r\n",
       std::string("A\0B\r\n\0\r\nC", 10),
+      // Zero bytes after the last line end are a last line without a line end, empty once
+      // they are dropped; so is a file of zero bytes alone.
+      std::string("A\r\n\0", 4),
+      std::string("A\r\n\0\0\x1A", 6),
+      std::string("\0", 1),
       "A\r\nB\x1A"
       "C\r\nD\r\n",
       "A\x1A",
