@@ -192,7 +192,14 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
   const testing::BrowsedPage page =
       testing::browse(*chromium, "file://" + root + "/pages/list.htm");
   ASSERT_TRUE(page.loaded) << page.report;
-  EXPECT_EQ(page.dom.find("<script"), std::string::npos);
+  // The page's own two scripts (its keys and its code) and no other; the records' data was
+  // read and taken out of the document.
+  std::size_t scripts = 0;
+  for (std::size_t at = page.dom.find("<script"); at != std::string::npos;
+       at = page.dom.find("<script", at + 1)) {
+    ++scripts;
+  }
+  EXPECT_EQ(scripts, 2);
   EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
   const std::string text = testing::visibleText(page.dom);
   for (const char* shown :

@@ -1,6 +1,7 @@
 #include "support/build_paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace wadroll::testing {
 namespace {
@@ -34,6 +35,20 @@ std::string projectVersion() {
 #else
   return fromEnvironment("WADROLL_VERSION", "");
 #endif
+}
+
+std::string nodeModules() {
+#ifdef WADROLL_BUILD_DIR
+  return std::string(WADROLL_BUILD_DIR) + "/node/node_modules";
+#else
+  return fromEnvironment("WADROLL_NODE_MODULES", "build/node/node_modules");
+#endif
+}
+
+std::string nodeTool(const std::string& name) {
+  const std::string path = nodeModules() + "/.bin/" + name;
+  std::error_code error;
+  return std::filesystem::exists(path, error) ? path : "";
 }
 
 }  // namespace wadroll::testing
