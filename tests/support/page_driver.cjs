@@ -3,13 +3,16 @@
 // telling what a person would see: the drawn add-ons' titles, authors, paths and links as the
 // browser resolved them, the count, the fragment, and any element that reaches past the view.
 // Usage: node page_driver.cjs CHROMIUM WIDTH URL [ACTION...]
+//   WIDTH: pixels, followed by "-noscript" for a browser with script turned off
 //   ACTION: type:TEXT | clear | click:SELECTOR | select:ID=VALUE | hash:FRAGMENT | report
 'use strict';
 const { chromium } = require('playwright-core');
 
 async function report(page, dialogs) {
   const seen = await page.evaluate(() => {
-    const articles = Array.from(document.querySelectorAll('#list article'));
+    const scripted = document.documentElement.classList.contains('scripted');
+    // Without script the articles are the page's own list inside <noscript>.
+    const articles = Array.from(document.querySelectorAll(scripted ? '#list article' : 'main article'));
     const text = (a, selector) => {
       const e = a.querySelector(selector);
       return e ? e.textContent : null;
@@ -25,7 +28,9 @@ async function report(page, dialogs) {
     }
     return {
       hash: location.hash,
+      scripted,
       count: document.getElementById('count').textContent,
+      searchHidden: document.getElementById('find').hidden,
       titles: articles.map(a => text(a, 'h2')),
       authors: articles.map(a => text(a, '.by bdi')),
       paths: articles.map(a => text(a, '.links bdi')),
@@ -54,7 +59,8 @@ async function report(page, dialogs) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: binary, headless: true, args });
   try {
-    const page = await browser.newPage({ viewport: { width: Number(width), height: 800 } });
+    const page = await browser.newPage({ viewport: { width: parseInt(width, 10), height: 800 },
+                                         javaScriptEnabled: !width.endsWith('-noscript') });
     const dialogs = [];
     page.on('dialog', d => { dialogs.push(d.message()); d.dismiss(); });
     const errors = [];
