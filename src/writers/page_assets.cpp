@@ -56,24 +56,39 @@ constexpr std::string_view kScript = R"js(
   for (var i = 0; i < nodes.length; i++) {
     var rec = JSON.parse(nodes[i].textContent);
     rec.i = i;
-    if (rec.x) {
-      var article = nodes[i].nextElementSibling.textContent;
-      var open = opens[rec.pre ? 1 : 0];
-      var at = article.indexOf(open) + open.length;
-      rec.x = unescaped(article.slice(at, article.indexOf('<' + '/', at)));
-    }
+    if (rec.x) rec.n = nodes[i].nextElementSibling;
     all[i] = rec;
   }
+  // Taken out of the document at once; a record's article stays with it until it is prepared.
   holder.remove();
   var keys = JSON.parse(document.getElementById('page-keys').textContent);
   var marks = keys.marks;
   function folded(s) {
     return s.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
   }
-  for (var j = 0; j < all.length; j++) {
-    var r = all[j];
+  // A record's description (read from its article) and its search key: its words with case
+  // and accents folded. Made for every record in slices after the first frame, so that the
+  // page opens before they are all done, and at once for any record drawn or searched first.
+  function prepare(r) {
+    if (r.s !== undefined) return;
+    if (r.n) {
+      var article = r.n.textContent;
+      var open = opens[r.pre ? 1 : 0];
+      var at = article.indexOf(open) + open.length;
+      r.x = unescaped(article.slice(at, article.indexOf('<' + '/', at)));
+      r.n = null;
+    }
     r.s = folded([r.t || '', r.a || '', r.f || '', r.p || '', r.x || ''].join('\n'));
   }
+  var prepared = 0;
+  function prepareUpTo(n) {
+    for (; prepared < n; prepared++) prepare(all[prepared]);
+  }
+  function prepareSlice() {
+    prepareUpTo(Math.min(all.length, prepared + 1000));
+    if (prepared < all.length) setTimeout(prepareSlice, 0);
+  }
+  requestAnimationFrame(function () { setTimeout(prepareSlice, 0); });
   var list = document.getElementById('list');
   var form = document.getElementById('find');
   var q = document.getElementById('q');
@@ -125,6 +140,7 @@ constexpr std::string_view kScript = R"js(
   }
   function bdi(text) { return el('bdi', '', text); }
   function card(r) {
+    prepare(r);
     var a = el('article');
     var h = el('h2');
     h.appendChild(bdi(r.t || r.f || r.p));
@@ -228,6 +244,7 @@ constexpr std::string_view kScript = R"js(
   }
   function apply() {
     var words = folded(state.q).split(/\s+/).filter(Boolean);
+    if (words.length) prepareUpTo(all.length);
     var desc = state.sort.charAt(0) === '-';
     var field = desc ? state.sort.slice(1) : state.sort;
     var ids = field === 'title' || field === 'author' || field === 'date' || field === 'path'
