@@ -268,7 +268,8 @@ TEST(PageInTheBrowser, SearchFiltersAndSortsAsOneTypes) {
   EXPECT_EQ(seen[8]["hash"], "#game=Doom%20II&sort=date");
   EXPECT_EQ(titles(9), (V{"Base Ten"})) << "game and play mode together";
   EXPECT_EQ(titles(11).size(), 5);
-  EXPECT_EQ(titles(12), (V{"Swamp", "Moat", "Castle Keep", "Base Ten", "Ch\xC3\xA2teau Noir"}));
+  // Reversed, those without a date stay last.
+  EXPECT_EQ(titles(12), (V{"Moat", "Castle Keep", "Base Ten", "Ch\xC3\xA2teau Noir", "Swamp"}));
   EXPECT_EQ(titles(13), written) << "a third click: written order";
   // A fragment sent as a link: every word must match; sorted by author.
   EXPECT_EQ(titles(14), (V{"Base Ten"}));

@@ -114,17 +114,25 @@ constexpr std::string_view kScript = R"js(
   form.hidden = false;
   document.documentElement.classList.add('scripted');
 
+  // Each sort field's order, made once from folded keys: the records that have the field
+  // first, in order, then those without it, which stay last when the order is reversed.
   var sortKeys = {};
   function keyOf(field, r) {
-    if (field === 'date') return r.dk || '~';
+    if (field === 'date') return r.dk || null;
     var v = field === 'title' ? (r.t || r.f || r.p) : field === 'author' ? r.a : r.p;
-    return v ? folded(v) : '\uffff';
+    return v ? folded(v) : null;
   }
   function order(field) {
     if (!sortKeys[field]) {
-      var keyed = all.map(function (r) { return [keyOf(field, r), r.i]; });
+      var keyed = [];
+      var missing = [];
+      all.forEach(function (r) {
+        var k = keyOf(field, r);
+        if (k === null) missing.push(r.i); else keyed.push([k, r.i]);
+      });
       keyed.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : a[1] - b[1]; });
-      sortKeys[field] = keyed.map(function (k) { return k[1]; });
+      sortKeys[field] = {ids: keyed.map(function (k) { return k[1]; }).concat(missing),
+                         known: keyed.length};
     }
     return sortKeys[field];
   }
@@ -247,12 +255,14 @@ constexpr std::string_view kScript = R"js(
     if (words.length) prepareUpTo(all.length);
     var desc = state.sort.charAt(0) === '-';
     var field = desc ? state.sort.slice(1) : state.sort;
-    var ids = field === 'title' || field === 'author' || field === 'date' || field === 'path'
+    var sorted = field === 'title' || field === 'author' || field === 'date' || field === 'path'
       ? order(field) : null;
     shown = [];
     var n = all.length;
     for (var k = 0; k < n; k++) {
-      var r = all[ids ? ids[desc ? n - 1 - k : k] : k];
+      var at = k;
+      if (sorted) at = sorted.ids[desc && k < sorted.known ? sorted.known - 1 - k : k];
+      var r = all[at];
       if (state.game && r.g !== state.game) continue;
       if (state.mode && !(r.k && r.k.indexOf(state.mode) >= 0)) continue;
       var ok = true;
