@@ -164,6 +164,9 @@ TEST(PageInTheBrowser, HostileTextIsShownAsTextInItsOwnField) {
       {"javascript:alert(3).txt", "esc\x1B[31mred", "Jo\x07", "esc\\u{1B}[31mred"},
       {"sub dir/deep & deeper/x.txt", "{{constructor}} ${1+1} `x`", "__proto__",
        "{{constructor}} ${1+1} `x`"},
+      // One word longer than a phone is wide, in the title, the author and the path.
+      {std::string(200, 'w') + ".txt", std::string(300, 'T'), std::string(150, 'A'),
+       std::string(300, 'T')},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -182,6 +185,12 @@ TEST(PageInTheBrowser, HostileTextIsShownAsTextInItsOwnField) {
       drive("1400", fileUrl(dir.at("site/list.htm")), {"report"});
   ASSERT_EQ(seen.size(), 1);
   const nlohmann::json& page = seen[0];
+  // On a phone the long words wrap rather than widen the page.
+  const std::vector<nlohmann::json> phone =
+      drive("360", fileUrl(dir.at("site/list.htm")), {"report"});
+  ASSERT_EQ(phone.size(), 1);
+  EXPECT_EQ(phone[0]["scrollWidth"], 360);
+  EXPECT_EQ(phone[0]["wider"], nlohmann::json::array());
   EXPECT_TRUE(page["isolated"]);
   const std::vector<std::string> paths = strings(page["paths"]);
   ASSERT_EQ(paths.size(), std::size(cases));

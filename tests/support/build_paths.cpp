@@ -38,11 +38,18 @@ std::string projectVersion() {
 }
 
 std::string nodeModules() {
+  // The build's own folder first, then that of the default build, where .ci/run installs them
+  // once for the sanitizer and clang builds too.
 #ifdef WADROLL_BUILD_DIR
-  return std::string(WADROLL_BUILD_DIR) + "/node/node_modules";
+  const std::string own = std::string(WADROLL_BUILD_DIR) + "/node/node_modules";
 #else
-  return fromEnvironment("WADROLL_NODE_MODULES", "build/node/node_modules");
+  const std::string own = fromEnvironment("WADROLL_NODE_MODULES", "build/node/node_modules");
 #endif
+  std::error_code error;
+  if (std::filesystem::is_directory(own, error)) {
+    return own;
+  }
+  return sourceDirectory() + "/build/node/node_modules";
 }
 
 std::string nodeTool(const std::string& name) {
