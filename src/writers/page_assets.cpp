@@ -35,9 +35,9 @@ details.more summary{cursor:pointer;color:var(--muted)}
 .links{margin:.3rem 0 0;font-size:.9rem}
 footer{max-width:72rem;margin:0 auto;padding:1rem;color:var(--muted)}
 @media (max-width:40rem){body{font-size:15px}header{position:sticky}dl.facts{grid-template-columns:minmax(0,1fr)}dl.facts dd{margin-left:.8rem}pre.desc{font-size:.75rem}}
-@media print{header{position:static;border:0}.bar,details.legend,details.more summary{display:none}details.more>*{display:block}
-article{break-inside:avoid;border:0;border-top:1px solid #999;border-radius:0;content-visibility:visible}
-body{background:#fff;color:#000}a{color:#000}.links a::after{content:" (" attr(href) ")";font-size:.8rem}}
+@media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#999;--card:#fff;--accent:#000;--mark:#e8e8e8}
+header{position:static;border:0}.bar,details.legend,details.more{display:none}
+article{break-inside:avoid;border:0;border-top:1px solid #999;border-radius:0;content-visibility:visible}}
 )css";
 
 // Written so that it holds no "</" (which would end the inline script) and reads every field
