@@ -34,7 +34,7 @@ pre.desc{white-space:pre-wrap;font:.85rem/1.3 ui-monospace,Menlo,Consolas,monosp
 details.more summary{cursor:pointer;color:var(--muted)}
 .links{margin:.3rem 0 0;font-size:.9rem}
 footer{max-width:72rem;margin:0 auto;padding:1rem;color:var(--muted)}
-@media (max-width:40rem){body{font-size:15px}header{position:sticky}dl.facts{grid-template-columns:minmax(0,1fr)}dl.facts dd{margin-left:.8rem}pre.desc{font-size:.75rem}}
+@media (max-width:40rem){body{font-size:15px}header{padding:.35rem .6rem}header h1{font-size:1.05rem;margin:0 0 .2rem}.bar{gap:.3rem .4rem}.bar select{flex:1 1 40%;min-width:0}.sort button{padding:.15rem .35rem}main{padding:.3rem .6rem}dl.facts{grid-template-columns:minmax(0,1fr)}dl.facts dd{margin-left:.8rem}pre.desc{font-size:.75rem}}
 @media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#999;--card:#fff;--accent:#000;--mark:#e8e8e8}
 header{position:static;border:0}.bar,details.legend,details.more{display:none}
 article{break-inside:avoid;border:0;border-top:1px solid #999;border-radius:0;content-visibility:visible}}
