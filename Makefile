@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all program build demo check check-sanitize check-clang bench bench-cold fuzz install format clean windows \
+.PHONY: all program build demo check check-sanitize check-clang bench bench-cold bench-page fuzz install format clean windows \
   check-windows dist
 
 all: program
@@ -58,6 +58,11 @@ bench-cold:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DWADROLL_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./bench/run_cold.sh $(BENCH_BUILD)
+
+# The modern page of 20,000 add-ons timed in headless Chromium (docs/performance.md); needs the
+# npm folder that .ci/run installs into build/node.
+bench-page: program
+	./bench/page.sh $(PROGRAM_BUILD)/wadroll
 
 fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWADROLL_FUZZ=ON -DWADROLL_SANITIZE=ON \

@@ -3,6 +3,9 @@
 # CSV (catalogue.htm, .txt, .json, .csv in the project's root); lists them in the classic form,
 # listing.htm and listing.txt, once more as a UTF-8 page read the loose way, listing-tidy.htm,
 # and reports what the classic reading gets wrong in lint.txt.
+# With the real corpus beside the project (../shared/corpus/real) and Chromium installed, it also
+# catalogues the corpus into corpus.htm and saves the page as a browser shows it at 1400 and at
+# 360 pixels wide, docs/page-1400.png and docs/page-360.png, the README's pictures.
 # Usage: examples/demo.sh PATH-TO-WADROLL
 set -euo pipefail
 
@@ -32,11 +35,40 @@ if ((status > 1)); then
   exit "$status"
 fi
 
+# screenshot WIDTH HEIGHT FILE URL: the page as headless Chromium paints it, in a profile of its
+# own; as root Chromium starts only without its sandbox.
+screenshot() {
+  local profile
+  profile="$(mktemp -d)"
+  local flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
+    --disable-component-update --disable-sync --hide-scrollbars "--user-data-dir=$profile")
+  if ((EUID == 0)); then
+    flags+=(--no-sandbox)
+  fi
+  "$chromium" "${flags[@]}" --window-size="$1,$2" --virtual-time-budget=3000 \
+    --screenshot="$3" "$4" >/dev/null 2>&1
+  rm -rf "$profile"
+}
+corpus="$(dirname "$root")/shared/corpus/real"
+chromium="$(command -v chromium || command -v chromium-browser || true)"
+pictures=""
+if [[ -d "$corpus" && -n "$chromium" ]]; then
+  (cd "$(dirname "$corpus")" && "$binary" real -o "$root/corpus.htm")
+  screenshot 1400 1000 "$root/docs/page-1400.png" "file://$root/corpus.htm"
+  screenshot 360 780 "$root/docs/page-360.png" "file://$root/corpus.htm#sort=-date"
+  pictures=yes
+fi
+
 entries=$(grep -c '' wads.lst)
 echo "Catalogued the folder examples/ in the modern form:"
 for format in htm txt json csv; do
   echo "  $root/catalogue.$format"
 done
+if [[ -n "$pictures" ]]; then
+  echo "Catalogued the real corpus into $root/corpus.htm, shown at 1400 and 360 pixels in:"
+  echo "  $root/docs/page-1400.png"
+  echo "  $root/docs/page-360.png"
+fi
 echo "Listed $entries description files from examples/wads.lst:"
 echo "  HTML:        $root/listing.htm"
 echo "  plain text:  $root/listing.txt"

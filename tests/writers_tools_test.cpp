@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "addon/read_addon.h"
 #include "support/addon_records.h"
+#include "support/build_paths.h"
 #include "support/chromium.h"
 #include "support/process.h"
+#include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "testing/memory_byte_sink.h"
 #include "writers/field_names.h"
@@ -176,6 +180,80 @@ TEST(WritersThroughTools, CharsetNamesArePythonCodecs) {
   EXPECT_EQ(looked.exitStatus, 0) << looked.errors;
 }
 
+// The program's JSON, JSON lines and CSV of the real corpus, read back by json.tool, jq and
+// Python's csv: every value of every add-on is what the reading of its file gives.
+TEST(WritersThroughTools, RealCorpusReadsBackAsItWasRead) {
+  FIND_OR_SKIP(python, "python3");
+  FIND_OR_SKIP(jq, "jq");
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "the real corpus is not there (../shared/corpus/real)";
+  }
+  // What the reading gives, by the path the program reports (relative to the corpus's parent).
+  std::map<std::string, std::vector<std::string>> expected;
+  for (const std::string& file : testing::realCorpusFiles(*corpus)) {
+    const std::string bytes = testing::fileBytes(file);
+    AddOn addOn = readAddOn(bytes);
+    if (!readsAsTemplate(addOn)) {
+      continue;
+    }
+    addOn.path =
+        corpus->filename().string() + "/" + std::filesystem::path(file).filename().string();
+    addOn.size = bytes.size();
+    expected[addOn.path] = valuesOf(addOn);
+  }
+  ASSERT_GE(expected.size(), 50);
+  TempDir dir;
+  testing::ProcessOptions inCorpusParent;
+  inCorpusParent.workingDirectory = corpus->parent_path().string();
+  for (const char* name : {"list.json", "list.jsonl", "list.csv"}) {
+    const auto run =
+        runProcess({testing::wadrollBinary(), corpus->filename().string(), "-o", dir.at(name)},
+                   inCorpusParent);
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  }
+  const auto byPath = [](const nlohmann::json& rows) {
+    std::map<std::string, std::vector<std::string>> values;
+    for (const auto& row : rows) {
+      values[row[30].get<std::string>()] = row.get<std::vector<std::string>>();
+    }
+    return values;
+  };
+  // json.tool's reading, written out again, as a table of the values in the keys' order.
+  const auto tool = runProcess(
+      {python, "-c",
+       "import json, subprocess, sys\n"
+       "text = subprocess.run([sys.executable, '-m', 'json.tool', sys.argv[1]],"
+       " check=True, capture_output=True).stdout\n"
+       "rows = [[('' if v is None else str(v)) for v in o.values()] for o in json.loads(text)]\n"
+       "print(json.dumps(rows))\n",
+       dir.at("list.json")});
+  ASSERT_EQ(tool.exitStatus, 0) << tool.errors;
+  EXPECT_EQ(byPath(nlohmann::json::parse(tool.output)), expected) << "python3 -m json.tool";
+  // jq: each object's values as text, as an array per add-on, for both JSON shapes.
+  for (const auto& [file, program] : {std::pair{"list.json", ".[] | [.[] | . // \"\" | tostring]"},
+                                      std::pair{"list.jsonl", "[.[] | . // \"\" | tostring]"}}) {
+    SCOPED_TRACE(file);
+    const auto read = runProcess({jq, "-c", program, dir.at(file)});
+    ASSERT_EQ(read.exitStatus, 0) << read.errors;
+    nlohmann::json rows = nlohmann::json::array();
+    std::size_t start = 0;
+    for (std::size_t end = read.output.find('\n'); end != std::string::npos;
+         start = end + 1, end = read.output.find('\n', start)) {
+      rows.push_back(nlohmann::json::parse(read.output.substr(start, end - start)));
+    }
+    EXPECT_EQ(byPath(rows), expected) << "jq";
+  }
+  const auto csvRows =
+      runProcess({python, "-c",
+                  "import csv, json, sys\n"
+                  "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
+                  "    print(json.dumps(list(csv.reader(f, strict=True))[1:]))\n",
+                  dir.at("list.csv")});
+  ASSERT_EQ(csvRows.exitStatus, 0) << csvRows.errors;
+  EXPECT_EQ(byPath(nlohmann::json::parse(csvRows.output)), expected) << "Python's csv";
+}
+
 // The page as Chromium parses it: every hostile text is text where it was put, and every link
 // opens the description file it names, however odd its name.
 TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
@@ -193,7 +271,14 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
   const testing::BrowsedPage page =
       testing::browse(*chromium, "file://" + root + "/pages/list.htm");
   ASSERT_TRUE(page.loaded) << page.report;
-  EXPECT_EQ(page.dom.find("<script"), std::string::npos);
+  // The page's own two scripts (its keys and its code) and no other; the records' data was
+  // read and taken out of the document.
+  std::size_t scripts = 0;
+  for (std::size_t at = page.dom.find("<script"); at != std::string::npos;
+       at = page.dom.find("<script", at + 1)) {
+    ++scripts;
+  }
+  EXPECT_EQ(scripts, 2);
   EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
   const std::string text = testing::visibleText(page.dom);
   for (const char* shown : {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >",

@@ -1,12 +1,18 @@
 #include "writers/html_records.h"
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "writers/field_names.h"
 #include "writers/html_text.h"
+#include "writers/page_assets.h"
+#include "writers/page_record.h"
+#include "writers/shown_text.h"
 
 namespace wadroll {
 namespace {
+
+using enum loose::Field;
 
 constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <html lang="en">
@@ -15,73 +21,254 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="light dark">
 <title>Add-ons</title>
-<style>
-body{font-family:system-ui,sans-serif;line-height:1.4;max-width:60rem;margin:0 auto;padding:0 1rem}
-section{border-top:1px solid #8884;padding:.5rem 0}
-h2{font-size:1.2rem;margin:.3rem 0;overflow-wrap:anywhere}
-dl{display:grid;grid-template-columns:12rem minmax(0,1fr);gap:.1rem 1rem;margin:0}
-dt{font-weight:bold}
-dd{margin:0;white-space:pre-wrap;overflow-wrap:anywhere}
-.description{font-family:ui-monospace,monospace;font-size:.9rem}
-@media (max-width:36rem){dl{grid-template-columns:minmax(0,1fr)}dd{margin-left:1rem}}
-</style>
+<style>)";
+
+constexpr std::string_view kHeader = R"(</style>
 </head>
 <body>
+<header>
 <h1>Add-ons</h1>
+<div id="find" class="bar" role="search" hidden>
+<input type="search" id="q" placeholder="Search titles, authors, files, descriptions" aria-label="Search" autocomplete="off">
+<select id="game" aria-label="Game"><option value="">Any game</option></select>
+<select id="mode" aria-label="Play mode"><option value="">Any play mode</option></select>
+<span class="sort">Sort by <button type="button" data-sort="title" data-label="Title">Title</button> <button type="button" data-sort="author" data-label="Author">Author</button> <button type="button" data-sort="date" data-label="Date">Date</button> <button type="button" data-sort="path" data-label="Path">Path</button></span>
+<span id="count" aria-live="polite"></span>
+</div>
 )";
 
-void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText::Value) {
+// The fields an article shows in its own places; every other field is one of "More fields".
+bool shownInPlace(loose::Field field) {
+  return field == Title || field == Author || field == ReleaseDate || field == Game ||
+         field == Map || field == Description;
+}
+
+// The record's archive link, where the record type has one.
+template <class Record>
+std::string_view archiveOf(const Record& record) {
+  if constexpr (requires { std::string_view(record.archive); }) {
+    return record.archive;
+  } else {
+    return {};
+  }
+}
+
+void appendBdi(std::string& out, std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept) {
   out += "<bdi>";
-  appendHtmlText(out, text, kind);
+  appendHtmlText(out, text, lineFeeds);
   out += "</bdi>";
+}
+
+std::string shown(std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept) {
+  return shownText(text, Bidi::Kept, lineFeeds);
+}
+
+std::string linkOf(std::string_view path, std::string_view prefix) {
+  std::string link;
+  appendLinkTarget(link, path, prefix);
+  return link;
+}
+
+// What every record shares, once for the page: the marks and the fields' labels, which a
+// record's other fields name by their index.
+std::string pageKeysJson() {
+  nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+  for (const PageMark& mark : pageMarks()) {
+    marks.push_back({{"code", mark.code}, {"legend", mark.legend}, {"mode", mark.playMode}});
+  }
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+  for (const FieldName& name : fieldNames()) {
+    labels.push_back(name.label);
+  }
+  std::string out;
+  appendScriptJson(out, nlohmann::ordered_json{{"marks", marks}, {"labels", labels}}.dump());
+  return out;
 }
 
 }  // namespace
 
+void appendScriptJson(std::string& out, std::string_view json) {
+  for (const char c : json) {
+    if (c == '<') {
+      out += "\\u003c";
+    } else {
+      out += c;
+    }
+  }
+}
+
 void HtmlRecordWriter::begin() {
-  sink_.put(kHead);
+  std::string head(kHead);
+  head += pageStyle();
+  head += kHeader;
+  head += "<details class=\"legend\"><summary>Marks</summary><p>";
+  bool first = true;
+  for (const PageMark& mark : pageMarks()) {
+    if (!first) {
+      head += " \xC2\xB7 ";
+    }
+    first = false;
+    head += "<span class=\"mk\">";
+    head += mark.code;
+    head += "</span> ";
+    head += mark.legend;
+  }
+  head += "</p></details>\n</header>\n<script type=\"application/json\" id=\"page-keys\">";
+  head += pageKeysJson();
+  head += "</script>\n<main>\n<div id=\"list\"></div>\n<div id=\"records\">\n";
+  sink_.put(head);
 }
 
 void HtmlRecordWriter::write(const AddOn& addOn) {
   ++count_;
+  const std::string& title = addOn.field(Title);
+  const std::string& fileName = addOn.field(FileName);
+  const std::string& author = addOn.field(Author);
+  const std::string& date = addOn.field(ReleaseDate);
+  const std::string& description = addOn.field(Description);
+  const std::string link = linkOf(addOn.path, linkPrefix_);
+  const std::string_view archive = archiveOf(addOn);
+  const bool monospace =
+      !description.empty() && descriptionLayout(description) == DescriptionLayout::Monospace;
+
+  // What the script reads: short keys, every empty value left out.
+  nlohmann::ordered_json record = nlohmann::ordered_json::object();
+  const auto put = [&record](const char* key, std::string_view value) {
+    if (!value.empty()) {
+      record[key] = shown(value);
+    }
+  };
+  if (!description.empty()) {
+    record["x"] = 1;
+  }
+  put("t", title);
+  put("f", fileName);
+  put("a", author);
+  put("d", date);
+  if (const std::string key = dateKey(date); !key.empty()) {
+    record["dk"] = key;
+  }
+  if (const std::string_view group = gameGroup(addOn.field(Game)); !group.empty()) {
+    record["g"] = group;
+  }
+  nlohmann::ordered_json facts = nlohmann::ordered_json::array();
+  for (const loose::Field field : {Game, Map}) {
+    if (!addOn.field(field).empty()) {
+      facts.push_back({nameOf(field).label, shown(addOn.field(field))});
+    }
+  }
+  if (!facts.empty()) {
+    record["facts"] = std::move(facts);
+  }
+  nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+  for (const PageMark& mark : pageMarks()) {
+    if (hasMark(addOn, mark)) {
+      marks.push_back(mark.code);
+    }
+  }
+  const bool anyMark = !marks.empty();
+  if (anyMark) {
+    record["k"] = marks;
+  }
+  // The description, the longest field, is written once: the script reads it from the
+  // article below, where its text is escaped only as & < > and ends at the first "</".
+  if (monospace) {
+    record["pre"] = 1;
+  }
+  nlohmann::ordered_json more = nlohmann::ordered_json::array();
+  for (const FieldName& name : fieldNames()) {
+    if (!shownInPlace(name.field) && !addOn.field(name.field).empty()) {
+      more.push_back({loose::indexOf(name.field), shown(addOn.field(name.field))});
+    }
+  }
+  if (!more.empty()) {
+    record["more"] = std::move(more);
+  }
+  record["p"] = shown(addOn.path, LineFeeds::Shown);
+  record["h"] = link;
+  if (!archive.empty()) {
+    record["ar"] = linkOf(archive, linkPrefix_);
+  }
+
   std::string& out = section_;
-  out.clear();
-  const std::string& title = addOn.field(loose::Field::Title);
-  const std::string& fileName = addOn.field(loose::Field::FileName);
-  out += "<section>\n<h2>";
+  out = "<script type=\"application/json\">";
+  // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
+  appendScriptJson(out,
+                   record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  out += "</script>\n<noscript><article>\n<h2>";
   if (!title.empty()) {
     appendBdi(out, title);
   } else if (!fileName.empty()) {
-    appendBdi(out, fileName, HtmlText::Name);
+    appendBdi(out, fileName);
   } else {
-    appendBdi(out, addOn.path, HtmlText::Name);
+    appendBdi(out, addOn.path, LineFeeds::Shown);
   }
-  out += "</h2>\n<dl>\n";
-  for (const FieldName& name : fieldNames()) {
-    const std::string& value = addOn.field(name.field);
-    if (value.empty()) {
-      continue;
+  out += "</h2>\n";
+  if (!author.empty() || !date.empty()) {
+    out += "<p class=\"by\">";
+    if (!author.empty()) {
+      appendBdi(out, author);
     }
-    out += "<dt>";
-    out += name.label;
-    out +=
-        name.field == loose::Field::Description ? "</dt><dd class=\"description\">" : "</dt><dd>";
-    appendBdi(out, value, name.field == loose::Field::FileName ? HtmlText::Name : HtmlText::Value);
-    out += "</dd>\n";
+    if (!author.empty() && !date.empty()) {
+      out += " \xC2\xB7 ";
+    }
+    if (!date.empty()) {
+      appendBdi(out, date);
+    }
+    out += "</p>\n";
   }
-  out += "<dt>Description file</dt><dd><a href=\"";
-  appendLinkTarget(out, addOn.path, linkPrefix_);
-  out += "\">";
-  appendBdi(out, addOn.path, HtmlText::Name);
-  out += "</a></dd>\n</dl>\n</section>\n";
+  if (!addOn.field(Game).empty() || !addOn.field(Map).empty()) {
+    out += "<dl class=\"facts\">";
+    for (const loose::Field field : {Game, Map}) {
+      if (!addOn.field(field).empty()) {
+        out += "<dt>";
+        out += nameOf(field).label;
+        out += "</dt><dd>";
+        appendBdi(out, addOn.field(field));
+        out += "</dd>";
+      }
+    }
+    out += "</dl>\n";
+  }
+  if (anyMark) {
+    out += "<p class=\"marks\">";
+    for (const PageMark& mark : pageMarks()) {
+      if (hasMark(addOn, mark)) {
+        out += "<span class=\"mk\" title=\"";
+        out += mark.legend;
+        out += "\">";
+        out += mark.code;
+        out += "</span>";
+      }
+    }
+    out += "</p>\n";
+  }
+  if (!description.empty()) {
+    out += monospace ? "<pre class=\"desc\" dir=\"auto\">" : "<p class=\"desc\" dir=\"auto\">";
+    appendHtmlText(out, description);
+    out += monospace ? "</pre>\n" : "</p>\n";
+  }
+  out += "<p class=\"links\"><a href=\"";
+  out += link;
+  out += "\">description file</a>";
+  if (!archive.empty()) {
+    out += " \xC2\xB7 <a href=\"";
+    appendLinkTarget(out, archive, linkPrefix_);
+    out += "\">archive</a>";
+  }
+  out += ' ';
+  appendBdi(out, addOn.path, LineFeeds::Shown);
+  out += "</p>\n</article></noscript>\n";
   sink_.put(out);
 }
 
 void HtmlRecordWriter::end() {
-  std::string tail = "<footer><p>";
+  std::string tail = "</div>\n</main>\n<footer><p>";
   tail += std::to_string(count_);
   tail += count_ == 1 ? " add-on" : " add-ons";
-  tail += "</p></footer>\n</body>\n</html>\n";
+  tail += "</p></footer>\n<script>";
+  tail += pageScript();
+  tail += "</script>\n</body>\n</html>\n";
   sink_.put(tail);
 }
 

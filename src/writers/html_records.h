@@ -1,9 +1,11 @@
-// The modern form's page: one self-contained HTML5 file, its style inline and nothing loaded
-// from elsewhere, that reads on a phone and on a desktop. One section per add-on under its
-// title (its file name or path when it has none), its fields in a list of terms, every value
-// isolated in <bdi> so that a bidirectional control cannot reorder what follows it (in the
-// names of files it is shown instead), values of several lines shown with their line breaks,
-// and a link to its description file relative to the page.
+// The modern page: one self-contained HTML5 file, its style and script inline and nothing
+// loaded from elsewhere, that reads on a phone and on a desktop and finds one add-on among
+// thousands as one types. Each record is written twice, small: as JSON for the page's script,
+// which draws only the matching records near the view, and as an article inside <noscript>
+// for readers without script (title, author, date, game and maps, marks, description and
+// links; the other fields are the script's "More fields"). Every value is shown as text,
+// isolated so that a bidirectional control cannot reorder what follows it, and links lead to
+// the description file relative to the page.
 #pragma once
 
 #include <cstddef>
@@ -27,5 +29,9 @@ class HtmlRecordWriter : public RecordWriter {
   std::size_t count_ = 0;
   std::string section_;  // kept between records only for its capacity
 };
+
+// `json` made safe inside a <script> element: every "<" as the escape \u003c, so that neither
+// "</script" nor "<!--" can appear in it; a JSON parser reads the same text.
+void appendScriptJson(std::string& out, std::string_view json);
 
 }  // namespace wadroll

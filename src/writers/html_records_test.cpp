@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/addon_records.h"
 #include "testing/memory_byte_sink.h"
+#include "writers/shown_text.h"
 
 namespace wadroll {
 namespace {
@@ -34,99 +36,168 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
-TEST(HtmlRecords, PageAroundTheSections) {
+// The texts between `open` and the next `close`, in page order.
+std::vector<std::string> between(std::string_view page, std::string_view open,
+                                 std::string_view close) {
+  std::vector<std::string> parts;
+  for (std::size_t at = page.find(open); at != std::string_view::npos; at = page.find(open, at)) {
+    at += open.size();
+    const std::size_t end = page.find(close, at);
+    if (end == std::string_view::npos) {
+      ADD_FAILURE() << "unclosed " << open;
+      break;
+    }
+    parts.emplace_back(page.substr(at, end - at));
+    at = end;
+  }
+  return parts;
+}
+
+constexpr std::string_view kRecordOpen = "<script type=\"application/json\">";
+
+TEST(HtmlRecords, PageAroundTheRecords) {
   const std::string empty = pageOf({});
   EXPECT_TRUE(
       empty.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"));
   EXPECT_NE(empty.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
             std::string::npos);
   EXPECT_NE(empty.find("<style>"), std::string::npos);
-  EXPECT_EQ(empty.find("<section>"), std::string::npos);
-  EXPECT_TRUE(empty.ends_with("<footer><p>0 add-ons</p></footer>\n</body>\n</html>\n"));
+  EXPECT_NE(empty.find("prefers-color-scheme:dark"), std::string::npos);
+  EXPECT_NE(empty.find("@media print"), std::string::npos);
+  EXPECT_EQ(occurrences(empty, kRecordOpen), 0);
+  EXPECT_NE(empty.find("<script type=\"application/json\" id=\"page-keys\">"), std::string::npos);
+  EXPECT_TRUE(empty.ends_with("})();\n</script>\n</body>\n</html>\n"));
+  EXPECT_NE(empty.find("<footer><p>0 add-ons</p></footer>\n<script>"), std::string::npos);
   // Self-contained: nothing fetched from elsewhere.
   EXPECT_EQ(empty.find("src="), std::string::npos);
   EXPECT_EQ(empty.find("<link"), std::string::npos);
   EXPECT_EQ(empty.find("url("), std::string::npos);
-  EXPECT_TRUE(
-      pageOf({makeAddOn("a.txt", {})}).ends_with("<p>1 add-on</p></footer>\n</body>\n</html>\n"));
+  EXPECT_EQ(empty.find("@import"), std::string::npos);
+  EXPECT_EQ(empty.find("http"), std::string::npos);
+  EXPECT_NE(pageOf({makeAddOn("a.txt", {})}).find("<footer><p>1 add-on</p></footer>"),
+            std::string::npos);
 }
 
-TEST(HtmlRecords, OneSectionPerAddOn) {
+TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
   const std::string page =
       pageOf({makeAddOn("maps/doom2 [v1.2].txt", {{Description, "A castle\n  with <b>a crypt</b>."},
                                                   {Title, "Castle & Keep"},
-                                                  {Deathmatch, "No"}})},
+                                                  {Author, "Jo"},
+                                                  {ReleaseDate, "May 8, 2016"},
+                                                  {Game, "DOOM2"},
+                                                  {Deathmatch, "Yes"},
+                                                  {Music, "No"},
+                                                  {Credits, "id"}})},
              "../");
-  const std::size_t start = page.find("<section>");
-  ASSERT_NE(start, std::string::npos);
-  EXPECT_EQ(page.substr(start),
-            "<section>\n"
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(nlohmann::json::parse(records[0]), nlohmann::json::parse(R"({
+    "x": 1, "t": "Castle & Keep", "a": "Jo", "d": "May 8, 2016", "dk": "20160508",
+    "g": "Doom II", "facts": [["Game", "DOOM2"]], "k": ["DM"],
+    "more": [[8, "id"], [13, "Yes"], [18, "No"]],
+    "p": "maps/doom2 [v1.2].txt", "h": "../maps/doom2%20%5Bv1.2%5D.txt"})"));
+  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(articles.size(), 1);
+  EXPECT_EQ(articles[0],
+            "<article>\n"
             "<h2><bdi>Castle &amp; Keep</bdi></h2>\n"
-            "<dl>\n"
-            "<dt>Title</dt><dd><bdi>Castle &amp; Keep</bdi></dd>\n"
-            "<dt>Description</dt><dd class=\"description\"><bdi>A castle\n"
-            "  with &lt;b&gt;a crypt&lt;/b&gt;.</bdi></dd>\n"
-            "<dt>Deathmatch</dt><dd><bdi>No</bdi></dd>\n"
-            "<dt>Description file</dt><dd><a href=\"../maps/doom2%20%5Bv1.2%5D.txt\">"
-            "<bdi>maps/doom2 [v1.2].txt</bdi></a></dd>\n"
-            "</dl>\n"
-            "</section>\n"
-            "<footer><p>1 add-on</p></footer>\n</body>\n</html>\n");
+            "<p class=\"by\"><bdi>Jo</bdi> \xC2\xB7 <bdi>May 8, 2016</bdi></p>\n"
+            "<dl class=\"facts\"><dt>Game</dt><dd><bdi>DOOM2</bdi></dd></dl>\n"
+            "<p class=\"marks\"><span class=\"mk\" title=\"deathmatch\">DM</span></p>\n"
+            "<p class=\"desc\" dir=\"auto\">A castle\n  with &lt;b&gt;a crypt&lt;/b&gt;.</p>\n"
+            "<p class=\"links\"><a href=\"../maps/doom2%20%5Bv1.2%5D.txt\">description file</a> "
+            "<bdi>maps/doom2 [v1.2].txt</bdi></p>\n"
+            "</article>");
 }
 
-TEST(HtmlRecords, HeadingFallsBackToTheFileNameThenThePath) {
+TEST(HtmlRecords, EmptyFieldsLeftOutAndTheHeadingFallsBack) {
   const std::string page =
       pageOf({makeAddOn("a.txt", {{FileName, "A.WAD"}}), makeAddOn("b\n.txt", {})});
-  EXPECT_NE(page.find("<h2><bdi>A.WAD</bdi></h2>"), std::string::npos);
-  EXPECT_NE(page.find("<h2><bdi>b\\u{A}.txt</bdi></h2>"), std::string::npos);
+  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(articles.size(), 2);
+  EXPECT_EQ(articles[0],
+            "<article>\n<h2><bdi>A.WAD</bdi></h2>\n"
+            "<p class=\"links\"><a href=\"a.txt\">description file</a> <bdi>a.txt</bdi></p>\n"
+            "</article>");
+  EXPECT_NE(articles[1].find("<h2><bdi>b\\u{A}.txt</bdi></h2>"), std::string::npos);
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), 2);
+  EXPECT_EQ(nlohmann::json::parse(records[1]),
+            nlohmann::json::parse(R"({"p": "b\\u{A}.txt", "h": "b%0A.txt"})"));
+}
+
+TEST(HtmlRecords, ArtAndListsInAMonospacedBlock) {
+  const std::string page = pageOf({makeAddOn("art.txt", {{Description, "  /\\_/\\\n ( o.o )\n"}})});
+  EXPECT_NE(page.find("<pre class=\"desc\" dir=\"auto\">  /\\_/\\\n ( o.o )\n</pre>"),
+            std::string::npos);
+  EXPECT_NE(page.find("\"pre\":1"), std::string::npos);
+}
+
+TEST(HtmlRecords, ScriptJsonHoldsNoTagOpening) {
+  const struct {
+    std::string_view json;
+    std::string_view safe;
+  } cases[] = {
+      {R"("</script>")", R"("\u003c/script>")"},
+      {R"("<!--")", R"("\u003c!--")"},
+      {R"({"a":"x"})", R"({"a":"x"})"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    appendScriptJson(out, c.json);
+    EXPECT_EQ(out, c.safe);
+    EXPECT_EQ(nlohmann::json::parse(out), nlohmann::json::parse(c.json));
+  }
 }
 
 TEST(HtmlRecords, HostileTextStaysInsideItsField) {
   const std::vector<AddOn> addOns = testing::hostileAddOns();
   const std::string page = pageOf(addOns);
   EXPECT_TRUE(isValidUtf8(page));
-  const std::size_t body = page.find("<h1>");
-  ASSERT_NE(body, std::string::npos);
-  // The page's own markup only: no tag but those it writes, every text isolated.
-  EXPECT_EQ(page.find("<script"), std::string::npos);
-  EXPECT_EQ(page.find("<b>"), std::string::npos);
-  EXPECT_EQ(occurrences(page, "<section>"), addOns.size());
-  EXPECT_EQ(occurrences(page, "<bdi>"), occurrences(page, "</bdi>"));
-  EXPECT_EQ(occurrences(page, "<a href=\""), addOns.size());
-  // Without the tags the page writes, no "<" is left: no field's text became markup.
-  std::string text = page.substr(body);
-  for (const std::string_view tag :
-       {"<h1>",  "</h1>", "<section>", "</section>", "<h2>",     "</h2>",
-        "<dl>",  "</dl>", "<dt>",      "</dt>",      "<dd>",     "<dd class=\"description\">",
-        "</dd>", "<bdi>", "</bdi>",    "</a>",       "<footer>", "</footer>",
-        "<p>",   "</p>",  "</body>",   "</html>"}) {
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
-      text.erase(at, tag.size());
-    }
-  }
-  // A link's target holds only the bytes percent-encoding leaves.
-  for (std::size_t at = text.find("<a href=\""); at != std::string::npos;
-       at = text.find("<a href=\"")) {
-    const std::size_t close = text.find("\">", at);
-    ASSERT_NE(close, std::string::npos);
-    const std::string target = text.substr(at + 9, close - at - 9);
-    EXPECT_EQ(target.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                       "0123456789-._~/%"),
-              std::string::npos)
-        << target;
-    text.erase(at, close + 2 - at);
-  }
-  EXPECT_EQ(text.find('<'), std::string::npos) << text;
   for (const char c : page) {
     const auto byte = static_cast<unsigned char>(c);
     EXPECT_TRUE(byte >= 0x20 || c == '\n') << "control byte " << int(byte);
   }
-  // A value's embedding is kept and ends with its <bdi>; a name's is shown.
-  EXPECT_NE(page.find("<dt>Title</dt><dd><bdi>\xE2\x80\xAE"
-                      "evil\xE2\x81\xA6 isolate</bdi></dd>"),
-            std::string::npos);
-  EXPECT_NE(page.find("<dt>File name</dt><dd><bdi>\\u{202E}daw.exe</bdi></dd>"), std::string::npos);
-  EXPECT_NE(page.find("<bdi>maps/\\u{202E}txt.exe</bdi></a>"), std::string::npos);
+  // Every record's data is JSON that holds no "<" at all, so no field can end its element.
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), addOns.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].find('<'), std::string::npos) << records[i];
+    const nlohmann::json record = nlohmann::json::parse(records[i]);
+    EXPECT_EQ(record["p"], shownText(addOns[i].path, Bidi::Kept, LineFeeds::Shown));
+    if (!addOns[i].field(Title).empty()) {
+      EXPECT_EQ(record["t"], shownText(addOns[i].field(Title), Bidi::Kept));
+    }
+  }
+  // Without the tags an article is written with, no "<" is left: no field became markup.
+  std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(articles.size(), addOns.size());
+  for (std::string& text : articles) {
+    EXPECT_EQ(occurrences(text, "<bdi>"), occurrences(text, "</bdi>"));
+    for (const std::string_view tag :
+         {"<article>", "</article>", "<h2>", "</h2>", "<p class=\"by\">",
+          "<p class=\"desc\" dir=\"auto\">", "<p class=\"links\">", "</p>", "<dl class=\"facts\">",
+          "</dl>", "<dt>", "</dt>", "<dd>", "</dd>", "<bdi>", "</bdi>", "</a>"}) {
+      for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+        text.erase(at, tag.size());
+      }
+    }
+    // A link's target holds only the bytes percent-encoding leaves.
+    for (std::size_t at = text.find("<a href=\""); at != std::string::npos;
+         at = text.find("<a href=\"")) {
+      const std::size_t close = text.find("\">", at);
+      ASSERT_NE(close, std::string::npos);
+      const std::string target = text.substr(at + 9, close - at - 9);
+      EXPECT_EQ(target.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789-._~/%"),
+                std::string::npos)
+          << target;
+      text.erase(at, close + 2 - at);
+    }
+    EXPECT_EQ(text.find('<'), std::string::npos) << text;
+  }
+  // The embedding left open in the path's heading ends with its <bdi>.
+  EXPECT_NE(page.find("<bdi>maps/\xE2\x80\xAEtxt.exe</bdi>"), std::string::npos);
 }
 
 }  // namespace

@@ -10,4 +10,10 @@ std::string wadrollBinary();
 std::string sourceDirectory();
 std::string projectVersion();
 
+// The npm folder of the tests' browser driver and validator (node_modules under the build's
+// node/, or else under build/node/ of the source tree, where .ci/run installs them), for
+// NODE_PATH; and the program `name` it holds, or empty when it is not there.
+std::string nodeModules();
+std::string nodeTool(const std::string& name);
+
 }  // namespace wadroll::testing
