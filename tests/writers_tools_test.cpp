@@ -300,7 +300,14 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
 // The page of hostile records is valid HTML to a validator that knows the content models, not
 // only the parser's rules.
 TEST(WritersThroughTools, PageIsValidHtml) {
-  FIND_OR_SKIP_SAYING(validator, "html-validate", "the npm package html-validate");
+  std::string validator = testing::nodeTool("html-validate");
+  if (validator.empty()) {
+    validator = toolPath("html-validate");
+  }
+  if (validator.empty()) {
+    GTEST_SKIP() << "html-validate is not installed (npm install --prefix build/node "
+                    "html-validate, as .ci/run does)";
+  }
   TempDir dir;
   dir.write(".htmlvalidate.json", R"({"root": true, "extends": ["html-validate:recommended"]})");
   dir.write("list.htm", written(OutputFormat::Html, testing::hostileAddOns()));

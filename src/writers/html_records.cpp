@@ -53,14 +53,16 @@ std::string_view archiveOf(const Record& record) {
   }
 }
 
-void appendBdi(std::string& out, std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept) {
+void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText::Value) {
   out += "<bdi>";
-  appendHtmlText(out, text, lineFeeds);
+  appendHtmlText(out, text, kind);
   out += "</bdi>";
 }
 
-std::string shown(std::string_view text, LineFeeds lineFeeds = LineFeeds::Kept) {
-  return shownText(text, Bidi::Kept, lineFeeds);
+// A field for the page's data, shown as appendHtmlText shows it in the document.
+std::string shown(std::string_view text, HtmlText kind = HtmlText::Value) {
+  return kind == HtmlText::Name ? shownText(text, {Bidi::Shown, LineFeeds::Shown})
+                                : shownText(text, {Bidi::Kept, LineFeeds::Kept});
 }
 
 std::string linkOf(std::string_view path, std::string_view prefix) {
@@ -133,16 +135,17 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
 
   // What the script reads: short keys, every empty value left out.
   nlohmann::ordered_json record = nlohmann::ordered_json::object();
-  const auto put = [&record](const char* key, std::string_view value) {
+  const auto put = [&record](const char* key, std::string_view value,
+                             HtmlText kind = HtmlText::Value) {
     if (!value.empty()) {
-      record[key] = shown(value);
+      record[key] = shown(value, kind);
     }
   };
   if (!description.empty()) {
     record["x"] = 1;
   }
   put("t", title);
-  put("f", fileName);
+  put("f", fileName, HtmlText::Name);
   put("a", author);
   put("d", date);
   if (const std::string key = dateKey(date); !key.empty()) {
@@ -178,13 +181,15 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
   nlohmann::ordered_json more = nlohmann::ordered_json::array();
   for (const FieldName& name : fieldNames()) {
     if (!shownInPlace(name.field) && !addOn.field(name.field).empty()) {
-      more.push_back({loose::indexOf(name.field), shown(addOn.field(name.field))});
+      more.push_back({loose::indexOf(name.field),
+                      shown(addOn.field(name.field),
+                            name.field == FileName ? HtmlText::Name : HtmlText::Value)});
     }
   }
   if (!more.empty()) {
     record["more"] = std::move(more);
   }
-  record["p"] = shown(addOn.path, LineFeeds::Shown);
+  record["p"] = shown(addOn.path, HtmlText::Name);
   record["h"] = link;
   if (!archive.empty()) {
     record["ar"] = linkOf(archive, linkPrefix_);
@@ -199,9 +204,9 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
   if (!title.empty()) {
     appendBdi(out, title);
   } else if (!fileName.empty()) {
-    appendBdi(out, fileName);
+    appendBdi(out, fileName, HtmlText::Name);
   } else {
-    appendBdi(out, addOn.path, LineFeeds::Shown);
+    appendBdi(out, addOn.path, HtmlText::Name);
   }
   out += "</h2>\n";
   if (!author.empty() || !date.empty()) {
@@ -257,7 +262,7 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
     out += "\">archive</a>";
   }
   out += ' ';
-  appendBdi(out, addOn.path, LineFeeds::Shown);
+  appendBdi(out, addOn.path, HtmlText::Name);
   out += "</p>\n</article></noscript>\n";
   sink_.put(out);
 }

@@ -164,9 +164,9 @@ TEST(HtmlRecords, HostileTextStaysInsideItsField) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].find('<'), std::string::npos) << records[i];
     const nlohmann::json record = nlohmann::json::parse(records[i]);
-    EXPECT_EQ(record["p"], shownText(addOns[i].path, Bidi::Kept, LineFeeds::Shown));
+    EXPECT_EQ(record["p"], shownText(addOns[i].path, {Bidi::Shown, LineFeeds::Shown}));
     if (!addOns[i].field(Title).empty()) {
-      EXPECT_EQ(record["t"], shownText(addOns[i].field(Title), Bidi::Kept));
+      EXPECT_EQ(record["t"], shownText(addOns[i].field(Title), {Bidi::Kept}));
     }
   }
   // Without the tags an article is written with, no "<" is left: no field became markup.
@@ -196,8 +196,8 @@ TEST(HtmlRecords, HostileTextStaysInsideItsField) {
     }
     EXPECT_EQ(text.find('<'), std::string::npos) << text;
   }
-  // The embedding left open in the path's heading ends with its <bdi>.
-  EXPECT_NE(page.find("<bdi>maps/\xE2\x80\xAEtxt.exe</bdi>"), std::string::npos);
+  // A name's embedding is shown, not obeyed: the path cannot pass for another file's.
+  EXPECT_NE(page.find("<bdi>maps/\\u{202E}txt.exe</bdi>"), std::string::npos);
 }
 
 }  // namespace
