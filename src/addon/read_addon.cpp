@@ -165,10 +165,20 @@ std::string_view dataOf(std::string_view bytes) {
   return bytes.substr(0, bytes.find(kCtrlZ));
 }
 
-// Appends `raw` as UTF-8 line by line, so that code page 437 does not turn the LF that parts
-// the lines into the symbol a DOS screen shows for it.
-void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding) {
+// Appends `raw` as UTF-8: code page 437 line by line, so that it does not turn the LF that parts
+// the lines into the symbol a DOS screen shows for it; the other sets keep an LF as it is.
+// Text that is valid UTF-8 throughout and read as UTF-8 is already what it decodes to.
+void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding,
+                   bool validUtf8) {
+  if (encoding == TextEncoding::Utf8 && validUtf8) {
+    out.append(raw);
+    return;
+  }
   out.reserve(raw.size());
+  if (encoding != TextEncoding::CodePage437) {
+    appendAsUtf8(out, raw, encoding);
+    return;
+  }
   for (;;) {
     const std::size_t lineEnd = raw.find('\n');
     appendAsUtf8(out, raw.substr(0, lineEnd), encoding);
@@ -204,9 +214,10 @@ AddOn readAddOn(std::string_view bytes) {
   std::string_view read;
   while (lines.next(read)) {
     const std::string_view line = loose::tabsExpanded(read, expanded);
+    loose::LabelLine label;
     if (open.isOpen()) {
       std::string_view text;
-      const bool mayCarry = loose::continuationText(line, text);
+      const bool mayCarry = loose::continuationText(line, text, label);
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
         if (open.reach == Reach::Answer) {
           close();
@@ -230,8 +241,9 @@ AddOn readAddOn(std::string_view bytes) {
         continue;
       }
       close();
+    } else {
+      label = loose::labelLineOf(line);
     }
-    const loose::LabelLine label = loose::labelLineOf(line);
     const auto field = static_cast<std::size_t>(label.field);
     if (field >= kFieldCount || found[field]) {
       continue;
@@ -255,7 +267,7 @@ AddOn readAddOn(std::string_view bytes) {
   addOn.charset = chosenEncoding(evidence);
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!rawValue(i).empty()) {
-      appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
+      appendDecoded(addOn.fields[i], rawValue(i), addOn.charset, evidence.validUtf8);
     }
   }
   return addOn;

@@ -27,7 +27,11 @@ bool MemoryLines::next(std::string_view& line) {
   }
   ++number_;
   line = data_.substr(start_, end_ - start_);
-  if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+  // Zero bytes are rare: the next one is searched for once and kept, as the line ends are.
+  if (nextZero_ == kUnsearched || nextZero_ < start_) {
+    nextZero_ = find('\0');
+  }
+  if (nextZero_ < end_) {
     withoutZeros_.clear();
     std::remove_copy(line.begin(), line.end(), std::back_inserter(withoutZeros_), '\0');
     line = withoutZeros_;
@@ -35,8 +39,8 @@ bool MemoryLines::next(std::string_view& line) {
   return true;
 }
 
-std::size_t MemoryLines::find(char lineEnd) const {
-  const void* found = std::memchr(data_.data() + start_, lineEnd, data_.size() - start_);
+std::size_t MemoryLines::find(char byte) const {
+  const void* found = std::memchr(data_.data() + start_, byte, data_.size() - start_);
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_.data())
                : data_.size();
 }

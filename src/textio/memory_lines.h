@@ -30,18 +30,19 @@ class MemoryLines {
   std::size_t lineEnd() const { return end_; }
 
  private:
-  // The offset of the first `lineEnd` from the line's start on, or the data's size.
-  std::size_t find(char lineEnd) const;
+  // The offset of the first `byte` from the line's start on, or the data's size.
+  std::size_t find(char byte) const;
 
   std::string_view data_;
   std::size_t next_ = 0;
   std::size_t number_ = 0;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  // Where the next CR and LF lie, once searched for; kept while they lie ahead.
+  // Where the next CR, LF and zero byte lie, once searched for; kept while they lie ahead.
   static constexpr std::size_t kUnsearched = static_cast<std::size_t>(-1);
   std::size_t nextCr_ = kUnsearched;
   std::size_t nextLf_ = kUnsearched;
+  std::size_t nextZero_ = kUnsearched;
   std::string withoutZeros_;
 };
 

@@ -31,22 +31,22 @@ bool isDrivePath(std::string_view path) {
 }  // namespace
 
 void appendHtmlText(std::string& out, std::string_view text, LineFeeds lineFeeds) {
-  const std::string shown = shownText(text, Bidi::Kept, lineFeeds);
-  for (const char c : shown) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
+  // & < and > are ASCII, never part of a character nor shown otherwise, so the text between
+  // them is shown on its own and each of them is replaced where it stands.
+  const char* const end = text.data() + text.size();
+  const char* run = text.data();
+  for (const char* at = run; at < end; ++at) {
+    const char c = *at;
+    if (c != '&' && c != '<' && c != '>') {
+      continue;
     }
+    appendShownText(out, std::string_view(run, static_cast<std::size_t>(at - run)), Bidi::Kept,
+                    lineFeeds);
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    run = at + 1;
   }
+  appendShownText(out, std::string_view(run, static_cast<std::size_t>(end - run)), Bidi::Kept,
+                  lineFeeds);
 }
 
 void appendLinkTarget(std::string& out, std::string_view path, std::string_view prefix) {

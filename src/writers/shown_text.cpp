@@ -20,16 +20,6 @@ std::uint32_t codePointAt(const unsigned char* at, std::size_t length) {
   return point;
 }
 
-std::size_t lengthOfLead(unsigned char lead) {
-  if (lead < 0x80) {
-    return 1;
-  }
-  if (lead >= 0xF0) {
-    return 4;
-  }
-  return lead >= 0xE0 ? 3 : 2;
-}
-
 bool isNoncharacter(std::uint32_t point) {
   return (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFEu) == 0xFFFEu;
 }
@@ -64,27 +54,35 @@ void appendValidUtf8(std::string& out, std::string_view text) {
 }
 
 void appendShownText(std::string& out, std::string_view text, Bidi bidi, LineFeeds lineFeeds) {
-  // Made valid first, so that every character below is whole and its length is its lead's.
-  std::string valid;
-  std::string_view source = text;
-  if (!isValidUtf8(text)) {
-    appendValidUtf8(valid, text);
-    source = valid;
-  }
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(source.data());
-  const std::size_t size = source.size();
+  // Most text is printable ASCII: it is passed over byte by byte and copied a run at a time, and
+  // only the other bytes are looked at one by one.
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  const bool lineFeedKept = lineFeeds == LineFeeds::Kept;
   std::size_t plain = 0;  // where the run of text copied as it is starts
   for (std::size_t i = 0; i < size;) {
-    const std::size_t length = lengthOfLead(bytes[i]);
+    const unsigned char byte = bytes[i];
+    if ((byte >= 0x20 && byte < 0x7F) || (byte == '\n' && lineFeedKept)) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte < 0x80 ? 1 : utf8LengthAt(text, i);
+    if (length == 0) {
+      // A byte that is no part of a character.
+      out.append(text.data() + plain, i - plain);
+      out += "\xEF\xBF\xBD";
+      plain = ++i;
+      continue;
+    }
     const std::uint32_t point = codePointAt(bytes + i, length);
     if (isShownAsCodePoint(point, bidi, lineFeeds)) {
-      out.append(source.data() + plain, i - plain);
+      out.append(text.data() + plain, i - plain);
       appendCodePointName(out, point);
       plain = i + length;
     }
     i += length;
   }
-  out.append(source.data() + plain, size - plain);
+  out.append(text.data() + plain, size - plain);
 }
 
 std::string shownText(std::string_view text, Bidi bidi, LineFeeds lineFeeds) {

@@ -14,21 +14,22 @@ constexpr std::string_view kIndent = "    ";
 
 void appendField(std::string& out, std::string_view label, std::string_view value,
                  LineFeeds lineFeeds = LineFeeds::Kept) {
-  const std::string shown = shownText(value, Bidi::Shown, lineFeeds);
   out += label;
   out += ':';
-  if (shown.find('\n') == std::string::npos) {
+  // Showing the text adds no line feed and keeps each of a value's own where they are kept, so
+  // the value's lines are its shown text's lines, and each is shown straight into the block.
+  if (lineFeeds == LineFeeds::Shown || value.find('\n') == std::string_view::npos) {
     out.append(kValueColumn - label.size() - 1, ' ');
-    out += shown;
+    appendShownText(out, value, Bidi::Shown, lineFeeds);
     out += '\n';
     return;
   }
   out += '\n';
-  std::string_view rest = shown;
+  std::string_view rest = value;
   while (true) {
     const std::size_t end = rest.find('\n');
     out += kIndent;
-    out += rest.substr(0, end);
+    appendShownText(out, rest.substr(0, end));
     out += '\n';
     if (end == std::string_view::npos) {
       break;
