@@ -168,8 +168,7 @@ std::string_view dataOf(std::string_view bytes) {
 // Appends `raw` as UTF-8: code page 437 line by line, so that it does not turn the LF that parts
 // the lines into the symbol a DOS screen shows for it; the other sets keep an LF as it is.
 // Text that is valid UTF-8 throughout and read as UTF-8 is already what it decodes to.
-void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding,
-                   bool validUtf8) {
+void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding, bool validUtf8) {
   if (encoding == TextEncoding::Utf8 && validUtf8) {
     out.append(raw);
     return;

@@ -162,14 +162,14 @@ TEST(TextDecoding, LengthOfTheCharacterAtAByte) {
       {"A", 0, 1},
       {"\x1B", 0, 1},
       {"x\xC3\xA9", 1, 2},
-      {"x\xC3\xA9", 2, 0},              // a continuation byte starts nothing
-      {"\xC3", 0, 0},                    // cut off by the end
+      {"x\xC3\xA9", 2, 0},  // a continuation byte starts nothing
+      {"\xC3", 0, 0},       // cut off by the end
       {"\xE2\x82\xAC!", 0, 3},
       {"\xE2\x82", 0, 0},
-      {"\xE0\x9F\xBF", 0, 0},            // overlong
-      {"\xED\xA0\x80", 0, 0},            // a surrogate
+      {"\xE0\x9F\xBF", 0, 0},  // overlong
+      {"\xED\xA0\x80", 0, 0},  // a surrogate
       {"\xF0\x9F\x98\x80", 0, 4},
-      {"\xF4\x90\x80\x80", 0, 0},        // above U+10FFFF
+      {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
       {"\xFF", 0, 0},
   };
   for (const auto& c : cases) {

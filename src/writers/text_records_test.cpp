@@ -75,8 +75,9 @@ TEST(TextRecords, Blocks) {
        "    over\\u{D}write\\u{D}\n"
        "    this\n"},
       {"a value's lines shown one by one: a character cut at a line's end, a control at its start",
-       {makeAddOn("a.txt", {{Credits, "cut\xE2\n\x1B"
-                                     "start\n\xC3\xA9\x7F"}})},
+       {makeAddOn("a.txt", {{Credits,
+                             "cut\xE2\n\x1B"
+                             "start\n\xC3\xA9\x7F"}})},
        "Path:                  a.txt\n"
        "Additional credits:\n"
        "    cut\xEF\xBF\xBD\n"
