@@ -19,8 +19,19 @@ namespace {
 // Words for the refusals that no system call makes, in the style of the system's own.
 constexpr const char* kNotAFile = "Not a regular file";
 
+// strerror_r in either of its forms, since files are read on several threads at once and
+// strerror may share one buffer among them: the GNU form gives the words, the POSIX one fills
+// the buffer.
+[[maybe_unused]] const char* wordsFrom(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* wordsFrom(const char* words, const char*) {
+  return words;
+}
+
 std::string systemWords(int error) {
-  return std::strerror(error);
+  char buffer[256] = "";
+  return wordsFrom(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 WholeFile readFailure(int error) {
