@@ -289,8 +289,8 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
       }
       whole.bytes.resize(std::min(cap, filled * 2 + 4096));
     }
-    const ssize_t count =
-        ::read(file.get(), whole.bytes.data() + filled, whole.bytes.size() - filled);
+    const std::size_t room = whole.bytes.size() - filled;
+    const ssize_t count = ::read(file.get(), whole.bytes.data() + filled, room);
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -301,6 +301,12 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
       break;
     }
     filled += static_cast<std::size_t>(count);
+    // A read that stops short of the room it had, with the file as large as its status said,
+    // stopped at the file's end: asking again would only hear so. (A file that grew since
+    // fills the byte past its size and is read on.)
+    if (static_cast<std::size_t>(count) < room && filled == whole.size) {
+      break;
+    }
   }
   whole.bytes.resize(filled);
   return whole;
