@@ -5,7 +5,8 @@
 # work, `xargs cat`, the extractions alone by one pass, by ten searches and by the /TIDY
 # reader, the modern form's add-on records and its writers alone on records of the full
 # template; at 20,000 entries and at the same files listed ten times. Then the modern form on
-# the same files as folders against the classic /TIDY /UTF8 listing, and at 200,000 files.
+# the same files as folders against the classic /TIDY /UTF8 listing, also with no reading
+# threads (WADROLL_READERS=0), and at 200,000 files.
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
@@ -104,7 +105,10 @@ measure "modern, folders to plain text" "$count" "$build/wadroll" d?? -o out.txt
 modernText="$wall"
 measure "modern, folders to HTML" "$count" "$build/wadroll" d?? -o out.htm
 modernHtml="$wall"
-ratios+=("$count entries: modern / classic /TIDY /UTF8 = $(ratio "$modernText" "$classicText") (plain text), $(ratio "$modernHtml" "$classicHtml") (HTML)")
+# The same with every file read on the run's own thread, none beside it.
+measure "modern, plain text, no readers" "$count" env WADROLL_READERS=0 "$build/wadroll" d?? -o out.txt
+modernAlone="$wall"
+ratios+=("$count entries: modern / classic /TIDY /UTF8 = $(ratio "$modernText" "$classicText") (plain text), $(ratio "$modernHtml" "$classicHtml") (HTML), $(ratio "$modernAlone" "$classicText") (plain text, no readers)")
 
 # Its memory at 200,000 files: flat without --sort; with it, what the records' text costs.
 large="$work/large"

@@ -114,6 +114,40 @@ TEST(ModernForm, ListsEveryRealDescriptionFileOfAFolderWithTheTitleItGives) {
   }
 }
 
+// Reading files on threads beside the run's own changes no byte: the real corpus walked with a
+// missing file, a device and a readme named among its files gives the same output, lines on
+// standard error and status with the reading on the run's thread alone (WADROLL_READERS=0), on
+// the threads the machine chooses, and on more.
+TEST(ModernForm, ReadersBesideTheRunChangeNoByte) {
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  TempDir dir;
+  dir.write("readme.txt", "Read me first.\nThanks: everybody\n");
+  const std::vector<std::string> command = {
+      wadrollBinary(), corpus->string(), "missing.txt", "/dev/zero", "readme.txt",
+      corpus->string(), "--verbose", "--format", "html"};
+  std::vector<testing::ProcessResult> results;
+  for (const char* readers : {"WADROLL_READERS=0", "", "WADROLL_READERS=5"}) {
+    ProcessOptions options;
+    options.workingDirectory = dir.path();
+    if (*readers != '\0') {
+      options.environment = {readers};
+    }
+    results.push_back(runProcess(command, options));
+  }
+  EXPECT_EQ(results[0].exitStatus, 1);
+  EXPECT_NE(results[0].errors.find("wadroll: /dev/zero: not a regular file"), std::string::npos);
+  EXPECT_GT(results[0].output.size(), 100000u);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(results[i].exitStatus, results[0].exitStatus);
+    EXPECT_EQ(results[i].errors, results[0].errors);
+    EXPECT_TRUE(results[i].output == results[0].output);
+  }
+}
+
 // Good files are listed whatever the others do: a missing one, one its user may not read, a
 // device that never ends, a pipe that nobody writes and a readme. A folder named like a file is
 // a folder, walked like any other.

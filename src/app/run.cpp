@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -93,6 +95,22 @@ bool isFolder(const std::string& path) {
   return std::filesystem::is_directory(pathOf(path), error);
 }
 
+// WADROLL_READERS=N in the environment: the threads that read description files beside a
+// modern run's own, 0 for none; anything but a number of at most two digits leaves the choice
+// to the run.
+std::optional<std::size_t> readersWanted() {
+  const char* const wanted = std::getenv("WADROLL_READERS");
+  if (wanted == nullptr) {
+    return std::nullopt;
+  }
+  const std::string_view digits(wanted);
+  if (digits.empty() || digits.size() > 2 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(std::stoul(std::string(digits)));
+}
+
 int runModern(const std::vector<std::string>& arguments, const Platform& platform) {
   const ModernCommand command = parseModernCommand(arguments, isFolder);
   switch (command.kind) {
@@ -106,8 +124,10 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
     case ModernCommand::Kind::Run:
       break;
   }
+  CatalogueRequest request = command.request;
+  request.readers = readersWanted();
   CatalogueWorld world{*platform.collection, platform.output, platform.errors};
-  return runCatalogue(command.request, world);
+  return runCatalogue(request, world);
 }
 
 }  // namespace

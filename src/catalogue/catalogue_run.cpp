@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "addon/read_addon.h"
+#include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
 #include "textio/progress_line.h"
@@ -80,29 +82,58 @@ struct Tally {
   std::uint64_t passedOver = 0;
 };
 
-// Reads every file the sources find, and lists each that is a description file.
+// What reading one file gave: why it cannot be listed, or its record.
+struct FileReading {
+  std::optional<std::string> problem;
+  AddOn addOn;
+  std::uint64_t size = 0;
+};
+
+// Reads the file and its record. It touches nothing of the run but `files`, so several may run
+// at once beside the run.
+FileReading readFile(CollectionFiles& files, const std::string& path) {
+  WholeFile whole = files.readWhole(path, kMostDescriptionBytes);
+  // A pipe or a device might keep the run waiting, or give data for ever.
+  if (whole.problem == ReadProblem::NotAFile) {
+    whole.reason = "not a regular file: a device or a pipe is not read";
+  } else if (whole.problem == ReadProblem::TooLarge) {
+    whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
+                   " MiB, too large for a description file";
+  }
+  if (whole.problem != ReadProblem::None) {
+    return {std::move(whole.reason), {}, 0};
+  }
+  return {std::nullopt, readAddOn(whole.bytes), whole.size};
+}
+
+// Reads every file the sources find, and lists each that is a description file. The files are
+// read on `readers` threads beside the run (none: one after the other on the run's own), and
+// everything the run says of them is said on its own thread in the order they were found.
 class Reading : public FoundFiles {
  public:
   Reading(const CatalogueRequest& request, CatalogueWorld& world, RecordWriter& writer,
-          ProgressLine& progress)
-      : request_(request), world_(world), writer_(writer), progress_(progress) {}
+          ProgressLine& progress, std::size_t readers)
+      : request_(request),
+        world_(world),
+        writer_(writer),
+        progress_(progress),
+        work_(readers, kBatch, readers * kBatchesPerReader) {}
 
   void found(const FoundFile& file) override {
     throwIfStopRequested();
     ++tally_.found;
-    WholeFile whole = world_.files.readWhole(file.path, kMostDescriptionBytes);
-    // A pipe or a device might keep the run waiting, or give data for ever.
-    if (whole.problem == ReadProblem::NotAFile) {
-      whole.reason = "not a regular file: a device or a pipe is not read";
-    } else if (whole.problem == ReadProblem::TooLarge) {
-      whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
-                     " MiB, too large for a description file";
-    }
-    if (whole.problem != ReadProblem::None) {
-      skip(file.path, whole.reason);
+    auto reading = std::make_shared<FileReading>();
+    work_.add([this, path = file.path, reading] { *reading = readFile(world_.files, path); },
+              [this, file, reading] { list(file, *reading); });
+  }
+
+  // Lists a file once it is read, in its turn.
+  void list(const FoundFile& file, FileReading& reading) {
+    if (reading.problem) {
+      skip(file.path, *reading.problem);
       return;
     }
-    AddOn addOn = readAddOn(whole.bytes);
+    AddOn& addOn = reading.addOn;
     if (!readsAsTemplate(addOn)) {
       if (file.named) {
         skip(file.path, "not a description file: fewer than two of the template's labels");
@@ -115,7 +146,7 @@ class Reading : public FoundFiles {
       return;
     }
     addOn.path = file.path;
-    addOn.size = whole.size;
+    addOn.size = reading.size;
     ++tally_.listed;
     if (request_.sort == SortKey::Found) {
       writer_.write(addOn);
@@ -129,15 +160,20 @@ class Reading : public FoundFiles {
   }
 
   void problem(const std::string& path, const std::string& message) override {
-    skip(path, message);
+    work_.add({}, [this, path, message] { skip(path, message); });
   }
 
   void passedOver(const std::string& path) override {
-    ++tally_.passedOver;
-    if (request_.verbose) {
-      note(path, "passed over: not a .txt file");
-    }
+    work_.add({}, [this, path] {
+      ++tally_.passedOver;
+      if (request_.verbose) {
+        note(path, "passed over: not a .txt file");
+      }
+    });
   }
+
+  // Waits for the files still being read and lists them.
+  void finish() { work_.finish(); }
 
   // The records kept for sorting, written in their order.
   void writeSorted() {
@@ -151,6 +187,13 @@ class Reading : public FoundFiles {
   const Tally& tally() const { return tally_; }
 
  private:
+  // Files are handed to the readers 16 at a time, and two batches a reader are under way:
+  // enough to keep the readers busy while the run writes, few enough that what the records hold
+  // stays small (at most 96 records with three readers, a few hundred KiB for files of a few
+  // KiB each, however many files the run finds).
+  static constexpr std::size_t kBatch = 16;
+  static constexpr std::size_t kBatchesPerReader = 2;
+
   void skip(const std::string& path, const std::string& reason) {
     ++tally_.skipped;
     note(path, reason);
@@ -166,6 +209,8 @@ class Reading : public FoundFiles {
   ProgressLine& progress_;
   Tally tally_;
   std::vector<PackedAddOn> kept_;
+  // Last, so that its readers have ended before anything they use goes.
+  OrderedWork work_;
 };
 
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
@@ -219,6 +264,14 @@ std::string linkPrefixFor(const std::string& output, bool toStandardOutput) {
   return prefix + '/';
 }
 
+// Reading files beside the run pays from two readers on: with a single one a run measured no
+// faster than with none (docs/performance.md). Beyond three, the run's own walking and writing
+// is what it waits for.
+std::size_t readersHere() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors < 2 ? 0 : std::clamp<std::size_t>(processors - 1, 2, 3);
+}
+
 }  // namespace
 
 int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
@@ -249,10 +302,11 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     StandardError* progressTo = sameTerminal ? nullptr : &world.errors;
     NoTerminal quiet;
     ProgressLine progress(progressTo != nullptr ? *progressTo : quiet);
-    Reading reading(request, world, *writer, progress);
+    Reading reading(request, world, *writer, progress, request.readers.value_or(readersHere()));
 
     writer->begin();
     const FindCounts counts = findFiles(request.paths, world.files, reading);
+    reading.finish();
     if (request.sort != SortKey::Found) {
       reading.writeSorted();
     }

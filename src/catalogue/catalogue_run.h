@@ -4,6 +4,8 @@
 // error and the run goes on; every failure of the run is reported here and nowhere below.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct CatalogueRequest {
   std::string format{};            // a writer's name; empty: chosen by the output's name
   SortKey sort = SortKey::Found;
   bool verbose = false;  // name the text files passed over
+  // Threads that read files beside the run's own (0: none, files read in turn); none given: as
+  // many as pay on this machine.
+  std::optional<std::size_t> readers{};
 };
 
 struct CatalogueWorld {

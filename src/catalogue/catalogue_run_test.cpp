@@ -5,6 +5,8 @@
 #include <csignal>
 
 #include "support/description_files.h"
+#include "support/real_collection_files.h"
+#include "support/temp_dir.h"
 #include "testing/memory_collection_files.h"
 #include "testing/memory_streams.h"
 #include "textio/stop_signals.h"
@@ -119,6 +121,63 @@ TEST(CatalogueRun, AStopLeavesTheOldOutput) {
   EXPECT_EQ(outcome.status, 128 + SIGTERM);
   EXPECT_EQ(*run.files.contents("out.txt"), "yesterday");
   EXPECT_EQ(run.files.pendingOutputs(), 0);
+}
+
+// Files read on several threads give the bytes of a run that reads them one after the other:
+// the same records in the same order, the same lines on standard error in the same places
+// among them, the same status, whatever the batches and whichever reader is first.
+TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
+  const testing::TempDir dir;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "c/d" + std::to_string(i % 4) + "/f" + std::to_string(i);
+    switch (i % 6) {
+      case 0:
+        dir.write(name + ".txt", "Read me first.\nNothing else: none\n");
+        break;
+      case 1:
+        dir.write(name + ".wad", "PWAD");
+        break;
+      case 2:
+        dir.write(name + ".txt", std::string(2 << 20, 'x'));  // too large
+        break;
+      default:
+        dir.write(name + ".txt",
+                  testing::crlfLines({labelled("Title", "Map " + std::to_string(i)),
+                                      labelled("Author", i % 5 == 0 ? "\xC4nne" : "Bo"),
+                                      labelled("Description", std::string(i * 7, 'w'))}));
+    }
+  }
+  dir.write("c/d1/named.txt/inside.txt", "");  // a folder named like a file, named on its own
+  dir.write("list.lst", "c/d2\nmissing.txt\n# a comment\nc/d1/named.txt\n");
+  const std::vector<std::string> paths = {dir.at("c/d0"), dir.at("nowhere.txt"),
+                                          "@" + dir.at("list.lst"), dir.at("c/d1/named.txt"),
+                                          dir.at("c/d3")};
+  const struct {
+    const char* format;
+    SortKey sort;
+  } requests[] = {{"text", SortKey::Found}, {"json", SortKey::Found}, {"csv", SortKey::Title}};
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.format);
+    std::vector<Outcome> outcomes;
+    for (const std::size_t readers : {0, 1, 2, 4, 7}) {
+      RealCollectionFiles files;
+      MemoryStandardOutput output;
+      MemoryStandardError errors(true);  // the summary too
+      CatalogueWorld world{files, output, errors};
+      const int status = runCatalogue(
+          {.paths = paths, .format = r.format, .sort = r.sort, .verbose = true, .readers = readers},
+          world);
+      outcomes.push_back({status, output.bytes(), errors.bytes()});
+    }
+    EXPECT_EQ(outcomes[0].status, kSomeSkipped);
+    EXPECT_NE(outcomes[0].output.find("Map 147"), std::string::npos);
+    EXPECT_NE(outcomes[0].errors.find("f2.txt: larger than 1 MiB"), std::string::npos);
+    for (std::size_t i = 1; i < outcomes.size(); ++i) {
+      EXPECT_EQ(outcomes[i].status, outcomes[0].status);
+      EXPECT_EQ(outcomes[i].output, outcomes[0].output);
+      EXPECT_EQ(outcomes[i].errors, outcomes[0].errors);
+    }
+  }
 }
 
 TEST(CatalogueRun, TheFormatComesFromTheOptionOrTheName) {

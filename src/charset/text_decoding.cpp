@@ -281,6 +281,11 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::size_t utf8LengthAt(std::string_view text, std::size_t at) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return characterLength(bytes + at, bytes + text.size());
+}
+
 std::size_t characterCount(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return !isContinuation(static_cast<unsigned char>(c));

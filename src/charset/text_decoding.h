@@ -59,6 +59,10 @@ void appendPathAsUtf8(std::string& out, std::string_view path, const PathTextOf&
 
 bool isValidUtf8(std::string_view text);
 
+// The length of the well-formed UTF-8 character at byte `at` of `text`, or 0 where none starts:
+// no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut off by the text's end.
+std::size_t utf8LengthAt(std::string_view text, std::size_t at);
+
 // The characters of UTF-8 text: its bytes that are not continuation bytes. For text decoded
 // from a single-byte set, that is its length as read.
 std::size_t characterCount(std::string_view utf8);

@@ -153,6 +153,31 @@ TEST(TextDecoding, EveryByteBecomesValidUtf8InEverySet) {
   EXPECT_TRUE(isValidUtf8("\xF4\x8F\xBF\xBF"));
 }
 
+TEST(TextDecoding, LengthOfTheCharacterAtAByte) {
+  const struct {
+    const char* text;
+    std::size_t at;
+    std::size_t length;
+  } cases[] = {
+      {"A", 0, 1},
+      {"\x1B", 0, 1},
+      {"x\xC3\xA9", 1, 2},
+      {"x\xC3\xA9", 2, 0},  // a continuation byte starts nothing
+      {"\xC3", 0, 0},       // cut off by the end
+      {"\xE2\x82\xAC!", 0, 3},
+      {"\xE2\x82", 0, 0},
+      {"\xE0\x9F\xBF", 0, 0},  // overlong
+      {"\xED\xA0\x80", 0, 0},  // a surrogate
+      {"\xF0\x9F\x98\x80", 0, 4},
+      {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
+      {"\xFF", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(utf8LengthAt(c.text, c.at), c.length);
+  }
+}
+
 // Each real file, every line of it as one text, comes out as judged by reading it.
 TEST(TextDecoding, ChoosesAsJudgedOnRealFiles) {
   const auto corpus = testing::realCorpusDirectory();

@@ -211,8 +211,15 @@ LabelLine labelLineOf(std::string_view line) {
 }
 
 bool continuationText(std::string_view line, std::string_view& text) {
+  LabelLine label;
+  return continuationText(line, text, label);
+}
+
+bool continuationText(std::string_view line, std::string_view& text, LabelLine& label) {
   text = trimmedBlanks(line);
-  if (text.empty() || labelLineOf(line).field != NoLabel || isRuler(text)) {
+  // A blank line is no label line, as labelLineOf says too.
+  label = text.empty() ? LabelLine{} : labelLineOf(line);
+  if (text.empty() || label.field != NoLabel || isRuler(text)) {
     return false;
   }
   if (text[0] == ':') {

@@ -78,6 +78,10 @@ LabelLine labelLineOf(std::string_view line);
 // the labels above them ("                        : more text") give the text after it.
 bool continuationText(std::string_view line, std::string_view& text);
 
+// The same, with `label` set to labelLineOf(line): a reader that takes the line for a label line
+// once it has ended the value above looks at it only once.
+bool continuationText(std::string_view line, std::string_view& text, LabelLine& label);
+
 // `text` without the blanks at its two ends.
 std::string_view trimmedBlanks(std::string_view text);
 

@@ -71,6 +71,13 @@ TEST(TemplateLines, WhichLinesCarryAValueOn) {
     if (c.text != nullptr) {
       EXPECT_EQ(text, c.text);
     }
+    // The form that also gives the line's label agrees with both.
+    std::string_view same;
+    LabelLine label{Title, 99};
+    EXPECT_EQ(continuationText(c.line, same, label), c.text != nullptr);
+    EXPECT_EQ(same, text);
+    EXPECT_EQ(label.field, labelLineOf(c.line).field);
+    EXPECT_EQ(label.colon, labelLineOf(c.line).colon);
   }
 }
 

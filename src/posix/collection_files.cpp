@@ -19,8 +19,19 @@ namespace {
 // Words for the refusals that no system call makes, in the style of the system's own.
 constexpr const char* kNotAFile = "Not a regular file";
 
+// strerror_r in either of its forms, since files are read on several threads at once and
+// strerror may share one buffer among them: the GNU form gives the words, the POSIX one fills
+// the buffer.
+[[maybe_unused]] const char* wordsFrom(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* wordsFrom(const char* words, const char*) {
+  return words;
+}
+
 std::string systemWords(int error) {
-  return std::strerror(error);
+  char buffer[256] = "";
+  return wordsFrom(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 WholeFile readFailure(int error) {
@@ -261,8 +272,8 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
       }
       whole.bytes.resize(std::min(cap, filled * 2 + 4096));
     }
-    const ssize_t count =
-        ::read(file.get(), whole.bytes.data() + filled, whole.bytes.size() - filled);
+    const std::size_t room = whole.bytes.size() - filled;
+    const ssize_t count = ::read(file.get(), whole.bytes.data() + filled, room);
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -273,6 +284,12 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
       break;
     }
     filled += static_cast<std::size_t>(count);
+    // A read that stops short of the room it had, with the file as large as its status said,
+    // stopped at the file's end: asking again would only hear so. (A file that grew since
+    // fills the byte past its size and is read on.)
+    if (static_cast<std::size_t>(count) < room && filled == whole.size) {
+      break;
+    }
   }
   whole.bytes.resize(filled);
   return whole;

@@ -30,6 +30,7 @@ class MemoryCollectionFiles : public CollectionFiles {
   // Outputs begun and not yet committed or abandoned.
   int pendingOutputs() const { return pending_; }
 
+  // Only looks at the files, so several threads may read at once while none adds or commits.
   WholeFile readWhole(const std::string& path, std::size_t most) override {
     const auto found = files_.find(path);
     if (found == files_.end()) {

@@ -59,7 +59,8 @@ inline constexpr std::string_view kReplacementSuffix = ".wadroll-part";
 class CollectionFiles {
  public:
   virtual ~CollectionFiles() = default;
-  // Reads the regular file at `path` whole when it holds at most `most` bytes.
+  // Reads the regular file at `path` whole when it holds at most `most` bytes. Safe to call
+  // from several threads at once: a run reads its files on a few.
   virtual WholeFile readWhole(const std::string& path, std::size_t most) = 0;
   // Begins the output that will replace `path`, and first removes what an earlier run killed
   // before its end left beside it. Raises OutputFailure.

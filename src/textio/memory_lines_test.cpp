@@ -45,6 +45,9 @@ TEST(MemoryLines, CutsAsTheLineReaderDoes) {
       {"zero bytes are dropped", "a\0b\0\nc"s, {"ab", "c"}},
       {"a line of zero bytes is empty", "\0\0\r\nx"s, {"", "x"}},
       {"zero bytes in later lines only", "a\nb\0c\r\nd\nef\0"s, {"a", "bc", "d", "ef"}},
+      {"zero bytes lines apart, one at a line's end, one last",
+       "a\0\nb\nc\rd\0\ne\0"s,
+       {"a", "b", "c", "d", "e"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

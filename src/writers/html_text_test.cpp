@@ -25,6 +25,10 @@ TEST(HtmlText, ElementContent) {
       {std::string("nul\0\x1B\r\x7F\xC2\x80", 9), "nul\\u{0}\\u{1B}\\u{D}\\u{7F}\\u{80}"},
       {"\xEF\xBF\xBF nonchar", "\\u{FFFF} nonchar"},
       {"bad\xFF<", "bad\xEF\xBF\xBD&lt;"},
+      // Beside the text shown between them: at both ends, side by side, after a cut character.
+      {"<&>", "&lt;&amp;&gt;"},
+      {"\xE2&\xC3", "\xEF\xBF\xBD&amp;\xEF\xBF\xBD"},
+      {"<\x1B>\xC3\xA9<", "&lt;\\u{1B}&gt;\xC3\xA9&lt;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.html);

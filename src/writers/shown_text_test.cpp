@@ -45,6 +45,16 @@ TEST(ShownText, WhatAScreenWouldObeyIsShownAsItsCodePoint) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
       {"\xFF\x1B", "\xEF\xBF\xBD\\u{1B}"},
       {"back\\slash \\u{41}", "back\\slash \\u{41}"},
+      // At the ends of the runs copied whole: first, last, side by side, beside a character.
+      {"\x1B"
+       "first",
+       "\\u{1B}first"},
+      {"last\x7F", "last\\u{7F}"},
+      {"\x01\x02\xFF\xFE", "\\u{1}\\u{2}\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC3\xA9\x1B\xC3\xA9", "\xC3\xA9\\u{1B}\xC3\xA9"},
+      {"\xC3\xA9\xFF", "\xC3\xA9\xEF\xBF\xBD"},
+      {"\xE2\x80\xAE\xC2\x9B", "\\u{202E}\\u{9B}"},
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // cut by the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -74,6 +74,15 @@ TEST(TextRecords, Blocks) {
        "Known bugs:\n"
        "    over\\u{D}write\\u{D}\n"
        "    this\n"},
+      {"a value's lines shown one by one: a character cut at a line's end, a control at its start",
+       {makeAddOn("a.txt", {{Credits,
+                             "cut\xE2\n\x1B"
+                             "start\n\xC3\xA9\x7F"}})},
+       "Path:                  a.txt\n"
+       "Additional credits:\n"
+       "    cut\xEF\xBF\xBD\n"
+       "    \\u{1B}start\n"
+       "    \xC3\xA9\\u{7F}\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
