@@ -87,6 +87,7 @@ struct FileReading {
   std::optional<std::string> problem;
   AddOn addOn;
   std::uint64_t size = 0;
+  std::string rendered;  // what the writer hands on for it, when it is listed as found
 };
 
 // Reads the file and its record. It touches nothing of the run but `files`, so several may run
@@ -101,9 +102,9 @@ FileReading readFile(CollectionFiles& files, const std::string& path) {
                    " MiB, too large for a description file";
   }
   if (whole.problem != ReadProblem::None) {
-    return {std::move(whole.reason), {}, 0};
+    return {std::move(whole.reason), {}, 0, {}};
   }
-  return {std::nullopt, readAddOn(whole.bytes), whole.size};
+  return {std::nullopt, readAddOn(whole.bytes), whole.size, {}};
 }
 
 // Reads every file the sources find, and lists each that is a description file. The files are
@@ -123,8 +124,18 @@ class Reading : public FoundFiles {
     throwIfStopRequested();
     ++tally_.found;
     auto reading = std::make_shared<FileReading>();
-    work_.add([this, path = file.path, reading] { *reading = readFile(world_.files, path); },
-              [this, file, reading] { list(file, *reading); });
+    work_.add(
+        [this, path = file.path, reading] {
+          *reading = readFile(world_.files, path);
+          // Rendered beside the run as well, unless the records wait to be sorted.
+          if (!reading->problem && request_.sort == SortKey::Found &&
+              readsAsTemplate(reading->addOn)) {
+            reading->addOn.path = path;
+            reading->addOn.size = reading->size;
+            reading->rendered = writer_.render(reading->addOn);
+          }
+        },
+        [this, file, reading] { list(file, *reading); });
   }
 
   // Lists a file once it is read, in its turn.
@@ -149,7 +160,7 @@ class Reading : public FoundFiles {
     addOn.size = reading.size;
     ++tally_.listed;
     if (request_.sort == SortKey::Found) {
-      writer_.write(addOn);
+      writer_.writeRendered(reading.rendered);
     } else {
       kept_.push_back(pack(addOn));
     }
@@ -265,11 +276,12 @@ std::string linkPrefixFor(const std::string& output, bool toStandardOutput) {
 }
 
 // Reading files beside the run pays from two readers on: with a single one a run measured no
-// faster than with none (docs/performance.md). Beyond three, the run's own walking and writing
-// is what it waits for.
+// faster than with none (docs/performance.md). The readers also render each record for the
+// writer, and the page's records cost the most to render: four readers keep up with the run's
+// own walking and writing there, where three left it waiting.
 std::size_t readersHere() {
   const unsigned processors = std::thread::hardware_concurrency();
-  return processors < 2 ? 0 : std::clamp<std::size_t>(processors - 1, 2, 3);
+  return processors < 2 ? 0 : std::clamp<std::size_t>(processors - 1, 2, 4);
 }
 
 }  // namespace

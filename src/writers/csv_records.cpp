@@ -62,19 +62,19 @@ void CsvRecordWriter::begin() {
   sink_.put(header);
 }
 
-void CsvRecordWriter::write(const AddOn& addOn) {
-  row_.clear();
+std::string CsvRecordWriter::render(const AddOn& addOn) const {
+  std::string row;
   for (const FieldName& name : fieldNames()) {
-    appendCsvField(row_, addOn.field(name.field));
-    row_ += ',';
+    appendCsvField(row, addOn.field(name.field));
+    row += ',';
   }
-  appendCsvField(row_, addOn.path);
-  row_ += ',';
-  row_ += charsetName(addOn.charset);
-  row_ += ',';
-  row_ += std::to_string(addOn.size);
-  row_ += "\r\n";
-  sink_.put(row_);
+  appendCsvField(row, addOn.path);
+  row += ',';
+  row += charsetName(addOn.charset);
+  row += ',';
+  row += std::to_string(addOn.size);
+  row += "\r\n";
+  return row;
 }
 
 }  // namespace wadroll

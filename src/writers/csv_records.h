@@ -16,12 +16,12 @@ class CsvRecordWriter : public RecordWriter {
  public:
   explicit CsvRecordWriter(ByteSink& sink) : sink_(sink) {}
   void begin() override;
-  void write(const AddOn& addOn) override;
+  std::string render(const AddOn& addOn) const override;
+  void writeRendered(std::string_view rendered) override { sink_.put(rendered); }
   void end() override {}
 
  private:
   ByteSink& sink_;
-  std::string row_;  // kept between records only for its capacity
 };
 
 // Appends one field of a row, quoted when it must be.

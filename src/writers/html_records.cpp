@@ -121,8 +121,7 @@ void HtmlRecordWriter::begin() {
   sink_.put(head);
 }
 
-void HtmlRecordWriter::write(const AddOn& addOn) {
-  ++count_;
+std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   const std::string& title = addOn.field(Title);
   const std::string& fileName = addOn.field(FileName);
   const std::string& author = addOn.field(Author);
@@ -195,7 +194,7 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
     record["ar"] = linkOf(archive, linkPrefix_);
   }
 
-  std::string& out = section_;
+  std::string out;
   out = "<script type=\"application/json\">";
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
   appendScriptJson(out,
@@ -264,7 +263,7 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
   out += ' ';
   appendBdi(out, addOn.path, HtmlText::Name);
   out += "</p>\n</article></noscript>\n";
-  sink_.put(out);
+  return out;
 }
 
 void HtmlRecordWriter::end() {

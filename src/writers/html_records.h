@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "writers/record_writer.h"
 
@@ -20,14 +21,17 @@ class HtmlRecordWriter : public RecordWriter {
   HtmlRecordWriter(ByteSink& sink, std::string linkPrefix)
       : sink_(sink), linkPrefix_(std::move(linkPrefix)) {}
   void begin() override;
-  void write(const AddOn& addOn) override;
+  std::string render(const AddOn& addOn) const override;
+  void writeRendered(std::string_view rendered) override {
+    ++count_;
+    sink_.put(rendered);
+  }
   void end() override;
 
  private:
   ByteSink& sink_;
   std::string linkPrefix_;
   std::size_t count_ = 0;
-  std::string section_;  // kept between records only for its capacity
 };
 
 // `json` made safe inside a <script> element: every "<" as the escape \u003c, so that neither

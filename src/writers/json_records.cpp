@@ -46,8 +46,9 @@ void JsonRecordWriter::begin() {
   }
 }
 
-void JsonRecordWriter::write(const AddOn& addOn) {
-  auto value = object_.begin();
+std::string JsonRecordWriter::render(const AddOn& addOn) const {
+  nlohmann::ordered_json object = object_;
+  auto value = object.begin();
   for (const FieldName& name : fieldNames()) {
     setText(*value++, addOn.field(name.field));
   }
@@ -57,23 +58,33 @@ void JsonRecordWriter::write(const AddOn& addOn) {
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
   constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
   if (shape_ == JsonShape::Lines) {
-    piece_ = object_.dump(-1, ' ', false, kReplace);
-    piece_ += '\n';
-    sink_.put(piece_);
-    return;
+    std::string line = object.dump(-1, ' ', false, kReplace);
+    line += '\n';
+    return line;
   }
   // Each object indented one level inside the array. JSON strings hold no raw line feed, so
   // every line feed of the dump is a line of its layout.
-  const std::string object = object_.dump(2, ' ', false, kReplace);
+  const std::string dumped = object.dump(2, ' ', false, kReplace);
+  std::string indented;
+  indented.reserve(dumped.size() + dumped.size() / 16);
+  std::size_t line = 0;
+  for (std::size_t end = dumped.find('\n'); end != std::string::npos;
+       line = end + 1, end = dumped.find('\n', line)) {
+    indented.append(dumped, line, end + 1 - line);
+    indented += "  ";
+  }
+  indented.append(dumped, line);
+  return indented;
+}
+
+void JsonRecordWriter::writeRendered(std::string_view rendered) {
+  if (shape_ == JsonShape::Lines) {
+    sink_.put(rendered);
+    return;
+  }
   piece_ = first_ ? "\n  " : ",\n  ";
   first_ = false;
-  std::size_t line = 0;
-  for (std::size_t end = object.find('\n'); end != std::string::npos;
-       line = end + 1, end = object.find('\n', line)) {
-    piece_.append(object, line, end + 1 - line);
-    piece_ += "  ";
-  }
-  piece_.append(object, line);
+  piece_.append(rendered);
   sink_.put(piece_);
 }
 

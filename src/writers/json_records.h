@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "writers/record_writer.h"
 
@@ -18,17 +19,17 @@ class JsonRecordWriter : public RecordWriter {
  public:
   JsonRecordWriter(ByteSink& sink, JsonShape shape);
   void begin() override;
-  void write(const AddOn& addOn) override;
+  std::string render(const AddOn& addOn) const override;
+  void writeRendered(std::string_view rendered) override;
   void end() override;
 
  private:
   ByteSink& sink_;
   JsonShape shape_;
   bool first_ = true;
-  // One object with every key, its values replaced record by record: the keys are made once,
-  // and a text value keeps its room from one record to the next.
+  // One object with every key and no value, copied for each record: its keys are made once.
   nlohmann::ordered_json object_;
-  std::string piece_;
+  std::string piece_;  // kept between records only for its capacity
 };
 
 }  // namespace wadroll

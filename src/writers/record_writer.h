@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "addon/addon.h"
 #include "writers/byte_sink.h"
@@ -18,7 +19,14 @@ class RecordWriter {
   // Called once, before the first record: what the output holds before any (a header row, the
   // page's head).
   virtual void begin() = 0;
-  virtual void write(const AddOn& addOn) = 0;
+  // Hands on one record's bytes. It is writeRendered(render(addOn)), so that a run may render
+  // its records on other threads and hand them on here in their order.
+  void write(const AddOn& addOn) { writeRendered(render(addOn)); }
+  // The bytes of one record but what depends on the records before it (a separator, a count).
+  // It changes nothing in the writer, so any thread may call it at any time.
+  virtual std::string render(const AddOn& addOn) const = 0;
+  // Hands on what render() gave for the next record, in one piece.
+  virtual void writeRendered(std::string_view rendered) = 0;
   // Called once, after the last record. An output left without its end (after a failure) is
   // never shown: the run then abandons the file.
   virtual void end() = 0;

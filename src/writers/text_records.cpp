@@ -50,20 +50,28 @@ void appendField(std::string& out, std::string_view label, std::string_view valu
 
 }  // namespace
 
-void TextRecordWriter::write(const AddOn& addOn) {
-  block_.clear();
-  if (!first_) {
-    block_ += '\n';
-  }
-  first_ = false;
-  appendField(block_, kPathLabel, addOn.path, LineFeeds::Shown);
+std::string TextRecordWriter::render(const AddOn& addOn) const {
+  std::string block;
+  appendField(block, kPathLabel, addOn.path, LineFeeds::Shown);
   for (const FieldName& name : fieldNames()) {
     const std::string& value = addOn.field(name.field);
     if (!value.empty()) {
-      appendField(block_, name.label, value);
+      appendField(block, name.label, value);
     }
   }
-  sink_.put(block_);
+  return block;
+}
+
+void TextRecordWriter::writeRendered(std::string_view rendered) {
+  // An empty line between two blocks, in the same piece as the block after it.
+  if (first_) {
+    first_ = false;
+    sink_.put(rendered);
+    return;
+  }
+  piece_.assign(1, '\n');
+  piece_.append(rendered);
+  sink_.put(piece_);
 }
 
 }  // namespace wadroll

@@ -5,6 +5,9 @@
 // always parts two add-ons.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "writers/record_writer.h"
 
 namespace wadroll {
@@ -13,13 +16,14 @@ class TextRecordWriter : public RecordWriter {
  public:
   explicit TextRecordWriter(ByteSink& sink) : sink_(sink) {}
   void begin() override {}
-  void write(const AddOn& addOn) override;
+  std::string render(const AddOn& addOn) const override;
+  void writeRendered(std::string_view rendered) override;
   void end() override {}
 
  private:
   ByteSink& sink_;
   bool first_ = true;
-  std::string block_;  // kept between records only for its capacity
+  std::string piece_;  // kept between records only for its capacity
 };
 
 }  // namespace wadroll
