@@ -16,8 +16,8 @@
 //   that long, whatever escaping and decoding make of it;
 // - the list lines that the read-ahead cuts are those the listing reads;
 // - on every description file that the /LINT look calls clean, /TIDY and the classic reading
-//   give the same entry (the description, and blanks at the ends of values, only with
-//   WHOLE_RUN_STRICT=1 in the environment until the look is mended: see strict() below);
+//   give the same entry, byte for byte, the description and the blanks at the ends of values
+//   included;
 // - the file name rules (acceptable names, reserved devices, drive letters, backslashes and the
 //   letter-case lookup on a small tree of real directories) are those their headers give.
 //
@@ -48,8 +48,8 @@
 
 #include "app/code_page_note.h"
 #include "app/run.h"
+#include "charset/text_decoding.h"
 #include "formats/decoding_listing.h"
-#include "formats/text_decoding.h"
 #include "listing/extract_entry.h"
 #include "listing/lint.h"
 #include "listing/tidy_entry.h"
@@ -823,31 +823,6 @@ void checkFailure(const Scenario& scenario, const Outcome& outcome, const ListLi
 
 // ---- The readings side by side --------------------------------------------------------------
 
-// The look at a file passes over two differences today (docs/robustness.md, "What the fuzzers
-// found"): blanks at either end of a value or a description line, which it trims before it
-// compares the readings, and description lines that only the classic reading takes. Until it is
-// mended, only WHOLE_RUN_STRICT=1 holds a clean file to the same entry byte for byte; without
-// it the title, file name, episode and flags must agree but for such blanks.
-bool strict() {
-  static const bool strict = std::getenv("WHOLE_RUN_STRICT") != nullptr;
-  return strict;
-}
-
-std::string_view withoutEndBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool agreeButForKnownGaps(const WadEntry& classic, const WadEntry& loose) {
-  return withoutEndBlanks(classic.title) == loose.title &&
-         withoutEndBlanks(classic.fileName) == loose.fileName &&
-         withoutEndBlanks(classic.episode) == loose.episode &&
-         classic.playModes == loose.playModes && classic.newContent == loose.newContent;
-}
-
 void traceEntries(std::size_t file, const WadEntry& classic, const WadEntry& loose) {
   if (std::getenv("WHOLE_RUN_TRACE") == nullptr) {
     return;
@@ -892,8 +867,7 @@ void checkCleanFilesAgree(const Scenario& scenario) {
       require(!classicFailure, "a clean file fails the classic reading");
       if (!(classic == loose)) {
         traceEntries(file, classic, loose);
-        require(!strict() && agreeButForKnownGaps(classic, loose),
-                "the readings differ on a clean file");
+        fail("the readings differ on a clean file");
       }
     }
   }
