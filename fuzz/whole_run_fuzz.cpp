@@ -16,8 +16,8 @@
 //   that long, whatever escaping and decoding make of it;
 // - the list lines that the read-ahead cuts are those the listing reads;
 // - on every description file that the /LINT look calls clean, /TIDY and the classic reading
-//   give the same entry (the description, and blanks at the ends of values, only with
-//   WHOLE_RUN_STRICT=1 in the environment until the look is mended: see strict() below);
+//   give the same entry, byte for byte, the description and the blanks at the ends of values
+//   included;
 // - the file name rules (acceptable names, reserved devices, drive letters, backslashes and the
 //   letter-case lookup on a small tree of real directories) are those their headers give.
 //
@@ -48,8 +48,9 @@
 
 #include "app/code_page_note.h"
 #include "app/run.h"
+#include "charset/text_decoding.h"
+#include "formats/bidi_isolation.h"
 #include "formats/decoding_listing.h"
-#include "formats/text_decoding.h"
 #include "listing/extract_entry.h"
 #include "listing/lint.h"
 #include "listing/tidy_entry.h"
@@ -575,24 +576,60 @@ std::string decodedUrl(std::string_view url) {
 }
 
 // The tags and the texts between them: texts[i] comes before tags[i], and one more text ends it.
+// The elements of a line and the texts between them. The isolates that /UTF8 puts around a
+// field (<bdi>) are counted apart and their texts joined to those around them, so that a row
+// has the same elements whether a field is isolated or not.
 struct Tagged {
   std::vector<std::string_view> tags;
-  std::vector<std::string_view> texts;
+  std::vector<std::string> texts;
+  std::size_t isolates = 0;
 };
 
 Tagged taggedOf(std::string_view line) {
   Tagged tagged;
+  bool inIsolate = false;
+  bool joinNext = false;
   for (;;) {
     const std::size_t open = line.find('<');
-    tagged.texts.push_back(line.substr(0, open));
+    if (joinNext) {
+      tagged.texts.back().append(line.substr(0, open));
+    } else {
+      tagged.texts.emplace_back(line.substr(0, open));
+    }
     if (open == std::string_view::npos) {
+      require(!inIsolate, "an isolate that is not closed");
       return tagged;
     }
     const std::size_t close = line.find('>', open);
     require(close != std::string_view::npos, "a tag that is not closed");
-    tagged.tags.push_back(line.substr(open + 1, close - open - 1));
+    const std::string_view tag = line.substr(open + 1, close - open - 1);
+    joinNext = tag == "bdi" || tag == "/bdi";
+    if (joinNext) {
+      require(inIsolate == (tag == "/bdi"), "an isolate inside an isolate, or a lone end");
+      inIsolate = !inIsolate;
+      tagged.isolates += inIsolate ? 1 : 0;
+    } else {
+      require(!inIsolate, "an element inside an isolate");
+      tagged.tags.push_back(tag);
+    }
     line.remove_prefix(close + 1);
   }
+}
+
+// A field as the listing shows it, and whether it is an isolate of its own: under /UTF8 a field
+// that may change the direction of text is, its text made safe to stand in one.
+struct Field {
+  std::string text;
+  bool isolated = false;
+};
+
+Field fieldShown(const Scenario& scenario, std::string_view text) {
+  if (!scenario.utf8() || !mayChangeDirection(text)) {
+    return {scenario.shown(text), false};
+  }
+  std::string isolated;
+  appendIsolatable(isolated, text);
+  return {scenario.shown(isolated), true};
 }
 
 std::string flagLine(const WadEntry& entry) {
@@ -620,13 +657,16 @@ void checkHtml(const Scenario& scenario, std::string_view output,
     const std::string cell = std::string("TD bgcolor=") + (row % 2 == 0 ? "#FFFFFF" : "#B8C880");
 
     const Tagged name = taggedOf(next());
+    const Field title = fieldShown(scenario, entry.title);
+    const Field fileName = fieldShown(scenario, entry.fileName);
+    const Field pathText = fieldShown(scenario, path);
     require(name.tags.size() == 4 && name.tags[0] == "TR" && name.tags[1] == cell &&
                 name.tags[3] == "/a",
             "the elements of the Name cell");
     require(name.texts[0].empty() && name.texts[1].empty() && name.texts[4] == ")",
             "text outside the Name cell's elements");
     require(
-        unescapedText(name.texts[2]) == scenario.shown(entry.title + " (" + entry.fileName + ", "),
+        unescapedText(name.texts[2]) == title.text + scenario.shown(" (") + fileName.text + ", ",
         "the title and file name");
     const std::string linkText = unescapedText(name.texts[3]);
     const std::string_view link = name.tags[2];
@@ -637,7 +677,10 @@ void checkHtml(const Scenario& scenario, std::string_view output,
       const std::string_view url = link.substr(kOpen.size(), link.size() - kOpen.size() - 1);
       const std::string expected = path.starts_with('/') ? path : "/" + path;
       require(decodedUrl(url) == expected, "the URL names another file");
-      require(!isValidUtf8(path) || linkText == scenario.shown(path), "the link's UTF-8 text");
+      require(!isValidUtf8(path) || linkText == pathText.text, "the link's UTF-8 text");
+      require(!isValidUtf8(path) || name.isolates == std::size_t{title.isolated} +
+                                                         fileName.isolated + pathText.isolated,
+              "the isolates of the Name cell");
     } else {
       constexpr std::string_view kOpen = "a Href=file://";
       require(link.starts_with(kOpen), "the link's target");
@@ -652,12 +695,18 @@ void checkHtml(const Scenario& scenario, std::string_view output,
     require(misc.texts[0].empty() && misc.texts[1].empty() && misc.texts[3].empty() &&
                 misc.texts[4].empty(),
             "text outside the Misc cell");
-    require(unescapedText(misc.texts[2]) == scenario.shown(flagLine(entry)), "the flags");
+    const Field episode = fieldShown(scenario, entry.episode);
+    require(unescapedText(misc.texts[2]) ==
+                episode.text + scenario.shown(flagLine(entry).substr(entry.episode.size())),
+            "the flags");
+    require(misc.isolates == std::size_t{episode.isolated}, "the isolates of the Misc cell");
 
     for (const std::string& slot : entry.description) {
-      const std::string_view line = next();
-      require(line.find('<') == std::string_view::npos, "an element in the description");
-      require(unescapedText(line) == scenario.shown(slot), "a description line");
+      const Tagged line = taggedOf(next());
+      const Field shown = fieldShown(scenario, slot);
+      require(line.tags.empty() && line.isolates == std::size_t{shown.isolated},
+              "an element in the description");
+      require(unescapedText(line.texts[0]) == shown.text, "a description line");
     }
     if (entry.description[0].empty()) {
       require(next() == "-", "the mark of an empty description");
@@ -823,31 +872,6 @@ void checkFailure(const Scenario& scenario, const Outcome& outcome, const ListLi
 
 // ---- The readings side by side --------------------------------------------------------------
 
-// The look at a file passes over two differences today (docs/robustness.md, "What the fuzzers
-// found"): blanks at either end of a value or a description line, which it trims before it
-// compares the readings, and description lines that only the classic reading takes. Until it is
-// mended, only WHOLE_RUN_STRICT=1 holds a clean file to the same entry byte for byte; without
-// it the title, file name, episode and flags must agree but for such blanks.
-bool strict() {
-  static const bool strict = std::getenv("WHOLE_RUN_STRICT") != nullptr;
-  return strict;
-}
-
-std::string_view withoutEndBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool agreeButForKnownGaps(const WadEntry& classic, const WadEntry& loose) {
-  return withoutEndBlanks(classic.title) == loose.title &&
-         withoutEndBlanks(classic.fileName) == loose.fileName &&
-         withoutEndBlanks(classic.episode) == loose.episode &&
-         classic.playModes == loose.playModes && classic.newContent == loose.newContent;
-}
-
 void traceEntries(std::size_t file, const WadEntry& classic, const WadEntry& loose) {
   if (std::getenv("WHOLE_RUN_TRACE") == nullptr) {
     return;
@@ -892,8 +916,7 @@ void checkCleanFilesAgree(const Scenario& scenario) {
       require(!classicFailure, "a clean file fails the classic reading");
       if (!(classic == loose)) {
         traceEntries(file, classic, loose);
-        require(!strict() && agreeButForKnownGaps(classic, loose),
-                "the readings differ on a clean file");
+        fail("the readings differ on a clean file");
       }
     }
   }
@@ -1087,7 +1110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const Outcome healthy = faulty ? runScenario(scenario, false, scenario.list) : first;
-  if (faulty && failed(first.status)) {
+  // A /LINT report goes on past a description file it cannot open or read, with a line for it
+  // in place of the file's findings, so a later failure leaves no prefix of the healthy report.
+  const bool reportGoesOn = scenario.lint() && (scenario.fault() == Fault::RefuseOpening ||
+                                                scenario.fault() == Fault::FailReading);
+  if (faulty && failed(first.status) && !reportGoesOn) {
     require(healthy.output.starts_with(first.output),
             "a failing run leaves other than a prefix of the run without the fault");
   }

@@ -91,9 +91,28 @@ std::string_view classicDescriptionText(std::string_view text) {
   return trimmed(text.size() < ValueColumn ? text : text.substr(ValueColumn - 1), " \t");
 }
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
+// What the classic reading keeps of a description line, byte for byte: from column 27, or the
+// whole of a shorter line, which ends the description.
+std::string_view classicSlotText(std::string_view text) {
+  return text.size() < ValueColumn ? text : text.substr(ValueColumn - 1);
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text, std::string_view blanks = " ") {
+  const auto last = text.find_last_not_of(blanks);
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// "2 blanks", "a tab", "3 blanks and tabs": the white space at the end of a value that the
+// classic reading keeps and the loose one trims.
+std::string trailingBlanksPhrase(std::string_view blanks) {
+  const bool tabs = blanks.find('\t') != std::string_view::npos;
+  const bool spaces = blanks.find(' ') != std::string_view::npos;
+  const std::string count = std::to_string(blanks.size());
+  if (tabs && spaces) {
+    return count + " blanks and tabs";
+  }
+  const std::string_view one = tabs ? "tab" : "blank";
+  return blanks.size() == 1 ? "a " + std::string(one) : count + " " + std::string(one) + "s";
 }
 
 bool isLetterOrDigit(char c) {
@@ -252,7 +271,11 @@ class Linter {
     }
     if (!readings_.classicFailure && !readings_.looseFailure) {
       for (std::size_t r = 0; r < kRuleCount; ++r) {
+        const std::size_t before = found_.size();
         lookAtField(kRules[r], classicSpots_[r], looseSpots_[r]);
+        if (found_.size() == before && kRules[r].shape == Shape::Description) {
+          lookAtListedDescription(kRules[r], classicSpots_[r], looseSpots_[r]);
+        }
       }
     }
     std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
@@ -427,17 +450,48 @@ class Linter {
       looseShows = yesOrNo(looseOn);
       classicDefault = "counts it as no";
     } else {
-      const std::string_view classicValue =
-          withoutTrailingBlanks(rule.shape == Shape::Text ? std::string_view(classic.*rule.member)
-                                                          : classic.description[0]);
+      const std::string_view classicKept = rule.shape == Shape::Text
+                                               ? std::string_view(classic.*rule.member)
+                                               : std::string_view(classic.description[0]);
+      const std::string_view classicValue = withoutTrailingBlanks(classicKept);
       // A description whose label line holds no text starts on a later line; when both readings
-      // take the same label line, the lines below it say what each takes of them.
-      const std::string_view looseText =
-          rule.shape == Shape::Text                ? std::string_view(loose.*rule.member)
-          : classicSpot.number == looseSpot.number ? looseValue
-                                                   : std::string_view(loose.description[0]);
-      same = classicValue == looseText;
+      // take the same label line, the lines below it say what each takes of them. When they
+      // take different lines, or only one of them finds the label, every line of the
+      // description counts.
+      const bool sameLabelLine = classicSpot.number == looseSpot.number;
+      const std::string_view looseText = rule.shape == Shape::Text
+                                             ? std::string_view(loose.*rule.member)
+                                         : sameLabelLine ? looseValue
+                                                         : std::string_view(loose.description[0]);
+      same = classicKept == looseText && (rule.shape == Shape::Text || sameLabelLine ||
+                                          classic.description == loose.description);
+      // The listing keeps the blanks and tabs after a value, which the loose reading trims.
+      const std::string_view blanksKept =
+          classicKept.substr(withoutTrailingBlanks(classicKept, " \t").size());
+      if (!same && classicSpot.found() && looseSpot.found() && !blanksKept.empty() &&
+          withoutTrailingBlanks(classicKept, " \t") == looseText) {
+        add(classicSpot.number, ValueColumn + classicKept.size() - blanksKept.size(),
+            LintKind::Differs, field,
+            "the value ends in " + trailingBlanksPhrase(blanksKept) +
+                " that the classic reading keeps, " + quote(classicKept) +
+                ", and the loose one trims");
+        if (rule.shape == Shape::Description && sameLabelLine) {
+          lookAtDescription(looseSpot, looseValue.empty());
+        }
+        return;
+      }
       classicShows = "takes " + quote(classicValue);
+      if (rule.shape == Shape::Description && !looseSpot.found() && classicValue.empty()) {
+        // The label line gives nothing; what the classic reading takes below it is what the
+        // listing shows.
+        for (std::size_t slot = 1; slot < DescriptionSlots; ++slot) {
+          if (!classic.description[slot].empty()) {
+            classicShows = "takes nothing from it but " + quote(classic.description[slot]) +
+                           " from line " + std::to_string(classicSpot.number + slot);
+            break;
+          }
+        }
+      }
       looseShows = quote(looseText);
       if (!same && !classicValue.empty() && looseText.size() > classicValue.size() &&
           looseText.ends_with(classicValue) &&
@@ -479,6 +533,45 @@ class Linter {
     if (rule.shape == Shape::Description && classicSpot.number == looseSpot.number) {
       lookAtDescription(looseSpot, looseValue.empty());
     }
+  }
+
+  // The report calls a file clean only when the classic listing shows what a /TIDY listing
+  // shows, byte for byte. The look at each field compares the two records' values exactly, but
+  // the look at the description compares them line by line, and the two readings may fill the
+  // listing's 20 lines from different lines of the file: where the look found nothing to say
+  // and the listed descriptions still differ, this says so, at the label line.
+  void lookAtListedDescription(const FieldRule& rule, Spot classicSpot, Spot looseSpot) {
+    const WadEntry& classic = readings_.classic;
+    const WadEntry& loose = readings_.loose;
+    if (classic.description == loose.description) {
+      return;
+    }
+    std::size_t slot = 0;
+    while (classic.description[slot] == loose.description[slot]) {
+      ++slot;
+    }
+    if (slot == 0 && classic.description[0].empty() && classicSpot.number == looseSpot.number) {
+      add(looseSpot.number, 1, LintKind::Differs, fieldNameAt(rule, looseSpot),
+          "the label line holds no text, so the classic reading lists the description from "
+          "its second line on, after an empty first one, and the loose one lists " +
+              quote(loose.description[0]) + " as its first");
+      return;
+    }
+    const Spot at = looseSpot.found() ? looseSpot : classicSpot;
+    add(at.number, 1, LintKind::Differs, fieldNameAt(rule, looseSpot),
+        "the listings differ: the classic reading takes " + quote(classic.description[slot]) +
+            " for line " + std::to_string(slot + 1) + " of the listed description, the loose one " +
+            quote(loose.description[slot]));
+  }
+
+  // The field as the report names it: its label as the loose reading found it, or its usual
+  // name.
+  std::string fieldNameAt(const FieldRule& rule, Spot looseSpot) const {
+    if (!looseSpot.found()) {
+      return std::string(rule.name);
+    }
+    const Line line = lineAt(looseSpot);
+    return reportText(labelOf(line.expanded, loose::labelLineOf(line.expanded).colon), encoding_);
   }
 
   // The lines after the description's label line, as each reading takes them: the few the
@@ -552,12 +645,28 @@ class Linter {
       const Line& line = classicLine(number);
       std::string_view taken;
       loose::continuationText(line.expanded, taken);
+      const std::string_view classicKept = classicSlotText(line.text);
       const std::string_view classicText = classicDescriptionText(line.text);
-      if (classicText != taken) {
+      if (classicKept != taken) {
         const std::size_t expandedAt = taken.data() - line.expanded.data();
         const Placement at = placementOf(line, expandedAt, "the text");
+        const std::string_view blanksKept =
+            classicKept.substr(withoutTrailingBlanks(classicKept, " \t").size());
+        if (at.phrase.empty() && !blanksKept.empty() &&
+            withoutTrailingBlanks(classicKept, " \t") == taken) {
+          add(number, line.text.size() - blanksKept.size() + 1, LintKind::DescriptionCut,
+              "Description",
+              "the text ends in " + trailingBlanksPhrase(blanksKept) +
+                  " that the classic reading keeps, " + quote(classicKept) +
+                  ", and the loose one trims");
+          continue;
+        }
         std::string message = at.phrase.empty() ? "" : at.phrase + "; ";
-        if (taken.size() > classicText.size() && taken.ends_with(classicText)) {
+        if (classicText == taken) {
+          // Only blanks or tabs at its ends, which the listing keeps.
+          message +=
+              "the classic reading takes " + quote(classicKept) + ", the loose one " + quote(taken);
+        } else if (taken.size() > classicText.size() && taken.ends_with(classicText)) {
           message += "the classic reading drops " +
                      quote(taken.substr(0, taken.size() - classicText.size()));
         } else {
@@ -570,10 +679,17 @@ class Linter {
 
     // Lines the classic reading takes that are no part of the paragraph, one finding for each
     // run of them.
+    // Lines of blanks or tabs alone, which the listing shows as such, are one finding each.
     const auto overruns = [&](std::size_t number) {
       return !classicDescriptionText(classicLine(number).text).empty() && !inParagraph(number);
     };
     for (std::size_t i = label.number + 1; i < classicEnd;) {
+      const std::string_view kept = classicSlotText(classicLine(i).text);
+      if (!kept.empty() && !overruns(i) && !inParagraph(i)) {
+        add(i, 1, LintKind::DescriptionOverrun, "Description",
+            "the classic reading takes this line of blanks into the description, as " +
+                quote(kept) + ", where an empty line would end it");
+      }
       if (!overruns(i)) {
         ++i;
         continue;

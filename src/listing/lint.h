@@ -24,7 +24,8 @@ enum class LintKind : std::uint8_t {
   ClassicOnly,     // only the classic reading finds it, in a line of another purpose
   Missing,         // neither reading finds the field
   UnclearAnswer,   // a yes/no answer that is neither
-  DescriptionCut,  // the classic reading drops the start of a description line
+  DescriptionCut,  // the classic reading drops the start of a description line, or keeps blanks
+                   // around it
   DescriptionEndsEarly,
   DescriptionOverrun,  // the classic reading takes a line after the description into it
   DescriptionTooLong,  // more lines than a listing keeps

@@ -64,14 +64,55 @@ void expectReports(const std::vector<Case>& cases) {
 TEST(Lint, CleanFilesGiveNoLine) {
   expectReports({
       {"the template padded to column 27", kCastleKeep, {}},
-      {"values with trailing blanks", keepWith(1, {labelled("Title", "Castle Keep   ")}), {}},
       {"a label only the loose reading knows, answered as the classic reading counts it",
        keepWith(10, {labelled("Sounds", "No")}),
        {}},
       {"a Ctrl-Z as the file's last byte", kCastleKeep + "\x1a", {}},
       {"a description ended by a line of fewer than 27 columns",
-       keepWith(4, {"  a hidden crypt.", ""}),
+       keepWith(4, {"a hidden crypt.", ""}),
        {}},
+  });
+}
+
+// A clean file lists the same under both readings byte for byte: the classic listing keeps
+// every blank and tab of what it takes, where the loose reading trims them, and takes a line
+// for a field by its first five bytes alone.
+TEST(Lint, FilesWhoseListingsDifferOnlyInBlanksOrByAKey) {
+  expectReports({
+      {"a value that ends in blanks",
+       keepWith(1, {labelled("Title", "Castle Keep  ")}),
+       {"WAD.TXT:1:38: Title: the value ends in 2 blanks that the classic reading keeps, "
+        "\"Castle Keep  \", and the loose one trims [differs]"}},
+      {"a description's first line that ends in a tab",
+       keepWith(3, {labelled("Description", "A small castle level with\t")}),
+       {"WAD.TXT:3:52: Description: the value ends in a tab that the classic reading keeps, "
+        "\"A small castle level with\\x09\", and the loose one trims [differs]"}},
+      {"a description line in column 29",
+       keepWith(4, {std::string(28, ' ') + "a hidden crypt."}),
+       {"WAD.TXT:4:29: Description: the text starts in column 29; the classic reading takes "
+        "\"  a hidden crypt.\", the loose one \"a hidden crypt.\" [description-cut]"}},
+      {"a description line that ends in blanks",
+       keepWith(4, {continued("a hidden crypt.  ")}),
+       {"WAD.TXT:4:42: Description: the text ends in 2 blanks that the classic reading keeps, "
+        "\"a hidden crypt.  \", and the loose one trims [description-cut]"}},
+      {"an indented line of fewer than 27 columns, which the classic reading keeps whole",
+       keepWith(4, {"  a hidden crypt.", ""}),
+       {"WAD.TXT:4:3: Description: the text starts in column 3; the classic reading takes "
+        "\"  a hidden crypt.\", the loose one \"a hidden crypt.\" [description-cut]"}},
+      {"a line of blanks after the description",
+       keepWith(5, {"   "}),
+       {"WAD.TXT:5:1: Description: the classic reading takes this line of blanks into the "
+        "description, as \"   \", where an empty line would end it [description-overrun]"}},
+      {"a key without a colon, on a line too short for a value",
+       keepWith(3, {"Description  A small"}),
+       {"WAD.TXT:3:1: Description: the classic reading takes this line for the description "
+        "because it begins with \"Descr\", and takes nothing from it but \"a hidden crypt.\" "
+        "from line 4; the loose reading knows no such label here [classic-only]"}},
+      {"a label line without text, the description below it",
+       keepWith(3, {labelled("Description", ""), continued("A small castle level with")}),
+       {"WAD.TXT:3:1: Description: the label line holds no text, so the classic reading lists "
+        "the description from its second line on, after an empty first one, and the loose one "
+        "lists \"A small castle level with\" as its first [differs]"}},
   });
 }
 
@@ -147,7 +188,9 @@ TEST(Lint, DescriptionLinesThatTheClassicReadingCutsOrEnds) {
        keepWith(4, {"  a hidden crypt,", continued("and a moat.")}),
        {"WAD.TXT:4:1: Description: this line is shorter than 27 columns, so the classic reading "
         "ends the description with it; the loose reading takes 1 more line, to line 5 "
-        "[description-ends-early]"}},
+        "[description-ends-early]",
+        "WAD.TXT:4:3: Description: the text starts in column 3; the classic reading takes "
+        "\"  a hidden crypt,\", the loose one \"a hidden crypt,\" [description-cut]"}},
       {"a tab-indented line",
        keepWith(4, {"\t\t\t  a hidden crypt below the chapel floor."}),
        {"WAD.TXT:4:6: Description: the text starts in byte 6 (column 27 only once tabs are "
