@@ -1,0 +1,245 @@
+#include "archives/archive_file.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <type_traits>
+
+#include "charset/text_decoding.h"
+#include "textio/ascii.h"
+
+namespace wadroll {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads are asked of the file in blocks of this size; a zip's central directory and a small
+// member come in one or two.
+constexpr std::size_t kReadBlock = std::size_t{64} << 10;
+
+struct ArchiveCloser {
+  void operator()(archive* handle) const { archive_read_free(handle); }
+};
+using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
+
+std::string errorOf(archive* handle) {
+  const char* words = archive_error_string(handle);
+  std::string text = words != nullptr && *words != '\0' ? words : "the archive cannot be read";
+  // libarchive's words may quote a member's name, so they are made text like one.
+  std::string shown;
+  if (isValidUtf8(text)) {
+    shown = std::move(text);
+  } else {
+    appendAsUtf8(shown, text, TextEncoding::CodePage437);
+  }
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '.')) {
+    shown.pop_back();
+  }
+  return shown;
+}
+
+// Opens the archive with the formats add-ons come in, and only those: libarchive's other
+// readers would take plain text for an archive (mtree) or run outside programs for filters.
+ArchiveHandle opened(const ArchiveInput& input, std::string& problem) {
+  ArchiveHandle handle(archive_read_new());
+  if (!handle) {
+    problem = "out of memory";
+    return nullptr;
+  }
+  archive* a = handle.get();
+  archive_read_support_format_zip(a);
+  archive_read_support_format_7zip(a);
+  archive_read_support_format_tar(a);
+  archive_read_support_format_gnutar(a);
+  archive_read_support_format_rar(a);
+  archive_read_support_format_rar5(a);
+  archive_read_support_filter_gzip(a);
+  archive_read_support_filter_bzip2(a);
+  archive_read_support_filter_xz(a);
+  int result = ARCHIVE_FATAL;
+  if (input.inMemory) {
+    result = archive_read_open_memory(a, input.bytes.data(), input.bytes.size());
+  } else {
+    const fs::path path(std::u8string(input.path.begin(), input.path.end()));
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
+      result = archive_read_open_filename_w(a, path.wstring().c_str(), kReadBlock);
+    } else {
+      result = archive_read_open_filename(a, path.string().c_str(), kReadBlock);
+    }
+  }
+  if (result != ARCHIVE_OK) {
+    problem = errorOf(a);
+    return nullptr;
+  }
+  return handle;
+}
+
+// A member's name as text: libarchive's UTF-8 where it has one, else the bytes as stored, read
+// as UTF-8 when they are (as most zip tools write them, flag or not) and as code page 437, a
+// zip's own character set for names, when they are not.
+std::string nameOf(archive_entry* entry) {
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const char* raw = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
+  const std::string_view stored = raw != nullptr ? raw : "";
+  std::string name;
+  if (isValidUtf8(stored)) {
+    name = stored;
+  } else {
+    appendAsUtf8(name, stored, TextEncoding::CodePage437);
+  }
+  // Windows tools may separate folders with a backslash.
+  for (char& c : name) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return name;
+}
+
+std::uint64_t sizeOf(const ArchiveInput& input) {
+  if (input.inMemory) {
+    return input.bytes.size();
+  }
+  std::error_code error;
+  const std::uintmax_t size =
+      fs::file_size(fs::path(std::u8string(input.path.begin(), input.path.end())), error);
+  return error ? 0 : size;
+}
+
+bool endsWithFolded(std::string_view name, std::string_view end) {
+  if (name.size() <= end.size()) {
+    return false;
+  }
+  const std::string_view tail = name.substr(name.size() - end.size());
+  for (std::size_t at = 0; at < end.size(); ++at) {
+    if (asciiLower(tail[at]) != end[at]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Longest first, so that ".tar.gz" is taken whole before ".gz" could be.
+constexpr std::string_view kArchiveEndings[] = {".tar.bz2", ".tar.gz", ".tar.xz", ".tgz", ".tar",
+                                                ".zip",     ".pk3",    ".pk7",    ".7z"};
+
+}  // namespace
+
+ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers) {
+  ArchiveListing listing;
+  ArchiveHandle handle = opened(input, listing.problem);
+  if (!handle) {
+    return listing;
+  }
+  listing.opened = true;
+  listing.size = sizeOf(input);
+  archive_entry* entry = nullptr;
+  for (std::size_t position = 0;; ++position) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      break;
+    }
+    if (result < ARCHIVE_WARN) {
+      listing.problem = errorOf(handle.get());
+      break;
+    }
+    if (archive_entry_filetype(entry) != AE_IFREG) {
+      continue;
+    }
+    if (listing.members.size() == mostMembers) {
+      listing.moreMembers = true;
+      break;
+    }
+    ArchiveMember member;
+    member.name = nameOf(entry);
+    member.position = position;
+    member.size = archive_entry_size_is_set(entry) != 0
+                      ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                      : 0;
+    member.encrypted = archive_entry_is_encrypted(entry) != 0;
+    listing.members.push_back(std::move(member));
+  }
+  return listing;
+}
+
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most) {
+  MemberData data;
+  ArchiveHandle handle = opened(input, data.problem);
+  if (!handle) {
+    return data;
+  }
+  archive_entry* entry = nullptr;
+  for (std::size_t at = 0;; ++at) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      data.problem = "the member is no longer in the archive";
+      return data;
+    }
+    if (result < ARCHIVE_WARN) {
+      data.problem = errorOf(handle.get());
+      return data;
+    }
+    if (at == position) {
+      break;
+    }
+  }
+  if (archive_entry_is_encrypted(entry) != 0) {
+    data.problem = "encrypted, and not read";
+    return data;
+  }
+  // One byte past the bound tells a member that is too large without inflating any more of it.
+  char block[16384];
+  while (data.bytes.size() <= most) {
+    const std::size_t room = std::min(sizeof block, most + 1 - data.bytes.size());
+    const la_ssize_t got = archive_read_data(handle.get(), block, room);
+    if (got < 0) {
+      data.problem = errorOf(handle.get());
+      return data;
+    }
+    if (got == 0) {
+      return data;
+    }
+    data.bytes.append(block, static_cast<std::size_t>(got));
+  }
+  data.bytes.resize(most);
+  data.cut = true;
+  return data;
+}
+
+bool looksLikeArchive(std::string_view head) {
+  const auto startsWith = [head](std::string_view magic) { return head.starts_with(magic); };
+  if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06") || startsWith("PK\x07\x08") ||
+      startsWith("7z\xBC\xAF\x27\x1C") || startsWith("\x1F\x8B") || startsWith("BZh") ||
+      startsWith("\xFD" "7zXZ") || startsWith("Rar!\x1A\x07")) {
+    return true;
+  }
+  // A tar names its format at byte 257.
+  return head.size() >= 262 && head.substr(257, 5) == "ustar";
+}
+
+bool hasArchiveName(std::string_view name) {
+  for (const std::string_view end : kArchiveEndings) {
+    if (endsWithFolded(name, end)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view archiveBaseName(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) {
+    name.remove_prefix(slash + 1);
+  }
+  for (const std::string_view end : kArchiveEndings) {
+    if (endsWithFolded(name, end)) {
+      return name.substr(0, name.size() - end.size());
+    }
+  }
+  return name;
+}
+
+}  // namespace wadroll
