@@ -77,6 +77,8 @@ std::vector<std::string> keys() {
     keys.emplace_back(name.key);
   }
   keys.insert(keys.end(), {std::string(kPathKey), std::string(kCharsetKey), std::string(kSizeKey)});
+  keys.insert(keys.end(), {"archive", "archive_size", "archive_member", "archive_wads",
+                           "archive_pk3s", "archive_patches"});
   return keys;
 }
 
@@ -116,6 +118,7 @@ TEST(WritersThroughTools, JqGivesEveryValueByteForByte) {
       expected += value;
       expected += '\0';
     }
+    expected += '\0';  // "archive": null, these records being loose files
   }
   TempDir dir;
   dir.write("list.json", written(OutputFormat::Json, addOns));
@@ -158,7 +161,9 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
   EXPECT_EQ(rows[0], keys());
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     SCOPED_TRACE(visible(addOns[i].path));
-    EXPECT_EQ(rows[i + 1], valuesOf(addOns[i]));
+    std::vector<std::string> values = valuesOf(addOns[i]);
+    values.resize(values.size() + 6);  // no archive
+    EXPECT_EQ(rows[i + 1], values);
   }
 }
 

@@ -106,7 +106,8 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
     case ModernCommand::Kind::Run:
       break;
   }
-  CatalogueWorld world{*platform.collection, platform.output, platform.errors};
+  ArchiveFiles archives;
+  CatalogueWorld world{*platform.collection, archives, platform.output, platform.errors};
   return runCatalogue(command.request, world);
 }
 

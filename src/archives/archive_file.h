@@ -65,4 +65,23 @@ bool hasArchiveName(std::string_view name);
 // add-on's own name, which its description member usually shares.
 std::string_view archiveBaseName(std::string_view name);
 
+// The archives of a collection as a run reads them: by their paths. ArchiveFiles is the real
+// one; testing/memory_archives.h holds archives in memory.
+class Archives {
+ public:
+  virtual ~Archives() = default;
+  virtual ArchiveListing list(const std::string& path, std::size_t mostMembers) = 0;
+  virtual MemberData read(const std::string& path, std::size_t position, std::size_t most) = 0;
+};
+
+class ArchiveFiles final : public Archives {
+ public:
+  ArchiveListing list(const std::string& path, std::size_t mostMembers) override {
+    return listArchive(ArchiveInput::file(path), mostMembers);
+  }
+  MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
+    return readMember(ArchiveInput::file(path), position, most);
+  }
+};
+
 }  // namespace wadroll

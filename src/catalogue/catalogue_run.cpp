@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "addon/read_addon.h"
+#include "catalogue/archived_addon.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
 #include "textio/progress_line.h"
@@ -78,6 +79,7 @@ struct Tally {
   std::uint64_t listed = 0;
   std::uint64_t skipped = 0;
   std::uint64_t passedOver = 0;
+  std::uint64_t warned = 0;  // things wrong with an archive that was still read
 };
 
 // Reads every file the sources find, and lists each that is a description file.
@@ -90,11 +92,21 @@ class Reading : public FoundFiles {
   void found(const FoundFile& file) override {
     throwIfStopRequested();
     ++tally_.found;
+    if (hasArchiveName(file.path)) {
+      listArchived(file.path);
+      return;
+    }
     WholeFile whole = world_.files.readWhole(file.path, kMostDescriptionBytes);
     // A pipe or a device might keep the run waiting, or give data for ever.
     if (whole.problem == ReadProblem::NotAFile) {
       whole.reason = "not a regular file: a device or a pipe is not read";
     } else if (whole.problem == ReadProblem::TooLarge) {
+      // Too large for a description file, yet an archive may be that large.
+      ArchivedAddOn archived = readArchivedAddOn(world_.archives, file.path, request_.verbose);
+      if (archived.failure.empty()) {
+        listFrom(file.path, std::move(archived));
+        return;
+      }
       whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
                      " MiB, too large for a description file";
     }
@@ -102,7 +114,17 @@ class Reading : public FoundFiles {
       skip(file.path, whole.reason);
       return;
     }
+    // An archive is told by its content too, whatever its name.
+    if (looksLikeArchive(whole.bytes)) {
+      listArchived(file.path);
+      return;
+    }
     AddOn addOn = readAddOn(whole.bytes);
+    if (!readsAsTemplate(addOn) && !file.archive.empty()) {
+      // Not the add-on's description after all: the archive beside it may hold one.
+      listArchived(file.archive);
+      return;
+    }
     if (!readsAsTemplate(addOn)) {
       if (file.named) {
         skip(file.path, "not a description file: fewer than two of the template's labels");
@@ -116,16 +138,12 @@ class Reading : public FoundFiles {
     }
     addOn.path = file.path;
     addOn.size = whole.size;
-    ++tally_.listed;
-    if (request_.sort == SortKey::Found) {
-      writer_.write(addOn);
-    } else {
-      kept_.push_back(pack(addOn));
+    if (!file.archive.empty()) {
+      std::vector<std::string> warnings;
+      addOn.archive = archiveFactsOf(world_.archives, file.archive, warnings);
+      warnAll(file.archive, warnings);
     }
-    progress_.showText([this] {
-      return std::to_string(tally_.found) + " files found, " + std::to_string(tally_.listed) +
-             (tally_.listed == 1 ? " add-on" : " add-ons") + " listed";
-    });
+    list(addOn);
   }
 
   void problem(const std::string& path, const std::string& message) override {
@@ -151,6 +169,43 @@ class Reading : public FoundFiles {
   const Tally& tally() const { return tally_; }
 
  private:
+  void listArchived(const std::string& path) {
+    listFrom(path, readArchivedAddOn(world_.archives, path, request_.verbose));
+  }
+
+  void listFrom(const std::string& path, ArchivedAddOn archived) {
+    if (!archived.failure.empty()) {
+      skip(path, archived.failure);
+      return;
+    }
+    warnAll(path, archived.warnings);
+    if (!archived.addOn) {
+      ++tally_.skipped;  // the warning said why
+      return;
+    }
+    list(*archived.addOn);
+  }
+
+  void warnAll(const std::string& path, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+      ++tally_.warned;
+      note(path, warning);
+    }
+  }
+
+  void list(const AddOn& addOn) {
+    ++tally_.listed;
+    if (request_.sort == SortKey::Found) {
+      writer_.write(addOn);
+    } else {
+      kept_.push_back(pack(addOn));
+    }
+    progress_.showText([this] {
+      return std::to_string(tally_.found) + " files found, " + std::to_string(tally_.listed) +
+             (tally_.listed == 1 ? " add-on" : " add-ons") + " listed";
+    });
+  }
+
   void skip(const std::string& path, const std::string& reason) {
     ++tally_.skipped;
     note(path, reason);
@@ -266,7 +321,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     if (world.errors.isTerminal()) {
       world.errors.write(summary(reading.tally(), counts) + "\n");
     }
-    return reading.tally().skipped > 0 ? kSomeSkipped : kAllListed;
+    return reading.tally().skipped > 0 || reading.tally().warned > 0 ? kSomeSkipped : kAllListed;
   } catch (const OutputFailure& failure) {
     world.errors.write("wadroll: " + shown(outputName) + ": " + shown(failure.what()) +
                        (toStandardOutput ? "\n" : "; the old file is left as it was\n"));

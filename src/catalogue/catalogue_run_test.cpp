@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "support/description_files.h"
+#include "testing/memory_archives.h"
 #include "testing/memory_collection_files.h"
 #include "testing/memory_streams.h"
 #include "textio/stop_signals.h"
@@ -26,6 +27,7 @@ struct Outcome {
 
 struct CatalogueRunner {
   MemoryCollectionFiles files;
+  MemoryArchives archives;
   MemoryStandardOutput output;
   MemoryStandardError errors{false};
 
@@ -39,7 +41,7 @@ struct CatalogueRunner {
   }
 
   Outcome operator()(CatalogueRequest request) {
-    CatalogueWorld world{files, output, errors};
+    CatalogueWorld world{files, archives, output, errors};
     const int status = runCatalogue(request, world);
     return {status, output.bytes(), errors.bytes()};
   }

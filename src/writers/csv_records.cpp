@@ -33,6 +33,12 @@ void CsvRecordWriter::begin() {
   header += kCharsetKey;
   header += ',';
   header += kSizeKey;
+  header += ',';
+  header += kArchiveKey;
+  for (const std::string_view key : {kSizeKey, kMemberKey, kWadsKey, kPk3sKey, kPatchesKey}) {
+    header += ",archive_";
+    header += key;
+  }
   header += "\r\n";
   sink_.put(header);
 }
@@ -48,6 +54,25 @@ void CsvRecordWriter::write(const AddOn& addOn) {
   row_ += charsetName(addOn.charset);
   row_ += ',';
   row_ += std::to_string(addOn.size);
+  const ArchiveFacts& archive = addOn.archive;
+  row_ += ',';
+  appendCsvField(row_, archive.path);
+  row_ += ',';
+  if (!archive.path.empty()) {
+    row_ += std::to_string(archive.size);
+  }
+  row_ += ',';
+  appendCsvField(row_, archive.member);
+  for (const MemberList& list : memberListsOf(archive)) {
+    // One name a line inside the field, as a value's lines are.
+    std::string names;
+    for (const std::string& name : list.names) {
+      names += names.empty() ? "" : "\n";
+      names += name;
+    }
+    row_ += ',';
+    appendCsvField(row_, names);
+  }
   row_ += "\r\n";
   sink_.put(row_);
 }

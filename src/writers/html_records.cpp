@@ -36,6 +36,37 @@ void appendBdi(std::string& out, std::string_view text, LineFeeds lineFeeds = Li
   out += "</bdi>";
 }
 
+// What the archive shows: a link to it when the description was a loose file beside it, the
+// member read, and its files by kind.
+void appendArchive(std::string& out, const ArchiveFacts& archive, const std::string& path,
+                   std::string_view linkPrefix) {
+  if (archive.path.empty()) {
+    return;
+  }
+  if (archive.path != path) {
+    out += "<dt>Archive</dt><dd><a href=\"";
+    appendLinkTarget(out, archive.path, linkPrefix);
+    out += "\">";
+    appendBdi(out, archive.path, LineFeeds::Shown);
+    out += "</a></dd>\n";
+  }
+  out += "<dt>Archive size</dt><dd>" + std::to_string(archive.size) + " bytes</dd>\n";
+  if (!archive.member.empty()) {
+    out += "<dt>Read from</dt><dd>";
+    appendBdi(out, archive.member, LineFeeds::Shown);
+    out += "</dd>\n";
+  }
+  for (const MemberList& list : memberListsOf(archive)) {
+    for (const std::string& name : list.names) {
+      out += "<dt>";
+      out += list.label;
+      out += "</dt><dd>";
+      appendBdi(out, name, LineFeeds::Shown);
+      out += "</dd>\n";
+    }
+  }
+}
+
 }  // namespace
 
 void HtmlRecordWriter::begin() {
@@ -73,7 +104,9 @@ void HtmlRecordWriter::write(const AddOn& addOn) {
   appendLinkTarget(out, addOn.path, linkPrefix_);
   out += "\">";
   appendBdi(out, addOn.path, LineFeeds::Shown);
-  out += "</a></dd>\n</dl>\n</section>\n";
+  out += "</a></dd>\n";
+  appendArchive(out, addOn.archive, addOn.path, linkPrefix_);
+  out += "</dl>\n</section>\n";
   sink_.put(out);
 }
 

@@ -31,6 +31,27 @@ std::string jsonObjectOf(const AddOn& addOn, int indent) {
   object[kPathKey] = validUtf8(addOn.path);
   object[kCharsetKey] = charsetName(addOn.charset);
   object[kSizeKey] = addOn.size;
+  const ArchiveFacts& archive = addOn.archive;
+  if (archive.path.empty()) {
+    object[kArchiveKey] = nullptr;
+  } else {
+    nlohmann::ordered_json facts = nlohmann::ordered_json::object();
+    facts[kPathKey] = validUtf8(archive.path);
+    facts[kSizeKey] = archive.size;
+    if (archive.member.empty()) {
+      facts[kMemberKey] = nullptr;
+    } else {
+      facts[kMemberKey] = validUtf8(archive.member);
+    }
+    for (const MemberList& list : memberListsOf(archive)) {
+      nlohmann::ordered_json names = nlohmann::ordered_json::array();
+      for (const std::string& name : list.names) {
+        names.push_back(validUtf8(name));
+      }
+      facts[list.key] = std::move(names);
+    }
+    object[kArchiveKey] = std::move(facts);
+  }
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
   return object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

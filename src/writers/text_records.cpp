@@ -46,6 +46,28 @@ void TextRecordWriter::write(const AddOn& addOn) {
   }
   first_ = false;
   appendField(block_, "Path", addOn.path, LineFeeds::Shown);
+  const ArchiveFacts& archive = addOn.archive;
+  if (!archive.path.empty()) {
+    if (archive.path != addOn.path) {
+      appendField(block_, "Archive", archive.path, LineFeeds::Shown);
+    }
+    appendField(block_, "Archive size", std::to_string(archive.size) + " bytes");
+    if (!archive.member.empty()) {
+      appendField(block_, "Read from", archive.member, LineFeeds::Shown);
+    }
+    for (const MemberList& list : memberListsOf(archive)) {
+      if (list.names.empty()) {
+        continue;
+      }
+      // One name a line; a line feed inside a name is shown, not taken as the next one.
+      std::string names;
+      for (const std::string& name : list.names) {
+        names += names.empty() ? "" : "\n";
+        names += shownText(name, Bidi::Shown, LineFeeds::Shown);
+      }
+      appendField(block_, list.label, names);
+    }
+  }
   for (const FieldName& name : fieldNames()) {
     const std::string& value = addOn.field(name.field);
     if (!value.empty()) {

@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
+#include <clocale>
 #include <cstdint>
 #include <stdexcept>
 
@@ -39,6 +40,8 @@ std::string rawDeflate(const std::string& data) {
 }
 
 std::string written(const std::vector<PlainMember>& members, bool sevenZip) {
+  // A 7z holds its names in UTF-16, which libarchive converts through the character type.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   archive* writer = archive_write_new();
   if (sevenZip) {
     archive_write_set_format_7zip(writer);
