@@ -83,13 +83,19 @@ std::optional<std::size_t> descriptionMember(std::string_view archiveName,
   if (texts.size() == 1) {
     return texts.front();
   }
-  std::vector<std::size_t> templates;
-  for (const std::size_t index : texts) {
-    if (readsAsTemplate(index)) {
-      templates.push_back(index);
+  // Top-most first, so that the first to read as the template is the top-most of those that
+  // do; only the first few are read, each from the archive's start, so a hostile archive of
+  // thousands of texts costs a few reads.
+  std::stable_sort(texts.begin(), texts.end(), [&members](std::size_t a, std::size_t b) {
+    return depthOf(members[a].name) < depthOf(members[b].name);
+  });
+  const std::size_t looks = std::min(texts.size(), kMostTemplateLooks);
+  for (std::size_t at = 0; at < looks; ++at) {
+    if (readsAsTemplate(texts[at])) {
+      return texts[at];
     }
   }
-  return topMost(members, templates.empty() ? texts : templates);
+  return texts.front();
 }
 
 MemberKinds memberKinds(const std::vector<ArchiveMember>& members) {

@@ -17,10 +17,14 @@ namespace wadroll {
 // when no member's name settles the choice, and at most once a member.
 using ReadsAsTemplate = std::function<bool(std::size_t index)>;
 
+// How many `.txt` members are read, at most, to find the one that reads as the template.
+inline constexpr std::size_t kMostTemplateLooks = 8;
+
 // The index among `members` of the description, or none when the archive holds no `.txt`:
 //  1. a `.txt` (any letter case) whose base name is the archive's own or its main WAD's (the
 //     largest `.wad`), letter case ignored;
-//  2. else the `.txt` that reads as the template, the top-most of them if several do;
+//  2. else the only `.txt`, or the top-most that reads as the template, of the first
+//     kMostTemplateLooks in top-most order;
 //  3. else the top-most `.txt`.
 // Top-most is the fewest folders deep, then the first in the archive. An encrypted member is
 // still chosen: the reading then says why it gives nothing.

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a/one.txt", "three.txt"}, "three.txt"},
         ChoiceCase{"TopMostWhenNoneIsTheTemplate", "pack.zip",
                    {m("docs/a.txt"), m("b.txt"), m("c.txt")}, {}, "b.txt"},
+        ChoiceCase{"OnlyTheFirstFewAreRead", "pack.zip",
+                   {m("a.txt"), m("b.txt"), m("c.txt"), m("d.txt"), m("e.txt"), m("f.txt"),
+                    m("g.txt"), m("h.txt"), m("i.txt")},
+                   {"i.txt"}, "a.txt"},
         ChoiceCase{"NoText", "pack.zip", {m("a.wad"), m("txt"), m(".txt.wad")}, {}, "", false}),
     [](const auto& info) { return info.param.label; });
 
