@@ -24,11 +24,20 @@ struct ArchiveInput {
   static ArchiveInput memory(std::string_view bytes) { return {{}, bytes, true}; }
 };
 
+struct MemberData {
+  std::string bytes;
+  bool cut = false;  // the member holds more than the bound; `bytes` is its first part
+  std::string problem;  // encrypted, broken, missing: `bytes` is then what was read before
+};
+
 struct ArchiveMember {
   std::string name;          // valid UTF-8, '/' between folders, as the archive spells it
   std::size_t position = 0;  // among all the archive's entries, folders included
   std::uint64_t size = 0;    // as the archive's header claims it: the data may say otherwise
   bool encrypted = false;
+  // Read as the listing passed it (see listArchive), so that it need not be found again.
+  bool read = false;
+  MemberData data{};
 };
 
 struct ArchiveListing {
@@ -41,14 +50,17 @@ struct ArchiveListing {
   std::string problem;
 };
 
-struct MemberData {
-  std::string bytes;
-  bool cut = false;  // the member holds more than the bound; `bytes` is its first part
-  std::string problem;  // encrypted, broken, missing: `bytes` is then what was read before
+// How much of the members the listing reads on its way: the first `texts` members whose names
+// end in `.txt`, in any letter case, each up to `most` bytes. A description is then read in the
+// same pass as the listing, which matters for a format that can only be read in order.
+struct TextsToRead {
+  std::size_t texts = 0;
+  std::size_t most = 0;
 };
 
 // Lists the regular files of the archive, at most `mostMembers` of them.
-ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers);
+ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
+                           TextsToRead texts = {});
 
 // Reads the member at `position` (ArchiveMember::position), at most `most` bytes of it.
 MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most);
@@ -70,14 +82,16 @@ std::string_view archiveBaseName(std::string_view name);
 class Archives {
  public:
   virtual ~Archives() = default;
-  virtual ArchiveListing list(const std::string& path, std::size_t mostMembers) = 0;
+  virtual ArchiveListing list(const std::string& path, std::size_t mostMembers,
+                              TextsToRead texts = {}) = 0;
   virtual MemberData read(const std::string& path, std::size_t position, std::size_t most) = 0;
 };
 
 class ArchiveFiles final : public Archives {
  public:
-  ArchiveListing list(const std::string& path, std::size_t mostMembers) override {
-    return listArchive(ArchiveInput::file(path), mostMembers);
+  ArchiveListing list(const std::string& path, std::size_t mostMembers,
+                      TextsToRead texts = {}) override {
+    return listArchive(ArchiveInput::file(path), mostMembers, texts);
   }
   MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
     return readMember(ArchiveInput::file(path), position, most);

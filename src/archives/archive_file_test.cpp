@@ -130,6 +130,23 @@ TEST(ArchiveListing, StopsAtTheBoundOfMembers) {
   EXPECT_FALSE(listArchive(ArchiveInput::memory(bytes), 50).moreMembers);
 }
 
+TEST(ArchiveListing, ReadsTheFirstTextsOnItsWayAndNothingElse) {
+  const std::string bytes = testing::tarGzOf({{"a.TXT", "first"},
+                                              {"keep.wad", kWad},
+                                              {"b.txt", std::string(100, 'b')},
+                                              {"c.txt", "third"}});
+  const ArchiveListing listing = listArchive(ArchiveInput::memory(bytes), 10, {2, 10});
+  ASSERT_EQ(listing.members.size(), 4U);
+  EXPECT_TRUE(listing.members[0].read);
+  EXPECT_EQ(listing.members[0].data.bytes, "first");
+  EXPECT_FALSE(listing.members[1].read);
+  EXPECT_TRUE(listing.members[2].read);
+  EXPECT_EQ(listing.members[2].data.bytes, std::string(10, 'b'));
+  EXPECT_TRUE(listing.members[2].data.cut);
+  EXPECT_FALSE(listing.members[3].read);
+  EXPECT_TRUE(listing.problem.empty());
+}
+
 TEST(ArchiveListing, ReadsAFileByItsPathAndKnowsItsSize) {
   const std::string bytes = zipOf({{"keep.txt", kKeepText}});
   const std::string path = ::testing::TempDir() + "wadroll-archive-test.zip";

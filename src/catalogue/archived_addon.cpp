@@ -42,7 +42,9 @@ void warnOfListing(const ArchiveListing& listing, std::vector<std::string>& warn
 ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
                                 bool withoutDescription) {
   ArchivedAddOn result;
-  const ArchiveListing listing = archives.list(path, kMostArchiveMembers);
+  // The texts a choice may look at are read in the listing's own pass.
+  const ArchiveListing listing = archives.list(path, kMostArchiveMembers,
+                                               {kMostTemplateLooks, kMostDescriptionBytes});
   if (!listing.opened || (listing.members.empty() && !listing.problem.empty())) {
     result.failure = listing.opened ? listing.problem : "not an archive that can be read: " +
                                                            listing.problem;
@@ -53,6 +55,9 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
   // Members read to tell the template are kept, so the one chosen is not read twice.
   std::map<std::size_t, MemberData> read;
   const auto readAt = [&](std::size_t index) -> const MemberData& {
+    if (listing.members[index].read) {
+      return listing.members[index].data;
+    }
     auto found = read.find(index);
     if (found == read.end()) {
       found = read.emplace(index, archives.read(path, listing.members[index].position,

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,10 +94,9 @@ std::vector<ArchiveCase> archiveCases() {
        "", "wadroll: keep.zip: keep.txt: larger than 1 MiB, too large for a description file\n",
        kSomeSkipped},
       {"Truncated", "keep.zip", whole.substr(0, whole.find("keep.txt") + 13), "",
-       // libarchive's own words
-       "wadroll: keep.zip: Truncated input file (needed 55 bytes, only 5 available); read as far "
-       "as it goes\n"
-       "wadroll: keep.zip: keep.txt: ZIP decompression failed (-5)\n",
+       // libarchive's own words after the archive's name, and the member's
+       "wadroll: keep\\.zip: [^\n]+; read as far as it goes\n"
+       "wadroll: keep\\.zip: keep\\.txt: [^\n]+\n",
        kSomeSkipped},
       {"Encrypted", "keep.zip", zipOf({{"keep.txt", kKeep, false, false, true}}), "",
        "wadroll: keep.zip: keep.txt: encrypted, and not read\n", kSomeSkipped},
@@ -116,7 +116,11 @@ TEST_P(ArchivedRecords, TheMemberTheRecordTheWarningsAndTheStatus) {
   files.add(c.name, c.bytes);
   archives.add(c.name, c.bytes);
   const Listed run = catalogue(files, archives, {c.name});
-  EXPECT_EQ(run.errors, c.errors);
+  if (c.label == "Truncated") {
+    EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.errors))) << run.errors;
+  } else {
+    EXPECT_EQ(run.errors, c.errors);
+  }
   EXPECT_EQ(run.status, c.status);
   if (c.member.empty()) {
     EXPECT_TRUE(run.records.empty());

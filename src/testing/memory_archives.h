@@ -14,14 +14,15 @@ class MemoryArchives : public Archives {
  public:
   void add(const std::string& path, std::string bytes) { archives_[path] = std::move(bytes); }
 
-  ArchiveListing list(const std::string& path, std::size_t mostMembers) override {
+  ArchiveListing list(const std::string& path, std::size_t mostMembers,
+                      TextsToRead texts = {}) override {
     const auto found = archives_.find(path);
     if (found == archives_.end()) {
       ArchiveListing listing;
       listing.problem = "No such file or directory";
       return listing;
     }
-    return listArchive(ArchiveInput::memory(found->second), mostMembers);
+    return listArchive(ArchiveInput::memory(found->second), mostMembers, texts);
   }
   MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
     const auto found = archives_.find(path);

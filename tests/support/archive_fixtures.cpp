@@ -39,9 +39,12 @@ std::string rawDeflate(const std::string& data) {
   return out;
 }
 
+// A 7z holds its names in UTF-16, which libarchive on POSIX converts through the character
+// type: it is UTF-8 from the start, before any archive is written. (On Windows libarchive
+// converts UTF-8 itself, and the C runtime has no such locale.)
+[[maybe_unused]] const char* const kUtf8CharacterType = std::setlocale(LC_CTYPE, "C.UTF-8");
+
 std::string written(const std::vector<PlainMember>& members, bool sevenZip) {
-  // A 7z holds its names in UTF-16, which libarchive converts through the character type.
-  std::setlocale(LC_CTYPE, "C.UTF-8");
   archive* writer = archive_write_new();
   if (sevenZip) {
     archive_write_set_format_7zip(writer);
