@@ -10,6 +10,7 @@
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
 build="$(cd "${1:?usage: bench/run.sh BUILD-DIR}" && pwd)"
 runs="${BENCH_RUNS:-5}"
@@ -119,3 +120,7 @@ measure "modern, 200,000 files, --sort title" 200000 "$build/wadroll" "$large" -
 
 echo
 printf '%s\n' "${ratios[@]}"
+
+# Add-ons kept as zips: the modern form against the floor of reading each one's description.
+echo
+"$here/run_archives.sh" "$build" warm

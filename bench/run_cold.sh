@@ -9,6 +9,7 @@
 # BENCH_RUNS (default 3) sets how many timed runs each figure is the median of; BENCH_COUNTS
 # (default "20000 200000") the corpus sizes.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
 build="$(cd "${1:?usage: bench/run_cold.sh BUILD-DIR}" && pwd)"
 runs="${BENCH_RUNS:-3}"
@@ -84,3 +85,7 @@ with read-ahead, $(ratio "${walls["wadroll, plain text, no read-ahead"]}" "$floo
 done
 echo
 printf '%s\n' "${summary[@]}"
+
+# Add-ons kept as zips, each evicted before every run.
+echo
+"$here/run_archives.sh" "$build" cold

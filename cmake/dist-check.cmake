@@ -1,7 +1,7 @@
 # Checks the release archive as a Windows user gets it: makes it with dist.cmake in a folder of
 # its own, unpacks it and looks at what is inside.
 #   cmake -DSOURCE_DIR=... -DPROGRAM=.../wadroll.exe -DWORK=... -DNAME=wadroll-X.Y.Z-windows-x64
-#         -P dist-check.cmake
+#         -DLICENCES=.../licences -P dist-check.cmake
 set(STAGE ${WORK}/stage)
 set(ARCHIVE ${WORK}/${NAME}.zip)
 include(${CMAKE_CURRENT_LIST_DIR}/dist.cmake)
@@ -13,7 +13,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ARCHIVE}
   WORKING_DIRECTORY ${unpacked} COMMAND_ERROR_IS_FATAL ANY)
 
 set(failures "")
-foreach(part wadroll.exe README.txt examples/wads.lst examples/KEEP.TXT)
+foreach(part wadroll.exe README.txt examples/wads.lst examples/KEEP.TXT licences/libarchive.txt
+    licences/bzip2.txt licences/xz.txt licences/zlib.txt)
   if(NOT EXISTS ${unpacked}/${NAME}/${part})
     string(APPEND failures "\n  ${part} is missing")
   endif()

@@ -3,7 +3,7 @@
 #         -DARCHIVE=.../NAME.zip -P dist.cmake
 # The archive holds one folder: the program, a README for Windows users as a text file with CR LF
 # line ends (so that Notepad of any age shows it as lines), and the example description files
-# with their list.
+# with their list, and the licence notices of the libraries in the program (licences/).
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/${NAME}/examples)
 
@@ -21,6 +21,12 @@ file(WRITE ${STAGE}/${NAME}/README.txt "${readme}")
 file(GLOB examples ${SOURCE_DIR}/examples/*)
 list(FILTER examples EXCLUDE REGEX "(\\.sh|/\\.[^/]*)$")
 file(COPY ${examples} DESTINATION ${STAGE}/${NAME}/examples)
+
+# The notices of the libraries linked into the program: libarchive, liblzma, bzip2 and zlib.
+if(DEFINED LICENCES)
+  file(GLOB notices ${LICENCES}/*.txt)
+  file(COPY ${notices} DESTINATION ${STAGE}/${NAME}/licences)
+endif()
 
 file(REMOVE ${ARCHIVE})
 execute_process(

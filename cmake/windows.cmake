@@ -33,6 +33,26 @@ file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/cli11-config.cmake
 file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/cli11-config-version.cmake
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
+# libarchive: Debian has none for mingw, so it is cross-built statically from Debian's source
+# packages of the versions the Linux build links (cmake/libarchive-mingw.sh), once, into this
+# build folder, where later configures find it. The top-level CMakeLists.txt links the target.
+set(WADROLL_LIBARCHIVE_WORK ${CMAKE_BINARY_DIR}/libarchive)
+set(WADROLL_LIBARCHIVE_PREFIX ${WADROLL_LIBARCHIVE_WORK}/prefix)
+if(NOT EXISTS ${WADROLL_LIBARCHIVE_PREFIX}/lib/libarchive.a)
+  message(STATUS "Cross-building libarchive into ${WADROLL_LIBARCHIVE_WORK} (a few minutes, once)")
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/libarchive-mingw.sh ${WADROLL_LIBARCHIVE_WORK} 4
+    RESULT_VARIABLE libarchive_built)
+  if(NOT libarchive_built EQUAL 0)
+    message(FATAL_ERROR "libarchive could not be cross-built; see ${WADROLL_LIBARCHIVE_WORK}/build/*.log")
+  endif()
+endif()
+add_library(wadroll_libarchive INTERFACE)
+target_include_directories(wadroll_libarchive INTERFACE ${WADROLL_LIBARCHIVE_PREFIX}/include)
+target_compile_definitions(wadroll_libarchive INTERFACE LIBARCHIVE_STATIC)
+target_link_libraries(wadroll_libarchive INTERFACE ${WADROLL_LIBARCHIVE_PREFIX}/lib/libarchive.a
+  ${WADROLL_LIBARCHIVE_PREFIX}/lib/liblzma.a ${WADROLL_LIBARCHIVE_PREFIX}/lib/libbz2.a
+  /usr/x86_64-w64-mingw32/lib/libz.a)
+
 if(WADROLL_TEST_SUPPORT)
   # GoogleTest from Debian's sources, built for the target with the project's own compiler: the
   # packaged libraries are Linux ones. The find_package(GTest) that follows this file is redirected
@@ -67,7 +87,8 @@ set(WADROLL_DIST_NAME wadroll-${PROJECT_VERSION}-windows-x64)
 add_custom_target(dist
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPROGRAM=$<TARGET_FILE:wadroll>
     -DSTAGE=${CMAKE_BINARY_DIR}/dist -DNAME=${WADROLL_DIST_NAME}
-    -DARCHIVE=${CMAKE_BINARY_DIR}/${WADROLL_DIST_NAME}.zip -P ${CMAKE_CURRENT_LIST_DIR}/dist.cmake
+    -DARCHIVE=${CMAKE_BINARY_DIR}/${WADROLL_DIST_NAME}.zip
+    -DLICENCES=${WADROLL_LIBARCHIVE_PREFIX}/licences -P ${CMAKE_CURRENT_LIST_DIR}/dist.cmake
   DEPENDS wadroll
   VERBATIM)
 
@@ -76,6 +97,7 @@ if(WADROLL_TESTS)
   add_test(NAME WindowsBuild.TheArchiveHoldsAReadmeForWindowsUsers
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPROGRAM=$<TARGET_FILE:wadroll>
       -DWORK=${CMAKE_BINARY_DIR}/dist-check -DNAME=${WADROLL_DIST_NAME}
+      -DLICENCES=${WADROLL_LIBARCHIVE_PREFIX}/licences
       -P ${CMAKE_CURRENT_LIST_DIR}/dist-check.cmake)
 
   # Tests of this build that run on the Linux side, in the Linux build's end-to-end test program,

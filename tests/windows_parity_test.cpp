@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/archive_fixtures.h"
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -131,6 +132,40 @@ TEST_F(WindowsParity, TheModernFormListsAFolderWithAnyNameTheSame) {
     onWindows.listing = readIfThere(windowsDir, output);
     expectSameRun(posix, onWindows, output);
     EXPECT_EQ(posix.result.exitStatus, 0) << posix.result.errors;
+  }
+}
+
+// Archives in a folder whose name, and theirs, hold a blank and letters beyond ASCII: a zip with
+// its description, a 7z, a tar.gz, a zip beside its own description file and a zip without one;
+// the same catalogue, warnings and status from both programs.
+TEST_F(WindowsParity, ArchivesWithAnyNameListTheSame) {
+  const std::string folder = "my d\xC3\xB6om";
+  const std::string text = "Title: Ch\xC3\xA2teau Keep\r\nAuthor: Zo\xC3\xAB\r\n";
+  for (const char* output : {"out.txt", "out.json", "out.csv"}) {
+    TempDir posixDir;
+    TempDir windowsDir;
+    for (const TempDir* dir : {&posixDir, &windowsDir}) {
+      dir->write(folder + "/ch\xC3\xA2teau keep.zip",
+                 testing::zipOf({{"ch\xC3\xA2teau keep.txt", text, true, true},
+                                 {"ch\xC3\xA2teau.wad", "PWAD"}}));
+      dir->write(folder + "/caf\xC3\xA9.zip", testing::zipOf({{"caf\xC3\xA9.txt", text}}));
+      dir->write(folder + "/e1 \xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA.7z",
+                 testing::sevenZipOf({{"\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA.txt", text}}));
+      dir->write(folder + "/keep.tar.gz", testing::tarGzOf({{"keep/keep.txt", text}}));
+      dir->write(folder + "/KEEP.TXT", testing::kCastleKeep);
+      dir->write(folder + "/keep.zip", testing::zipOf({{"keep.wad", "PWAD"}}));
+      dir->write(folder + "/empty.zip", testing::zipOf({{"empty.wad", "PWAD"}}));
+    }
+    const std::vector<std::string> words = {folder, "-o", output};
+    ProgramRun posix{testing::runWadrollIn(posixDir.path(), words), {}};
+    posix.listing = readIfThere(posixDir, output);
+    ProgramRun onWindows = inWindows(windowsDir.path(), words);
+    onWindows.listing = readIfThere(windowsDir, output);
+    expectSameRun(posix, onWindows, output);
+    EXPECT_EQ(posix.result.exitStatus, 1) << posix.result.errors;
+    // KEEP.TXT goes with keep.tar.gz, the first archive of its name; keep.zip is alone.
+    EXPECT_EQ(posix.result.errors, "wadroll: " + folder + "/empty.zip: no description file inside\n" +
+                                       "wadroll: " + folder + "/keep.zip: no description file inside\n");
   }
 }
 

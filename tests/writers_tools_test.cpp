@@ -82,6 +82,8 @@ std::vector<std::string> keys() {
     keys.emplace_back(name.key);
   }
   keys.insert(keys.end(), {std::string(kPathKey), std::string(kCharsetKey), std::string(kSizeKey)});
+  keys.insert(keys.end(), {"archive", "archive_size", "archive_member", "archive_wads",
+                           "archive_pk3s", "archive_patches"});
   return keys;
 }
 
@@ -121,6 +123,7 @@ TEST(WritersThroughTools, JqGivesEveryValueByteForByte) {
       expected += value;
       expected += '\0';
     }
+    expected += '\0';  // "archive": null, these records being loose files
   }
   TempDir dir;
   dir.write("list.json", written(OutputFormat::Json, addOns));
@@ -163,7 +166,9 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
   EXPECT_EQ(rows[0], keys());
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     SCOPED_TRACE(visible(addOns[i].path));
-    EXPECT_EQ(rows[i + 1], valuesOf(addOns[i]));
+    std::vector<std::string> values = valuesOf(addOns[i]);
+    values.resize(values.size() + 6);  // no archive
+    EXPECT_EQ(rows[i + 1], values);
   }
 }
 
@@ -212,10 +217,18 @@ TEST(WritersThroughTools, RealCorpusReadsBackAsItWasRead) {
                    inCorpusParent);
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
   }
-  const auto byPath = [](const nlohmann::json& rows) {
+  // The values of each row by its path; what follows the size is what an archive shows, empty
+  // for these loose files.
+  const std::size_t recordValues = expected.begin()->second.size();
+  const auto byPath = [recordValues](const nlohmann::json& rows) {
     std::map<std::string, std::vector<std::string>> values;
     for (const auto& row : rows) {
-      values[row[30].get<std::string>()] = row.get<std::vector<std::string>>();
+      std::vector<std::string> all = row.get<std::vector<std::string>>();
+      for (std::size_t i = recordValues; i < all.size(); ++i) {
+        EXPECT_EQ(all[i], "") << "archive value " << i << " of " << row[30];
+      }
+      all.resize(std::min(all.size(), recordValues));
+      values[row[30].get<std::string>()] = std::move(all);
     }
     return values;
   };

@@ -38,7 +38,8 @@ struct ModernApp {
                    "Sort by path, title, author or date (default: the order found)")
         ->transform(CLI::CheckedTransformer(sortKeys, CLI::ignore_case))
         ->option_text("KEY");
-    app.add_flag("-v,--verbose", request.verbose, "Name the text files passed over");
+    app.add_flag("-v,--verbose", request.verbose,
+                 "Name the text files passed over; list archives without a description");
     app.set_version_flag("--version", "wadroll " WADROLL_VERSION);
   }
 };
@@ -140,15 +141,17 @@ std::string modernHelpText() {
   return "For collections, the modern form:\n"
          "  wadroll [OPTIONS] PATH... [-o OUTPUT]\n"
          "\n"
-         "PATH is a folder, walked with its subfolders; a description file; or @LIST, a file\n"
-         "naming one path a line, relative to its own folder.\n"
+         "PATH is a folder, walked with its subfolders; a description file; an archive (.zip,\n"
+         ".pk3, .7z, .pk7, .tar.gz) read where it is; or @LIST, a file naming one path a\n"
+         "line, relative to its own folder.\n"
          "\n"
          "  -o, --output FILE  write the catalogue to FILE, replacing it once the new one is\n"
          "                     whole: .txt plain text, .htm or .html a page, .json, .jsonl,\n"
          "                     .csv; without it, or with -o -, plain text on standard output\n"
          "  --format NAME      force the format: text, html, json, jsonl, csv\n"
          "  --sort KEY         sort by path, title, author or date; by default as found\n"
-         "  -v, --verbose      name the files passed over\n"
+         "  -v, --verbose      name the files passed over; list an archive that holds no\n"
+         "                     description from its name and its files\n"
          "  --help, --version  show this screen, or the version\n";
 }
 

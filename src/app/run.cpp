@@ -126,7 +126,8 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
   }
   CatalogueRequest request = command.request;
   request.readers = readersWanted();
-  CatalogueWorld world{*platform.collection, platform.output, platform.errors};
+  ArchiveFiles archives;
+  CatalogueWorld world{*platform.collection, archives, platform.output, platform.errors};
   return runCatalogue(request, world);
 }
 

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "addon/read_addon.h"
+#include "catalogue/archived_addon.h"
 #include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
@@ -80,32 +82,125 @@ struct Tally {
   std::uint64_t listed = 0;
   std::uint64_t skipped = 0;
   std::uint64_t passedOver = 0;
+  std::uint64_t warned = 0;  // things wrong with an archive that was still read
 };
 
-// What reading one file gave: why it cannot be listed, or its record.
-struct FileReading {
-  std::optional<std::string> problem;
-  AddOn addOn;
-  std::uint64_t size = 0;
+// What one found file gives, worked out beside the run: what the run is to say of it, in
+// order, and the record to list, if any.
+struct FileOutcome {
+  enum class Kind { Skipped, Warning, PassedOver };
+  struct Note {
+    std::string path;
+    std::string message;
+    Kind kind;
+  };
+  std::vector<Note> notes;
+  // An archive's warnings said why it gave no record; it counts as skipped all the same.
+  bool skippedSilently = false;
+  std::optional<AddOn> addOn;
   std::string rendered;  // what the writer hands on for it, when it is listed as found
 };
 
-// Reads the file and its record. It touches nothing of the run but `files`, so several may run
-// at once beside the run.
-FileReading readFile(CollectionFiles& files, const std::string& path) {
-  WholeFile whole = files.readWhole(path, kMostDescriptionBytes);
-  // A pipe or a device might keep the run waiting, or give data for ever.
-  if (whole.problem == ReadProblem::NotAFile) {
-    whole.reason = "not a regular file: a device or a pipe is not read";
-  } else if (whole.problem == ReadProblem::TooLarge) {
-    whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
-                   " MiB, too large for a description file";
+// Reads a found file, a loose description file or an archive, into what the run says and
+// lists of it. It touches nothing of the run but `files` and `archives`, so several may run at
+// once beside the run.
+class Examination {
+ public:
+  Examination(CollectionFiles& files, Archives& archives, bool verbose)
+      : files_(files), archives_(archives), verbose_(verbose) {}
+
+  FileOutcome operator()(const FoundFile& file) {
+    outcome_ = {};
+    examine(file);
+    return std::move(outcome_);
   }
-  if (whole.problem != ReadProblem::None) {
-    return {std::move(whole.reason), {}, 0, {}};
+
+ private:
+  void examine(const FoundFile& file) {
+    if (hasArchiveName(file.path)) {
+      fromArchive(file.path);
+      return;
+    }
+    WholeFile whole = files_.readWhole(file.path, kMostDescriptionBytes);
+    // A pipe or a device might keep the run waiting, or give data for ever.
+    if (whole.problem == ReadProblem::NotAFile) {
+      whole.reason = "not a regular file: a device or a pipe is not read";
+    } else if (whole.problem == ReadProblem::TooLarge) {
+      // Too large for a description file, yet an archive may be that large.
+      ArchivedAddOn archived = readArchivedAddOn(archives_, file.path, verbose_);
+      if (archived.failure.empty()) {
+        from(file.path, std::move(archived));
+        return;
+      }
+      whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
+                     " MiB, too large for a description file";
+    }
+    if (whole.problem != ReadProblem::None) {
+      note(file.path, whole.reason, FileOutcome::Kind::Skipped);
+      return;
+    }
+    // An archive is told by its content too, whatever its name.
+    if (looksLikeArchive(whole.bytes)) {
+      fromArchive(file.path);
+      return;
+    }
+    AddOn addOn = readAddOn(whole.bytes);
+    if (!readsAsTemplate(addOn) && !file.archive.empty()) {
+      // Not the add-on's description after all: the archive beside it may hold one.
+      fromArchive(file.archive);
+      return;
+    }
+    if (!readsAsTemplate(addOn)) {
+      if (file.named) {
+        note(file.path, "not a description file: fewer than two of the template's labels",
+             FileOutcome::Kind::Skipped);
+      } else {
+        note(file.path, "passed over: not a description file", FileOutcome::Kind::PassedOver);
+      }
+      return;
+    }
+    addOn.path = file.path;
+    addOn.size = whole.size;
+    if (!file.archive.empty()) {
+      std::vector<std::string> warnings;
+      addOn.archive = archiveFactsOf(archives_, file.archive, warnings);
+      warnAll(file.archive, warnings);
+    }
+    outcome_.addOn = std::move(addOn);
   }
-  return {std::nullopt, readAddOn(whole.bytes), whole.size, {}};
-}
+
+  void fromArchive(const std::string& path) {
+    from(path, readArchivedAddOn(archives_, path, verbose_));
+  }
+
+  void from(const std::string& path, ArchivedAddOn archived) {
+    if (!archived.failure.empty()) {
+      note(path, archived.failure, FileOutcome::Kind::Skipped);
+      return;
+    }
+    warnAll(path, archived.warnings);
+    if (!archived.addOn) {
+      outcome_.skippedSilently = true;
+      return;
+    }
+    outcome_.addOn = std::move(archived.addOn);
+  }
+
+  void warnAll(const std::string& path, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+      note(path, warning, FileOutcome::Kind::Warning);
+    }
+  }
+
+  void note(const std::string& path, std::string message, FileOutcome::Kind kind) {
+    outcome_.notes.push_back({path, std::move(message), kind});
+  }
+
+  CollectionFiles& files_;
+  Archives& archives_;
+  bool verbose_;
+  FileOutcome outcome_;
+};
 
 // Reads every file the sources find, and lists each that is a description file. The files are
 // read on `readers` threads beside the run (none: one after the other on the run's own), and
@@ -123,51 +218,16 @@ class Reading : public FoundFiles {
   void found(const FoundFile& file) override {
     throwIfStopRequested();
     ++tally_.found;
-    auto reading = std::make_shared<FileReading>();
+    auto outcome = std::make_shared<FileOutcome>();
     work_.add(
-        [this, path = file.path, reading] {
-          *reading = readFile(world_.files, path);
+        [this, file, outcome] {
+          *outcome = Examination(world_.files, world_.archives, request_.verbose)(file);
           // Rendered beside the run as well, unless the records wait to be sorted.
-          if (!reading->problem && request_.sort == SortKey::Found &&
-              readsAsTemplate(reading->addOn)) {
-            reading->addOn.path = path;
-            reading->addOn.size = reading->size;
-            reading->rendered = writer_.render(reading->addOn);
+          if (outcome->addOn && request_.sort == SortKey::Found) {
+            outcome->rendered = writer_.render(*outcome->addOn);
           }
         },
-        [this, file, reading] { list(file, *reading); });
-  }
-
-  // Lists a file once it is read, in its turn.
-  void list(const FoundFile& file, FileReading& reading) {
-    if (reading.problem) {
-      skip(file.path, *reading.problem);
-      return;
-    }
-    AddOn& addOn = reading.addOn;
-    if (!readsAsTemplate(addOn)) {
-      if (file.named) {
-        skip(file.path, "not a description file: fewer than two of the template's labels");
-      } else {
-        ++tally_.passedOver;
-        if (request_.verbose) {
-          note(file.path, "passed over: not a description file");
-        }
-      }
-      return;
-    }
-    addOn.path = file.path;
-    addOn.size = reading.size;
-    ++tally_.listed;
-    if (request_.sort == SortKey::Found) {
-      writer_.writeRendered(reading.rendered);
-    } else {
-      kept_.push_back(pack(addOn));
-    }
-    progress_.showText([this] {
-      return std::to_string(tally_.found) + " files found, " + std::to_string(tally_.listed) +
-             (tally_.listed == 1 ? " add-on" : " add-ons") + " listed";
-    });
+        [this, outcome] { list(*outcome); });
   }
 
   void problem(const std::string& path, const std::string& message) override {
@@ -175,12 +235,7 @@ class Reading : public FoundFiles {
   }
 
   void passedOver(const std::string& path) override {
-    work_.add({}, [this, path] {
-      ++tally_.passedOver;
-      if (request_.verbose) {
-        note(path, "passed over: not a .txt file");
-      }
-    });
+    work_.add({}, [this, path] { passOver(path, "passed over: not a .txt file"); });
   }
 
   // Waits for the files still being read and lists them.
@@ -200,14 +255,54 @@ class Reading : public FoundFiles {
  private:
   // Files are handed to the readers 16 at a time, and two batches a reader are under way:
   // enough to keep the readers busy while the run writes, few enough that what the records hold
-  // stays small (at most 96 records with three readers, a few hundred KiB for files of a few
+  // stays small (at most 128 records with four readers, a few hundred KiB for files of a few
   // KiB each, however many files the run finds).
   static constexpr std::size_t kBatch = 16;
   static constexpr std::size_t kBatchesPerReader = 2;
 
+  // Says and lists what a file gave, in its turn.
+  void list(FileOutcome& outcome) {
+    for (const FileOutcome::Note& said : outcome.notes) {
+      switch (said.kind) {
+        case FileOutcome::Kind::Skipped:
+          skip(said.path, said.message);
+          break;
+        case FileOutcome::Kind::Warning:
+          ++tally_.warned;
+          note(said.path, said.message);
+          break;
+        case FileOutcome::Kind::PassedOver:
+          passOver(said.path, said.message);
+          break;
+      }
+    }
+    if (outcome.skippedSilently) {
+      ++tally_.skipped;
+    }
+    if (!outcome.addOn) {
+      return;
+    }
+    ++tally_.listed;
+    if (request_.sort == SortKey::Found) {
+      writer_.writeRendered(outcome.rendered);
+    } else {
+      kept_.push_back(pack(*outcome.addOn));
+    }
+    progress_.showText([this] {
+      return std::to_string(tally_.found) + " files found, " + std::to_string(tally_.listed) +
+             (tally_.listed == 1 ? " add-on" : " add-ons") + " listed";
+    });
+  }
+
   void skip(const std::string& path, const std::string& reason) {
     ++tally_.skipped;
     note(path, reason);
+  }
+  void passOver(const std::string& path, const std::string& why) {
+    ++tally_.passedOver;
+    if (request_.verbose) {
+      note(path, why);
+    }
   }
   void note(const std::string& path, const std::string& message) {
     progress_.erase();
@@ -332,7 +427,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     if (world.errors.isTerminal()) {
       world.errors.write(summary(reading.tally(), counts) + "\n");
     }
-    return reading.tally().skipped > 0 ? kSomeSkipped : kAllListed;
+    return reading.tally().skipped > 0 || reading.tally().warned > 0 ? kSomeSkipped : kAllListed;
   } catch (const OutputFailure& failure) {
     world.errors.write("wadroll: " + shown(outputName) + ": " + shown(failure.what()) +
                        (toStandardOutput ? "\n" : "; the old file is left as it was\n"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/archive_file.h"
 #include "textio/collection_files.h"
 #include "textio/standard_error.h"
 #include "textio/standard_output.h"
@@ -22,7 +23,9 @@ struct CatalogueRequest {
   std::string output{};            // empty or "-": standard output
   std::string format{};            // a writer's name; empty: chosen by the output's name
   SortKey sort = SortKey::Found;
-  bool verbose = false;  // name the text files passed over
+  // Name the text files passed over, and list an archive that holds no description from its
+  // name and members.
+  bool verbose = false;
   // Threads that read files beside the run's own (0: none, files read in turn); none given: as
   // many as pay on this machine.
   std::optional<std::size_t> readers{};
@@ -30,13 +33,14 @@ struct CatalogueRequest {
 
 struct CatalogueWorld {
   CollectionFiles& files;
+  Archives& archives;
   StandardOutput& output;
   StandardError& errors;
 };
 
 // The exit statuses of a modern run, beside 128 + n for a stop by signal n.
 inline constexpr int kAllListed = 0;
-inline constexpr int kSomeSkipped = 1;
+inline constexpr int kSomeSkipped = 1;  // or read only in part, as a broken archive
 inline constexpr int kUsageError = 2;
 inline constexpr int kOutputFailed = 3;
 

@@ -4,9 +4,11 @@
 
 #include <csignal>
 
+#include "support/archive_fixtures.h"
 #include "support/description_files.h"
 #include "support/real_collection_files.h"
 #include "support/temp_dir.h"
+#include "testing/memory_archives.h"
 #include "testing/memory_collection_files.h"
 #include "testing/memory_streams.h"
 #include "textio/stop_signals.h"
@@ -28,6 +30,7 @@ struct Outcome {
 
 struct CatalogueRunner {
   MemoryCollectionFiles files;
+  MemoryArchives archives;
   MemoryStandardOutput output;
   MemoryStandardError errors{false};
 
@@ -41,7 +44,7 @@ struct CatalogueRunner {
   }
 
   Outcome operator()(CatalogueRequest request) {
-    CatalogueWorld world{files, output, errors};
+    CatalogueWorld world{files, archives, output, errors};
     const int status = runCatalogue(request, world);
     return {status, output.bytes(), errors.bytes()};
   }
@@ -136,6 +139,13 @@ TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
         break;
       case 1:
         dir.write(name + ".wad", "PWAD");
+        // An archive among them, with its description inside, or none.
+        dir.write(name + ".zip",
+                  testing::zipOf({{"MAP.WAD", "PWAD"},
+                                  {i % 4 == 3 ? "map.txt" : "notes.dat",
+                                   testing::crlfLines({labelled("Title", "Zip " + std::to_string(i)),
+                                                       labelled("Author", "Cy")}),
+                                   i % 3 == 0}}));
         break;
       case 2:
         dir.write(name + ".txt", std::string(2 << 20, 'x'));  // too large
@@ -161,9 +171,10 @@ TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
     std::vector<Outcome> outcomes;
     for (const std::size_t readers : {0, 1, 2, 4, 7}) {
       RealCollectionFiles files;
+      ArchiveFiles archives;
       MemoryStandardOutput output;
       MemoryStandardError errors(true);  // the summary too
-      CatalogueWorld world{files, output, errors};
+      CatalogueWorld world{files, archives, output, errors};
       const int status = runCatalogue(
           {.paths = paths, .format = r.format, .sort = r.sort, .verbose = true, .readers = readers},
           world);
@@ -171,6 +182,7 @@ TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
     }
     EXPECT_EQ(outcomes[0].status, kSomeSkipped);
     EXPECT_NE(outcomes[0].output.find("Map 147"), std::string::npos);
+    EXPECT_NE(outcomes[0].output.find("Zip 7"), std::string::npos) << outcomes[0].errors;
     EXPECT_NE(outcomes[0].errors.find("f2.txt: larger than 1 MiB"), std::string::npos);
     for (std::size_t i = 1; i < outcomes.size(); ++i) {
       EXPECT_EQ(outcomes[i].status, outcomes[0].status);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "sources/natural_order.h"
 #include "textio/ascii.h"
@@ -139,6 +140,18 @@ PackedAddOn pack(const AddOn& addOn) {
   for (const std::string& field : addOn.fields) {
     appendField(packed.bytes, field);
   }
+  const ArchiveFacts& archive = addOn.archive;
+  appendField(packed.bytes, archive.path);
+  appendField(packed.bytes, std::to_string(archive.size) + ' ' +
+                                std::to_string(archive.wads.size()) + ' ' +
+                                std::to_string(archive.pk3s.size()) + ' ' +
+                                std::to_string(archive.patches.size()));
+  appendField(packed.bytes, archive.member);
+  for (const auto* names : {&archive.wads, &archive.pk3s, &archive.patches}) {
+    for (const std::string& name : *names) {
+      appendField(packed.bytes, name);
+    }
+  }
   return packed;
 }
 
@@ -156,6 +169,22 @@ AddOn unpack(const PackedAddOn& packed) {
   addOn.path = nextField(packed.bytes, at);
   for (std::string& field : addOn.fields) {
     field = nextField(packed.bytes, at);
+  }
+  ArchiveFacts& archive = addOn.archive;
+  archive.path = nextField(packed.bytes, at);
+  const std::string counts(nextField(packed.bytes, at));
+  unsigned long long archiveSize = 0;
+  std::size_t wads = 0;
+  std::size_t pk3s = 0;
+  std::size_t patches = 0;
+  std::sscanf(counts.c_str(), "%llu %zu %zu %zu", &archiveSize, &wads, &pk3s, &patches);
+  archive.size = archiveSize;
+  archive.member = nextField(packed.bytes, at);
+  for (auto [names, count] : {std::pair{&archive.wads, wads}, std::pair{&archive.pk3s, pk3s},
+                              std::pair{&archive.patches, patches}}) {
+    for (std::size_t n = 0; n < count; ++n) {
+      names->emplace_back(nextField(packed.bytes, at));
+    }
   }
   return addOn;
 }

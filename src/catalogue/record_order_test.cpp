@@ -80,6 +80,20 @@ TEST(RecordOrder, APackedRecordComesBackWhole) {
   EXPECT_EQ(back.charset, record.charset);
   EXPECT_EQ(back.labelsFound, record.labelsFound);
   EXPECT_EQ(back.fields, record.fields);
+  EXPECT_TRUE(back.archive.path.empty());
+}
+
+TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveShows) {
+  AddOn record = addOn("keep.zip", "T", "A", "D");
+  record.archive = {"keep.zip", 987654321, "docs/keep.txt", {"keep.wad", "maps/b.wad"}, {}, {"fix.deh"}};
+  const AddOn back = unpack(pack(record));
+  EXPECT_EQ(back.archive.path, "keep.zip");
+  EXPECT_EQ(back.archive.size, 987654321U);
+  EXPECT_EQ(back.archive.member, "docs/keep.txt");
+  EXPECT_EQ(back.archive.wads, record.archive.wads);
+  EXPECT_TRUE(back.archive.pk3s.empty());
+  EXPECT_EQ(back.archive.patches, record.archive.patches);
+  EXPECT_EQ(back.fields, record.fields);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "textio/platform.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -15,6 +16,9 @@
 namespace wadroll {
 
 RealPlatform setUpPlatform() {
+  // libarchive hands a member's name on through the C library's character type, and with the
+  // default "C" one it cannot convert a name beyond ASCII at all. Everything inside is UTF-8.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   reserveStandardDescriptors();
   installStopHandlers();
   RealPlatform platform;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
+#include "archives/archive_file.h"
 #include "sources/natural_order.h"
 #include "textio/ascii.h"
 #include "textio/memory_lines.h"
@@ -79,7 +81,7 @@ std::string_view trimmed(std::string_view line) {
 
 // Walks folders depth first, each one's entries in natural order, a folder's subfolder walked
 // where its name falls among the files. Only the folders on the way down are held, each as its
-// entries' names in one string: a folder of 200,000 files costs its names and 8 bytes each.
+// entries' names in one string: a folder of 200,000 files costs its names and 12 bytes each.
 class Walker {
  public:
   Walker(FoundFiles& sink, FindCounts& counts) : sink_(sink), counts_(counts) {}
@@ -103,7 +105,16 @@ class Walker {
       std::string path = joined(top.spelled, name);
       switch (entry.kind) {
         case Kind::Candidate:
-          sink_.found({std::move(path), false});
+          if (entry.pair == kNoPair) {
+            sink_.found({std::move(path), false});
+          } else {
+            const Entry& archive = top.entries[entry.pair];
+            sink_.found({std::move(path), false,
+                         joined(top.spelled, std::string_view(top.names.data() + archive.offset,
+                                                              archive.length))});
+          }
+          break;
+        case Kind::Paired:
           break;
         case Kind::Other:
           sink_.passedOver(path);
@@ -134,11 +145,14 @@ class Walker {
   }
 
  private:
-  enum class Kind : std::uint8_t { Candidate, Other, Failed, Folder, FolderLink };
+  // Paired: an archive handed on with the description file of its name (FoundFile::archive).
+  enum class Kind : std::uint8_t { Candidate, Other, Failed, Folder, FolderLink, Paired };
+  static constexpr std::uint32_t kNoPair = UINT32_MAX;
   struct Entry {
     std::uint32_t offset;  // in the folder's `names`
     std::uint16_t length;
     Kind kind;
+    std::uint32_t pair;  // kNoPair, or a description file's archive among the entries
   };
   struct Frame {
     std::string spelled;  // as handed out
@@ -223,7 +237,7 @@ class Walker {
         continue;
       }
       frame.entries.push_back({static_cast<std::uint32_t>(frame.names.size()),
-                               static_cast<std::uint16_t>(name.size()), kind});
+                               static_cast<std::uint16_t>(name.size()), kind, kNoPair});
       frame.names += name;
     }
     const std::string_view names = frame.names;
@@ -233,6 +247,7 @@ class Walker {
     std::sort(
         frame.entries.begin(), frame.entries.end(),
         [&nameOf](const Entry& a, const Entry& b) { return naturalLess(nameOf(a), nameOf(b)); });
+    pairArchives(frame, nameOf);
     for (const Failure& failure : failures) {
       for (std::size_t at = 0; at < frame.entries.size(); ++at) {
         if (frame.entries[at].kind == Kind::Failed && nameOf(frame.entries[at]) == failure.name) {
@@ -245,6 +260,40 @@ class Walker {
       sink_.problem(frame.spelled, reasonOf(error));
     }
     return true;
+  }
+
+  // An archive whose name is a description file's, letter case ignored, is that add-on's
+  // archive: `foo.zip` beside `foo.txt`. The first archive of a name takes the file.
+  template <typename NameOf>
+  static void pairArchives(Frame& frame, const NameOf& nameOf) {
+    const auto folded = [](std::string_view text) {
+      std::string out(text);
+      for (char& c : out) {
+        c = asciiLower(c);
+      }
+      return out;
+    };
+    std::unordered_map<std::string, std::size_t> texts;
+    for (std::size_t at = 0; at < frame.entries.size(); ++at) {
+      const std::string_view name = nameOf(frame.entries[at]);
+      if (frame.entries[at].kind == Kind::Candidate && !hasArchiveName(name)) {
+        texts.emplace(folded(name.substr(0, name.size() - 4)), at);
+      }
+    }
+    if (texts.empty()) {
+      return;
+    }
+    for (std::size_t at = 0; at < frame.entries.size(); ++at) {
+      Entry& entry = frame.entries[at];
+      if (entry.kind != Kind::Candidate || !hasArchiveName(nameOf(entry))) {
+        continue;
+      }
+      const auto text = texts.find(folded(archiveBaseName(nameOf(entry))));
+      if (text != texts.end() && frame.entries[text->second].pair == kNoPair) {
+        frame.entries[text->second].pair = static_cast<std::uint32_t>(at);
+        entry.kind = Kind::Paired;
+      }
+    }
   }
 
   FoundFiles& sink_;
@@ -339,6 +388,9 @@ class Search {
 }  // namespace
 
 bool isCandidateName(std::string_view name) {
+  if (hasArchiveName(name)) {
+    return true;
+  }
   if (name.size() <= 4) {
     return false;
   }

@@ -1,5 +1,5 @@
 // Where the description files of a modern run come from: the paths of the command line, each a
-// folder walked for `.txt` files, a file named directly, or `@LIST`, a list file naming files
+// folder walked for `.txt` files and archives, a file named directly, or `@LIST`, a list file naming files
 // and folders one a line. Files are handed on as they are found, each folder's entries sorted as
 // a person sorts names, so that memory stays flat however large the collection; a path that
 // cannot be followed is a problem handed on beside them, and the search goes on.
@@ -21,6 +21,10 @@ struct FoundFile {
   // Given directly or by a list, so always read; false for a file found in a folder, read only
   // when it reads as the template.
   bool named = false;
+  // An archive of the same name in the same folder (`foo.zip` beside `foo.txt`), as the public
+  // add-on archives keep an add-on: the same add-on, read from the loose file. Spelled as
+  // `path` is; empty when there is none or the file was named.
+  std::string archive{};
 };
 
 // What the search hands on, in the order of the command line and of each folder.
@@ -50,8 +54,8 @@ inline constexpr std::size_t kMostListBytes = 64 * 1024 * 1024;
 FindCounts findFiles(const std::vector<std::string>& paths, CollectionFiles& files,
                      FoundFiles& sink);
 
-// True for a name that a folder's walk takes as a description file: one ending in `.txt` in
-// any letter case, with something before it.
+// True for a name that a folder's walk takes as an add-on's: a description file, one ending in
+// `.txt` in any letter case with something before it, or an archive (archives/archive_file.h).
 bool isCandidateName(std::string_view name);
 
 }  // namespace wadroll

@@ -29,7 +29,8 @@ using testing::TempDir;
 class Recorded : public FoundFiles {
  public:
   void found(const FoundFile& file) override {
-    lines.push_back((file.named ? "named " : "found ") + file.path);
+    lines.push_back((file.named ? "named " : "found ") + file.path +
+                    (file.archive.empty() ? "" : " with " + file.archive));
   }
   void problem(const std::string& path, const std::string& message) override {
     lines.push_back("problem " + path + ": " + message);
@@ -104,6 +105,26 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
   EXPECT_EQ(find({"./maps/map2/deeper"}), Lines{"found ./maps/map2/deeper/e1m1.txt"});
   EXPECT_EQ(find({dir.path() + "/maps/map2/deeper"}),
             Lines{"found " + slashed(dir.path()) + "/maps/map2/deeper/e1m1.txt"});
+}
+
+TEST_F(FoundFilesTest, FindsArchivesAndPairsEachWithTheDescriptionOfItsName) {
+  dir.write("idgames/keep.txt", "");
+  dir.write("idgames/KEEP.ZIP", "");
+  // Of two archives of the name the first in the folder's order is the pair; the other is an
+  // add-on of its own.
+  dir.write("idgames/keep.7z", "");
+  dir.write("idgames/mines.tar.gz", "");
+  dir.write("idgames/mines.txt", "");
+  dir.write("idgames/lone.pk3", "");
+  dir.write("idgames/lone.wad", "");
+  dir.write("idgames/sub/keep.zip", "");  // another folder: no pair
+  EXPECT_EQ(find({"idgames"}),
+            (Lines{"found idgames/keep.txt with idgames/keep.7z", "found idgames/KEEP.ZIP",
+                   "found idgames/lone.pk3", "passed idgames/lone.wad",
+                   "found idgames/mines.txt with idgames/mines.tar.gz",
+                   "found idgames/sub/keep.zip"}));
+  // A file named is read as it is, alone.
+  EXPECT_EQ(find({"idgames/keep.txt"}), Lines{"named idgames/keep.txt"});
 }
 
 TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
@@ -236,11 +257,13 @@ TEST_F(FoundFilesTest, GoesOnPastAFolderItMayNotRead) {
 }
 #endif
 
-TEST(CandidateNames, AreTxtFilesInAnyLetterCase) {
-  for (const char* name : {"a.txt", "A.TXT", "map01.Txt", "x.tXt", "..txt"}) {
+TEST(CandidateNames, AreTxtFilesAndArchivesInAnyLetterCase) {
+  for (const char* name : {"a.txt", "A.TXT", "map01.Txt", "x.tXt", "..txt", "a.zip", "A.PK3",
+                           "a.7z", "a.pk7", "a.tar.gz"}) {
     EXPECT_TRUE(isCandidateName(name)) << name;
   }
-  for (const char* name : {".txt", "txt", "a.txt.bak", "a.tx", "a_txt", "a.text", ""}) {
+  for (const char* name :
+       {".txt", "txt", "a.txt.bak", "a.tx", "a_txt", "a.text", "", "a.wad", ".zip", "a.gz"}) {
     EXPECT_FALSE(isCandidateName(name)) << name;
   }
 }

@@ -58,6 +58,12 @@ void CsvRecordWriter::begin() {
   header += kCharsetKey;
   header += ',';
   header += kSizeKey;
+  header += ',';
+  header += kArchiveKey;
+  for (const std::string_view key : {kSizeKey, kMemberKey, kWadsKey, kPk3sKey, kPatchesKey}) {
+    header += ",archive_";
+    header += key;
+  }
   header += "\r\n";
   sink_.put(header);
 }
@@ -73,6 +79,25 @@ std::string CsvRecordWriter::render(const AddOn& addOn) const {
   row += charsetName(addOn.charset);
   row += ',';
   row += std::to_string(addOn.size);
+  const ArchiveFacts& archive = addOn.archive;
+  row += ',';
+  appendCsvField(row, archive.path);
+  row += ',';
+  if (!archive.path.empty()) {
+    row += std::to_string(archive.size);
+  }
+  row += ',';
+  appendCsvField(row, archive.member);
+  for (const MemberList& list : memberListsOf(archive)) {
+    // One name a line inside the field, as a value's lines are.
+    std::string names;
+    for (const std::string& name : list.names) {
+      names += names.empty() ? "" : "\n";
+      names += name;
+    }
+    row += ',';
+    appendCsvField(row, names);
+  }
   row += "\r\n";
   return row;
 }

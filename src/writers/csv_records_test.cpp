@@ -19,7 +19,8 @@ constexpr std::string_view kHeader =
     "title,filename,date,author,email,otherfiles,authorinfo,description,credits,game,map,"
     "singleplayer,cooperative,deathmatch,otherstyles,difficulty,newlevels,sounds,music,graphics,"
     "dehacked,demos,required,base,buildtime,editors,bugs,maynotrunwith,testedwith,wheretoget,"
-    "path,charset,size\r\n";
+    "path,charset,size,archive,archive_size,archive_member,archive_wads,archive_pk3s,"
+    "archive_patches\r\n";
 
 std::string csvOf(const std::vector<AddOn>& addOns) {
   MemoryByteSink sink;
@@ -70,8 +71,17 @@ TEST(CsvRecords, HeaderAndRows) {
   EXPECT_EQ(testing::visible(csv),
             testing::visible(std::string(kHeader) +
                              "Castle Keep,,,,,,,\"A \"\"small\"\" castle,\nwith a crypt.\","
-                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234\r\n"
-                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0\r\n"));
+                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234,,,,,,\r\n"
+                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0,,,,,,\r\n"));
+}
+
+TEST(CsvRecords, WhatAnArchiveShowsOneNameALine) {
+  AddOn addOn = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
+  addOn.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "b,c.wad"}, {}, {"fix.deh"}};
+  const std::string csv = csvOf({addOn});
+  EXPECT_TRUE(csv.ends_with(
+      ",keep.zip,utf-8,30,keep.zip,5000,docs/keep.txt,\"keep.wad\nb,c.wad\",,fix.deh\r\n"))
+      << testing::visible(csv);
 }
 
 }  // namespace

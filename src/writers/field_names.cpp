@@ -74,4 +74,10 @@ std::string_view charsetName(TextEncoding encoding) {
   return "utf-8";
 }
 
+std::vector<MemberList> memberListsOf(const ArchiveFacts& archive) {
+  return {{kWadsKey, "WADs", archive.wads},
+          {kPk3sKey, "PK3s", archive.pk3s},
+          {kPatchesKey, "DeHackEd patches", archive.patches}};
+}
+
 }  // namespace wadroll

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 #include <string_view>
 
+#include "addon/addon.h"
 #include "charset/text_decoding.h"
 #include "loose/template_lines.h"
 
@@ -27,6 +30,22 @@ const FieldName& nameOf(loose::Field field);
 inline constexpr std::string_view kPathKey = "path";
 inline constexpr std::string_view kCharsetKey = "charset";
 inline constexpr std::string_view kSizeKey = "size";
+
+// What an archive shows (AddOn::archive): JSON's "archive" object holds it under the keys after
+// it; CSV has a column each, named "archive" and "archive_" and the key.
+inline constexpr std::string_view kArchiveKey = "archive";
+inline constexpr std::string_view kMemberKey = "member";
+inline constexpr std::string_view kWadsKey = "wads";
+inline constexpr std::string_view kPk3sKey = "pk3s";
+inline constexpr std::string_view kPatchesKey = "patches";
+
+// The archive's member names by kind, with the key and the label each is written under.
+struct MemberList {
+  std::string_view key;
+  std::string_view label;
+  const std::vector<std::string>& names;
+};
+std::vector<MemberList> memberListsOf(const ArchiveFacts& archive);
 
 // The IANA name of a character set, in lower case ("utf-8", "ibm437", "windows-1252"), as
 // Python's codecs and iconv take it.

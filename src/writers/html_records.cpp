@@ -43,14 +43,10 @@ bool shownInPlace(loose::Field field) {
          field == Map || field == Description;
 }
 
-// The record's archive link, where the record type has one.
-template <class Record>
-std::string_view archiveOf(const Record& record) {
-  if constexpr (requires { std::string_view(record.archive); }) {
-    return record.archive;
-  } else {
-    return {};
-  }
+// The archive to link beside the description file: the one a loose description file lies
+// beside, or the one its description was read from.
+std::string_view archiveOf(const AddOn& addOn) {
+  return addOn.archive.path;
 }
 
 void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText::Value) {

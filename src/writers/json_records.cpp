@@ -9,35 +9,51 @@
 namespace wadroll {
 namespace {
 
-// Sets `value` to `text` as valid UTF-8, or to null for an empty text.
-void setText(nlohmann::ordered_json& value, std::string_view text) {
-  if (text.empty()) {
-    value = nullptr;
-    return;
-  }
-  if (!value.is_string()) {
-    value = std::string();
-  }
-  auto& kept = value.get_ref<std::string&>();
-  if (isValidUtf8(text)) {
-    kept.assign(text);
-  } else {
-    kept.clear();
-    appendValidUtf8(kept, text);
-  }
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  appendValidUtf8(out, text);
+  return out;
 }
 
 }  // namespace
 
-JsonRecordWriter::JsonRecordWriter(ByteSink& sink, JsonShape shape)
-    : sink_(sink), shape_(shape), object_(nlohmann::ordered_json::object()) {
+std::string jsonObjectOf(const AddOn& addOn, int indent) {
   // Ordered, so that the keys come in the record's order rather than sorted.
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (const FieldName& name : fieldNames()) {
-    object_[name.key] = nullptr;
+    const std::string& value = addOn.field(name.field);
+    if (value.empty()) {
+      object[name.key] = nullptr;
+    } else {
+      object[name.key] = validUtf8(value);
+    }
   }
-  object_[kPathKey] = nullptr;
-  object_[kCharsetKey] = nullptr;
-  object_[kSizeKey] = nullptr;
+  object[kPathKey] = validUtf8(addOn.path);
+  object[kCharsetKey] = charsetName(addOn.charset);
+  object[kSizeKey] = addOn.size;
+  const ArchiveFacts& archive = addOn.archive;
+  if (archive.path.empty()) {
+    object[kArchiveKey] = nullptr;
+  } else {
+    nlohmann::ordered_json facts = nlohmann::ordered_json::object();
+    facts[kPathKey] = validUtf8(archive.path);
+    facts[kSizeKey] = archive.size;
+    if (archive.member.empty()) {
+      facts[kMemberKey] = nullptr;
+    } else {
+      facts[kMemberKey] = validUtf8(archive.member);
+    }
+    for (const MemberList& list : memberListsOf(archive)) {
+      nlohmann::ordered_json names = nlohmann::ordered_json::array();
+      for (const std::string& name : list.names) {
+        names.push_back(validUtf8(name));
+      }
+      facts[list.key] = std::move(names);
+    }
+    object[kArchiveKey] = std::move(facts);
+  }
+  // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
+  return object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void JsonRecordWriter::begin() {
@@ -47,34 +63,21 @@ void JsonRecordWriter::begin() {
 }
 
 std::string JsonRecordWriter::render(const AddOn& addOn) const {
-  nlohmann::ordered_json object = object_;
-  auto value = object.begin();
-  for (const FieldName& name : fieldNames()) {
-    setText(*value++, addOn.field(name.field));
-  }
-  setText(*value++, addOn.path);
-  *value++ = charsetName(addOn.charset);
-  *value = addOn.size;
-  // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
-  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
   if (shape_ == JsonShape::Lines) {
-    std::string line = object.dump(-1, ' ', false, kReplace);
+    std::string line = jsonObjectOf(addOn);
     line += '\n';
     return line;
   }
   // Each object indented one level inside the array. JSON strings hold no raw line feed, so
   // every line feed of the dump is a line of its layout.
-  const std::string dumped = object.dump(2, ' ', false, kReplace);
-  std::string indented;
-  indented.reserve(dumped.size() + dumped.size() / 16);
-  std::size_t line = 0;
-  for (std::size_t end = dumped.find('\n'); end != std::string::npos;
-       line = end + 1, end = dumped.find('\n', line)) {
-    indented.append(dumped, line, end + 1 - line);
-    indented += "  ";
+  std::string object;
+  for (const char c : jsonObjectOf(addOn, 2)) {
+    object += c;
+    if (c == '\n') {
+      object += "  ";
+    }
   }
-  indented.append(dumped, line);
-  return indented;
+  return object;
 }
 
 void JsonRecordWriter::writeRendered(std::string_view rendered) {

@@ -5,7 +5,6 @@
 // that is no character becomes U+FFFD, as on the other outputs.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,7 @@ enum class JsonShape { Array, Lines };
 
 class JsonRecordWriter : public RecordWriter {
  public:
-  JsonRecordWriter(ByteSink& sink, JsonShape shape);
+  JsonRecordWriter(ByteSink& sink, JsonShape shape) : sink_(sink), shape_(shape) {}
   void begin() override;
   std::string render(const AddOn& addOn) const override;
   void writeRendered(std::string_view rendered) override;
@@ -27,9 +26,10 @@ class JsonRecordWriter : public RecordWriter {
   ByteSink& sink_;
   JsonShape shape_;
   bool first_ = true;
-  // One object with every key and no value, copied for each record: its keys are made once.
-  nlohmann::ordered_json object_;
   std::string piece_;  // kept between records only for its capacity
 };
+
+// The JSON object of one record, compact or indented by `indent` blanks a level (-1: compact).
+std::string jsonObjectOf(const AddOn& addOn, int indent = -1);
 
 }  // namespace wadroll

@@ -54,7 +54,12 @@ void expectObjectOf(const nlohmann::json& object, const AddOn& addOn) {
   EXPECT_EQ(object["path"], validUtf8(addOn.path));
   EXPECT_EQ(object["charset"], charsetName(addOn.charset));
   EXPECT_EQ(object["size"], addOn.size);
-  EXPECT_EQ(object.size(), keys.size() + 3);
+  if (addOn.archive.path.empty()) {
+    EXPECT_TRUE(object["archive"].is_null());
+  } else {
+    EXPECT_EQ(object["archive"]["path"], validUtf8(addOn.archive.path));
+  }
+  EXPECT_EQ(object.size(), keys.size() + 4);
 }
 
 TEST(JsonRecords, ArrayShape) {
@@ -66,11 +71,20 @@ TEST(JsonRecords, ArrayShape) {
       << one;
   EXPECT_TRUE(
       one.ends_with(",\n    \"path\": \"keep.txt\",\n    \"charset\": \"utf-8\",\n"
-                    "    \"size\": 42\n  }\n]\n"))
+                    "    \"size\": 42,\n    \"archive\": null\n  }\n]\n"))
       << one;
   const std::string two =
       jsonOf(JsonShape::Array, {makeAddOn("a.txt", {}), makeAddOn("b.txt", {})});
   EXPECT_NE(two.find("\n  },\n  {\n    \"title\": null,"), std::string::npos) << two;
+}
+
+TEST(JsonRecords, WhatAnArchiveShowsIsOneObject) {
+  AddOn addOn = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
+  addOn.archive = {"keep.zip", 5000, "", {"keep.wad", "line\nfeed.wad"}, {}, {"fix.deh"}};
+  const nlohmann::json object = nlohmann::json::parse(jsonOf(JsonShape::Lines, {addOn}));
+  EXPECT_EQ(object["archive"], nlohmann::json::parse(R"({"path": "keep.zip", "size": 5000,
+      "member": null, "wads": ["keep.wad", "line\nfeed.wad"], "pk3s": [],
+      "patches": ["fix.deh"]})"));
 }
 
 TEST(JsonRecords, LinesShape) {

@@ -92,6 +92,28 @@ TEST(TextRecords, Blocks) {
   }
 }
 
+TEST(TextRecords, WhatAnArchiveShows) {
+  AddOn inside = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
+  inside.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "line\nfeed.wad"}, {}, {"fix.deh"}};
+  AddOn beside = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
+  beside.archive = {"keep.zip", 5000, "", {"keep.wad"}, {}, {}};
+  EXPECT_EQ(textOf({inside, beside}),
+            "Path:                  keep.zip\n"
+            "Archive size:          5000 bytes\n"
+            "Read from:             docs/keep.txt\n"
+            "WADs:\n"
+            "    keep.wad\n"
+            "    line\\u{A}feed.wad\n"
+            "DeHackEd patches:      fix.deh\n"
+            "Title:                 Castle Keep\n"
+            "\n"
+            "Path:                  keep.txt\n"
+            "Archive:               keep.zip\n"
+            "Archive size:          5000 bytes\n"
+            "WADs:                  keep.wad\n"
+            "Title:                 Castle Keep\n");
+}
+
 TEST(TextRecords, HostileRecordsGiveUtf8LinesWithoutControls) {
   const std::string text = textOf(testing::hostileAddOns());
   EXPECT_TRUE(isValidUtf8(text));

@@ -1,0 +1,314 @@
+#include "archives/archive_file.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <type_traits>
+
+#include "charset/text_decoding.h"
+#include "textio/ascii.h"
+
+namespace wadroll {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads are asked of the file in blocks of this size; a zip's central directory and a small
+// member come in one or two.
+constexpr std::size_t kReadBlock = std::size_t{16} << 10;
+
+// Windows names files in UTF-16, and libarchive takes them so.
+constexpr bool kWideNames = std::is_same_v<fs::path::value_type, wchar_t>;
+
+struct ArchiveCloser {
+  void operator()(archive* handle) const { archive_read_free(handle); }
+};
+using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
+
+std::string errorOf(archive* handle) {
+  const char* words = archive_error_string(handle);
+  std::string text = words != nullptr && *words != '\0' ? words : "the archive cannot be read";
+  // libarchive's words may quote a member's name, so they are made text like one.
+  std::string shown;
+  if (isValidUtf8(text)) {
+    shown = std::move(text);
+  } else {
+    appendAsUtf8(shown, text, TextEncoding::CodePage437);
+  }
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '.')) {
+    shown.pop_back();
+  }
+  return shown;
+}
+
+// Opens the archive with the formats add-ons come in, and only those: libarchive's other
+// readers would take plain text for an archive (mtree) or run outside programs for filters.
+ArchiveHandle opened(const ArchiveInput& input, std::string& problem, bool utf8Names = true) {
+  ArchiveHandle handle(archive_read_new());
+  if (!handle) {
+    problem = "out of memory";
+    return nullptr;
+  }
+  archive* a = handle.get();
+  archive_read_support_format_zip(a);
+  archive_read_support_format_7zip(a);
+  archive_read_support_format_tar(a);
+  archive_read_support_format_gnutar(a);
+  // RAR 5 is left out: its reader's context, allocated and freed with every archive, costs a
+  // listing of zips a third of its time in the system's memory calls.
+  archive_read_support_format_rar(a);
+  archive_read_support_filter_gzip(a);
+  archive_read_support_filter_bzip2(a);
+  archive_read_support_filter_xz(a);
+  if constexpr (kWideNames) {
+    // libarchive on Windows reads a zip's names without the UTF-8 flag in the system's code
+    // page, where on POSIX it hands on their bytes; the tools that leave the flag out mostly
+    // write UTF-8, so they are read as UTF-8 on both, and names that are not UTF-8 (listArchive
+    // tells them) in code page 437, a zip's own, as the POSIX side reads them too.
+    archive_read_set_format_option(a, "zip", "hdrcharset", utf8Names ? "UTF-8" : "CP437");
+  }
+  int result = ARCHIVE_FATAL;
+  if (input.inMemory) {
+    result = archive_read_open_memory(a, input.bytes.data(), input.bytes.size());
+  } else {
+    const fs::path path(std::u8string(input.path.begin(), input.path.end()));
+    if constexpr (kWideNames) {
+      result = archive_read_open_filename_w(a, path.wstring().c_str(), kReadBlock);
+    } else {
+      result = archive_read_open_filename(a, path.string().c_str(), kReadBlock);
+    }
+  }
+  if (result != ARCHIVE_OK) {
+    problem = errorOf(a);
+    return nullptr;
+  }
+  return handle;
+}
+
+// A member's name as text: libarchive's UTF-8 where it has one, else the bytes as stored, read
+// as UTF-8 when they are (as most zip tools write them, flag or not) and as code page 437, a
+// zip's own character set for names, when they are not.
+std::string nameOf(archive_entry* entry) {
+  if constexpr (kWideNames) {
+    // On Windows libarchive keeps names in UTF-16, as the system does; its UTF-8 and its
+    // multibyte forms are conversions that may fail.
+    const wchar_t* wide = archive_entry_pathname_w(entry);
+    if (wide != nullptr) {
+      try {
+        const std::u8string text = fs::path(std::wstring(wide)).u8string();
+        std::string name(text.begin(), text.end());
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return name;
+      } catch (const std::exception&) {
+        // A lone surrogate: the forms below then say what they can.
+      }
+    }
+  }
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const char* raw = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
+  const std::string_view stored = raw != nullptr ? raw : "";
+  std::string name;
+  if (isValidUtf8(stored)) {
+    name = stored;
+  } else {
+    appendAsUtf8(name, stored, TextEncoding::CodePage437);
+  }
+  // Windows tools may separate folders with a backslash.
+  for (char& c : name) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return name;
+}
+
+std::uint64_t sizeOf(const ArchiveInput& input) {
+  if (input.inMemory) {
+    return input.bytes.size();
+  }
+  std::error_code error;
+  const std::uintmax_t size =
+      fs::file_size(fs::path(std::u8string(input.path.begin(), input.path.end())), error);
+  return error ? 0 : size;
+}
+
+bool endsWithFolded(std::string_view name, std::string_view end) {
+  if (name.size() <= end.size()) {
+    return false;
+  }
+  const std::string_view tail = name.substr(name.size() - end.size());
+  for (std::size_t at = 0; at < end.size(); ++at) {
+    if (asciiLower(tail[at]) != end[at]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Longest first, so that ".tar.gz" is taken whole before ".gz" could be.
+constexpr std::string_view kArchiveEndings[] = {".tar.bz2", ".tar.gz", ".tar.xz", ".tgz", ".tar",
+                                                ".zip",     ".pk3",    ".pk7",    ".7z"};
+
+// The data of the member whose header was just read, at most `most` bytes of it.
+MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most) {
+  MemberData data;
+  if (archive_entry_is_encrypted(entry) != 0) {
+    data.problem = "encrypted, and not read";
+    return data;
+  }
+  // One byte past the bound tells a member that is too large without inflating any more of it.
+  char block[16384];
+  while (data.bytes.size() <= most) {
+    const std::size_t room = std::min(sizeof block, most + 1 - data.bytes.size());
+    const la_ssize_t got = archive_read_data(handle, block, room);
+    if (got < 0) {
+      data.problem = errorOf(handle);
+      return data;
+    }
+    if (got == 0) {
+      return data;
+    }
+    data.bytes.append(block, static_cast<std::size_t>(got));
+  }
+  data.bytes.resize(most);
+  data.cut = true;
+  return data;
+}
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
+                        bool utf8Names);
+
+}  // namespace
+
+ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
+                           TextsToRead texts) {
+  ArchiveListing listing = listOnce(input, mostMembers, texts, true);
+  if constexpr (kWideNames) {
+    // A name that is not UTF-8 comes back from libarchive on Windows empty, or with its bytes
+    // above 127 as the C1 controls U+0080 to U+009F, which no real name holds: such an archive
+    // was written under DOS, and its names are read in code page 437.
+    for (const ArchiveMember& member : listing.members) {
+      if (member.name.empty()) {
+        return listOnce(input, mostMembers, texts, false);
+      }
+      for (std::size_t at = 0; at + 1 < member.name.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(member.name[at]);
+        const auto next = static_cast<unsigned char>(member.name[at + 1]);
+        if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
+          return listOnce(input, mostMembers, texts, false);
+        }
+      }
+    }
+  }
+  return listing;
+}
+
+namespace {
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
+                        bool utf8Names) {
+  ArchiveListing listing;
+  ArchiveHandle handle = opened(input, listing.problem, utf8Names);
+  if (!handle) {
+    return listing;
+  }
+  listing.opened = true;
+  listing.size = sizeOf(input);
+  archive_entry* entry = nullptr;
+  for (std::size_t position = 0;; ++position) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      break;
+    }
+    if (result < ARCHIVE_WARN) {
+      listing.problem = errorOf(handle.get());
+      break;
+    }
+    if (archive_entry_filetype(entry) != AE_IFREG) {
+      continue;
+    }
+    if (listing.members.size() == mostMembers) {
+      listing.moreMembers = true;
+      break;
+    }
+    ArchiveMember member;
+    member.name = nameOf(entry);
+    member.position = position;
+    member.size = archive_entry_size_is_set(entry) != 0
+                      ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                      : 0;
+    member.encrypted = archive_entry_is_encrypted(entry) != 0;
+    if (texts.texts > 0 && endsWithFolded(member.name, ".txt")) {
+      --texts.texts;
+      member.read = true;
+      member.data = dataOf(handle.get(), entry, texts.most);
+    }
+    listing.members.push_back(std::move(member));
+  }
+  return listing;
+}
+
+}  // namespace
+
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most) {
+  MemberData data;
+  ArchiveHandle handle = opened(input, data.problem);
+  if (!handle) {
+    return data;
+  }
+  archive_entry* entry = nullptr;
+  for (std::size_t at = 0;; ++at) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      data.problem = "the member is no longer in the archive";
+      return data;
+    }
+    if (result < ARCHIVE_WARN) {
+      data.problem = errorOf(handle.get());
+      return data;
+    }
+    if (at == position) {
+      break;
+    }
+  }
+  return dataOf(handle.get(), entry, most);
+}
+
+bool looksLikeArchive(std::string_view head) {
+  const auto startsWith = [head](std::string_view magic) { return head.starts_with(magic); };
+  if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06") || startsWith("PK\x07\x08") ||
+      startsWith("7z\xBC\xAF\x27\x1C") || startsWith("\x1F\x8B") || startsWith("BZh") ||
+      startsWith("\xFD" "7zXZ") || startsWith("Rar!\x1A\x07")) {
+    return true;
+  }
+  // A tar names its format at byte 257.
+  return head.size() >= 262 && head.substr(257, 5) == "ustar";
+}
+
+bool hasArchiveName(std::string_view name) {
+  for (const std::string_view end : kArchiveEndings) {
+    if (endsWithFolded(name, end)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view archiveBaseName(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) {
+    name.remove_prefix(slash + 1);
+  }
+  for (const std::string_view end : kArchiveEndings) {
+    if (endsWithFolded(name, end)) {
+      return name.substr(0, name.size() - end.size());
+    }
+  }
+  return name;
+}
+
+}  // namespace wadroll

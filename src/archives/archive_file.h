@@ -1,0 +1,101 @@
+// One archive as add-ons are kept in (.zip and .pk3, .7z and .pk7, .tar.gz and its kin), read
+// through libarchive: its members listed, up to a bound, and one member read into memory, up
+// to a bound. Nothing is ever written or unpacked to disk, and a member's name is text to show,
+// never a path to open. On POSIX a name beyond ASCII comes through only when the C library's
+// character type is UTF-8, as setUpPlatform makes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wadroll {
+
+// Where an archive's bytes are: a file by its path (UTF-8, '/' or the system's separators), or
+// bytes in memory, which must outlive the call.
+struct ArchiveInput {
+  std::string path;
+  std::string_view bytes;
+  bool inMemory = false;
+
+  static ArchiveInput file(std::string path) { return {std::move(path), {}, false}; }
+  static ArchiveInput memory(std::string_view bytes) { return {{}, bytes, true}; }
+};
+
+struct MemberData {
+  std::string bytes;
+  bool cut = false;  // the member holds more than the bound; `bytes` is its first part
+  std::string problem;  // encrypted, broken, missing: `bytes` is then what was read before
+};
+
+struct ArchiveMember {
+  std::string name;          // valid UTF-8, '/' between folders, as the archive spells it
+  std::size_t position = 0;  // among all the archive's entries, folders included
+  std::uint64_t size = 0;    // as the archive's header claims it: the data may say otherwise
+  bool encrypted = false;
+  // Read as the listing passed it (see listArchive), so that it need not be found again.
+  bool read = false;
+  MemberData data{};
+};
+
+struct ArchiveListing {
+  bool opened = false;  // false: not an archive this build reads, or not readable at all
+  std::uint64_t size = 0;  // of the archive itself, in bytes
+  std::vector<ArchiveMember> members;  // the regular files, in the archive's order
+  bool moreMembers = false;  // the bound was reached; the rest were not looked at
+  // Why the archive could not be opened, or why its listing stopped early (a broken or cut
+  // archive): the members before that point are kept.
+  std::string problem;
+};
+
+// How much of the members the listing reads on its way: the first `texts` members whose names
+// end in `.txt`, in any letter case, each up to `most` bytes. A description is then read in the
+// same pass as the listing, which matters for a format that can only be read in order.
+struct TextsToRead {
+  std::size_t texts = 0;
+  std::size_t most = 0;
+};
+
+// Lists the regular files of the archive, at most `mostMembers` of them.
+ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
+                           TextsToRead texts = {});
+
+// Reads the member at `position` (ArchiveMember::position), at most `most` bytes of it.
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most);
+
+// Whether these first bytes of a file (a few hundred are plenty) begin an archive of a format
+// that listArchive reads: a zip, a 7z, a gzip, bzip2 or xz stream, a tar.
+bool looksLikeArchive(std::string_view head);
+
+// Whether a file name ends as an archive of add-ons does: .zip, .pk3, .7z, .pk7, .tar.gz,
+// .tgz, .tar.bz2, .tar.xz, .tar, in any letter case.
+bool hasArchiveName(std::string_view name);
+
+// The name without its folders and its archive ending ("maps/Keep.tar.gz" gives "Keep"): the
+// add-on's own name, which its description member usually shares.
+std::string_view archiveBaseName(std::string_view name);
+
+// The archives of a collection as a run reads them: by their paths. ArchiveFiles is the real
+// one; testing/memory_archives.h holds archives in memory.
+class Archives {
+ public:
+  virtual ~Archives() = default;
+  virtual ArchiveListing list(const std::string& path, std::size_t mostMembers,
+                              TextsToRead texts = {}) = 0;
+  virtual MemberData read(const std::string& path, std::size_t position, std::size_t most) = 0;
+};
+
+class ArchiveFiles final : public Archives {
+ public:
+  ArchiveListing list(const std::string& path, std::size_t mostMembers,
+                      TextsToRead texts = {}) override {
+    return listArchive(ArchiveInput::file(path), mostMembers, texts);
+  }
+  MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
+    return readMember(ArchiveInput::file(path), position, most);
+  }
+};
+
+}  // namespace wadroll

@@ -1,0 +1,120 @@
+#include "catalogue/archived_addon.h"
+
+#include <map>
+#include <string_view>
+
+#include "addon/read_addon.h"
+#include "archives/description_member.h"
+#include "charset/text_decoding.h"
+#include "catalogue/catalogue_run.h"
+
+namespace wadroll {
+namespace {
+
+std::string tooLarge() {
+  return "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
+         " MiB, too large for a description file";
+}
+
+ArchiveFacts factsOf(const std::string& path, const ArchiveListing& listing) {
+  MemberKinds kinds = memberKinds(listing.members);
+  ArchiveFacts facts;
+  facts.path = path;
+  facts.size = listing.size;
+  facts.wads = std::move(kinds.wads);
+  facts.pk3s = std::move(kinds.pk3s);
+  facts.patches = std::move(kinds.patches);
+  return facts;
+}
+
+void warnOfListing(const ArchiveListing& listing, std::vector<std::string>& warnings) {
+  if (!listing.problem.empty()) {
+    warnings.push_back(listing.problem + "; read as far as it goes");
+  }
+  if (listing.moreMembers) {
+    warnings.push_back("more than " + std::to_string(kMostArchiveMembers) +
+                       " members; the rest were not looked at");
+  }
+}
+
+}  // namespace
+
+ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
+                                bool withoutDescription) {
+  ArchivedAddOn result;
+  // The texts a choice may look at are read in the listing's own pass.
+  const ArchiveListing listing = archives.list(path, kMostArchiveMembers,
+                                               {kMostTemplateLooks, kMostDescriptionBytes});
+  if (!listing.opened || (listing.members.empty() && !listing.problem.empty())) {
+    result.failure = listing.opened ? listing.problem : "not an archive that can be read: " +
+                                                           listing.problem;
+    return result;
+  }
+  warnOfListing(listing, result.warnings);
+
+  // Members read to tell the template are kept, so the one chosen is not read twice.
+  std::map<std::size_t, MemberData> read;
+  const auto readAt = [&](std::size_t index) -> const MemberData& {
+    if (listing.members[index].read) {
+      return listing.members[index].data;
+    }
+    auto found = read.find(index);
+    if (found == read.end()) {
+      found = read.emplace(index, archives.read(path, listing.members[index].position,
+                                                kMostDescriptionBytes))
+                  .first;
+    }
+    return found->second;
+  };
+  const auto readsAs = [&](std::size_t index) {
+    const MemberData& data = readAt(index);
+    return data.problem.empty() && !data.cut && readsAsTemplate(readAddOn(data.bytes));
+  };
+  const std::optional<std::size_t> chosen = descriptionMember(path, listing.members, readsAs);
+
+  AddOn addOn;
+  if (!chosen) {
+    result.warnings.push_back("no description file inside");
+  } else {
+    const ArchiveMember& member = listing.members[*chosen];
+    const MemberData& data = readAt(*chosen);
+    if (member.encrypted) {
+      result.warnings.push_back(member.name + ": encrypted, and not read");
+    } else if (data.cut) {
+      result.warnings.push_back(member.name + ": " + tooLarge());
+    } else if (!data.problem.empty()) {
+      result.warnings.push_back(member.name + ": " + data.problem);
+    } else {
+      addOn = readAddOn(data.bytes);
+      addOn.size = data.bytes.size();
+      addOn.archive.member = member.name;
+    }
+  }
+  if (addOn.archive.member.empty()) {
+    if (!withoutDescription) {
+      return result;
+    }
+    // The name is the file system's bytes, and a field is UTF-8.
+    const std::string_view name = archiveBaseName(path);
+    appendAsUtf8(addOn.field(loose::Field::Title), name, chooseEncoding(name));
+  }
+  std::string member = std::move(addOn.archive.member);
+  addOn.archive = factsOf(path, listing);
+  addOn.archive.member = std::move(member);
+  addOn.path = path;
+  result.addOn = std::move(addOn);
+  return result;
+}
+
+ArchiveFacts archiveFactsOf(Archives& archives, const std::string& path,
+                            std::vector<std::string>& warnings) {
+  const ArchiveListing listing = archives.list(path, kMostArchiveMembers);
+  if (!listing.opened) {
+    warnings.push_back("not an archive that can be read: " + listing.problem);
+    return {};
+  }
+  warnOfListing(listing, warnings);
+  return factsOf(path, listing);
+}
+
+}  // namespace wadroll

@@ -1,0 +1,41 @@
+// The record of an add-on kept in an archive: its description read from the member the rule of
+// archives/description_member chooses, and what the archive shows beside it. A hostile archive
+// costs at most a bounded listing and 1 MiB of one member, and each thing wrong with it is one
+// warning.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addon/addon.h"
+#include "archives/archive_file.h"
+
+namespace wadroll {
+
+// The most members of one archive looked at; a real add-on has a few, a large pk3 a few
+// thousand.
+inline constexpr std::size_t kMostArchiveMembers = 10000;
+
+struct ArchivedAddOn {
+  // The record to list: none when the archive holds no description that can be read and a
+  // record from its name and contents alone was not asked for.
+  std::optional<AddOn> addOn;
+  // Each a line for the user about this archive, without the archive's name.
+  std::vector<std::string> warnings;
+  // Set when the archive cannot be read at all; nothing else is then set.
+  std::string failure;
+};
+
+// Reads the archive at `path`. With `withoutDescription`, an archive with no readable
+// description still gives a record: its name as the title, and its members.
+ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
+                                bool withoutDescription);
+
+// What the archive beside a loose description file shows: its size and its members by kind,
+// its description left unread. Warnings as above.
+ArchiveFacts archiveFactsOf(Archives& archives, const std::string& path,
+                            std::vector<std::string>& warnings);
+
+}  // namespace wadroll

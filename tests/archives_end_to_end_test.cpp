@@ -1,0 +1,149 @@
+// Archives as a collector keeps them, listed by the built program: the real description files
+// packed into zips, read as the loose files read, and a zip beside its own description file
+// listed once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/archive_fixtures.h"
+#include "support/process.h"
+#include "support/real_corpus.h"
+#include "support/temp_dir.h"
+#include "writers/field_names.h"
+
+namespace wadroll {
+namespace {
+
+using testing::runProcess;
+using testing::TempDir;
+using testing::wadrollBinary;
+
+const std::string kWad = std::string("PWAD\0\0\0\0\x0C\0\0\0", 12);
+
+// The records of a JSON lines catalogue by their paths.
+std::map<std::string, nlohmann::json> recordsOf(const std::string& text) {
+  std::map<std::string, nlohmann::json> records;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json record = nlohmann::json::parse(line);
+    std::string path = record.at("path").get<std::string>();
+    records[path] = std::move(record);
+  }
+  return records;
+}
+
+// Everything a record read from a description file's text holds.
+nlohmann::json readFields(const nlohmann::json& record) {
+  nlohmann::json fields = nlohmann::json::object();
+  for (const FieldName& name : fieldNames()) {
+    fields[name.key] = record.at(name.key);
+  }
+  fields["charset"] = record.at("charset");
+  fields["size"] = record.at("size");
+  return fields;
+}
+
+struct Packed {
+  std::string stem;
+  std::string bytes;
+};
+
+TEST(ArchivesEndToEnd, TheRealCorpusInZipsReadsAsTheLooseFiles) {
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  TempDir dir;
+  std::vector<std::string> stems;
+  for (const std::string& file : testing::realCorpusFiles(*corpus)) {
+    const std::filesystem::path path(file);
+    const std::string stem = path.stem().string();
+    const std::string bytes = testing::fileBytes(file);
+    stems.push_back(stem);
+    dir.write("loose/" + stem + ".txt", bytes);
+    const std::string zip =
+        testing::zipOf({{stem + ".wad", kWad}, {stem + ".txt", bytes, true}});
+    dir.write("zips/" + stem + ".zip", zip);
+    dir.write("beside/" + stem + ".txt", bytes);
+    dir.write("beside/" + stem + ".zip", zip);
+  }
+  ASSERT_GT(stems.size(), 50U);
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto loose = runProcess({wadrollBinary(), "loose", "--format", "jsonl"}, options);
+  const auto zips = runProcess({wadrollBinary(), "zips", "--format", "jsonl"}, options);
+  const auto beside = runProcess({wadrollBinary(), "beside", "--format", "jsonl"}, options);
+  ASSERT_EQ(loose.exitStatus, 0) << loose.errors;
+  EXPECT_EQ(zips.exitStatus, 0) << zips.errors;
+  EXPECT_EQ(zips.errors, "");
+  EXPECT_EQ(beside.exitStatus, 0) << beside.errors;
+  EXPECT_EQ(beside.errors, "");
+  const auto looseRecords = recordsOf(loose.output);
+  const auto zipRecords = recordsOf(zips.output);
+  const auto besideRecords = recordsOf(beside.output);
+  // A zip's only text is its description, template or not; beside a zip, a loose file that is
+  // not the template gives way to the zip's.
+  EXPECT_EQ(zipRecords.size(), stems.size());
+  EXPECT_EQ(besideRecords.size(), stems.size());
+  ASSERT_GT(looseRecords.size(), stems.size() / 2);
+  for (const std::string& stem : stems) {
+    SCOPED_TRACE(stem);
+    const std::string zip = "zips/" + stem + ".zip";
+    ASSERT_TRUE(zipRecords.contains(zip));
+    const nlohmann::json& inZip = zipRecords.at(zip);
+    EXPECT_EQ(inZip["archive"]["member"], stem + ".txt");
+    EXPECT_EQ(inZip["archive"]["wads"], std::vector<std::string>{stem + ".wad"});
+    const auto looseRecord = looseRecords.find("loose/" + stem + ".txt");
+    const auto besideLoose = besideRecords.find("beside/" + stem + ".txt");
+    if (looseRecord == looseRecords.end()) {
+      EXPECT_EQ(besideLoose, besideRecords.end());
+      EXPECT_TRUE(besideRecords.contains("beside/" + stem + ".zip"));
+      continue;
+    }
+    EXPECT_EQ(readFields(inZip), readFields(looseRecord->second));
+    ASSERT_NE(besideLoose, besideRecords.end());
+    EXPECT_EQ(readFields(besideLoose->second), readFields(looseRecord->second));
+    EXPECT_EQ(besideLoose->second["archive"]["path"], "beside/" + stem + ".zip");
+    EXPECT_TRUE(besideLoose->second["archive"]["member"].is_null());
+    EXPECT_EQ(besideLoose->second["archive"]["wads"], std::vector<std::string>{stem + ".wad"});
+  }
+}
+
+// A folder and archives whose names hold a blank and letters beyond ASCII, inside and out, and
+// the plain text a person reads.
+TEST(ArchivesEndToEnd, NamesWithBlanksAndLettersOfAnyScript) {
+  TempDir dir;
+  const std::string text = "Title: Château Keep\r\nAuthor: Zoë\r\n";
+  dir.write("Sammlung ä/Château keep.zip",
+            testing::zipOf({{"Château keep.txt", text, true}, {"château.wad", kWad}}));
+  dir.write("Sammlung ä/e1 замок.7z", testing::sevenZipOf({{"замок.txt", text}}));
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto result = runProcess({wadrollBinary(), "Sammlung ä"}, options);
+  EXPECT_EQ(result.exitStatus, 0) << result.errors;
+  EXPECT_EQ(result.output,
+            "Path:                  Sammlung ä/Château keep.zip\n"
+            "Archive size:          " +
+                std::to_string(std::filesystem::file_size(dir.at("Sammlung ä/Château keep.zip"))) +
+                " bytes\n"
+                "Read from:             Château keep.txt\n"
+                "WADs:                  château.wad\n"
+                "Title:                 Château Keep\n"
+                "Author:                Zoë\n"
+                "\n"
+                "Path:                  Sammlung ä/e1 замок.7z\n"
+                "Archive size:          " +
+                std::to_string(std::filesystem::file_size(dir.at("Sammlung ä/e1 замок.7z"))) +
+                " bytes\n"
+                "Read from:             замок.txt\n"
+                "Title:                 Château Keep\n"
+                "Author:                Zoë\n");
+}
+
+}  // namespace
+}  // namespace wadroll

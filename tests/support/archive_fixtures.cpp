@@ -1,0 +1,140 @@
+#include "support/archive_fixtures.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zlib.h>
+
+#include <clocale>
+#include <cstdint>
+#include <stdexcept>
+
+namespace wadroll::testing {
+namespace {
+
+void put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t value) {
+  put16(out, value & 0xFFFF);
+  put16(out, value >> 16);
+}
+
+std::string rawDeflate(const std::string& data) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+    throw std::runtime_error("deflate");
+  }
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A 7z holds its names in UTF-16, which libarchive on POSIX converts through the character
+// type: it is UTF-8 from the start, before any archive is written. (On Windows libarchive
+// converts UTF-8 itself, and the C runtime has no such locale.)
+[[maybe_unused]] const char* const kUtf8CharacterType = std::setlocale(LC_CTYPE, "C.UTF-8");
+
+std::string written(const std::vector<PlainMember>& members, bool sevenZip) {
+  archive* writer = archive_write_new();
+  if (sevenZip) {
+    archive_write_set_format_7zip(writer);
+  } else {
+    archive_write_set_format_pax_restricted(writer);
+    archive_write_add_filter_gzip(writer);
+  }
+  std::string out(std::size_t{16} << 20, '\0');
+  std::size_t used = 0;
+  if (archive_write_open_memory(writer, out.data(), out.size(), &used) != ARCHIVE_OK) {
+    throw std::runtime_error(archive_error_string(writer));
+  }
+  for (const PlainMember& member : members) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname_utf8(entry, member.name.c_str());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(member.data.size()));
+    archive_write_header(writer, entry);
+    archive_write_data(writer, member.data.data(), member.data.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+  out.resize(used);
+  return out;
+}
+
+}  // namespace
+
+std::string zipOf(const std::vector<ZipMember>& members) {
+  std::string out;
+  std::string directory;
+  for (const ZipMember& member : members) {
+    const std::uint32_t crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(member.data.data()),
+              static_cast<uInt>(member.data.size())));
+    std::string stored = member.deflated ? rawDeflate(member.data) : member.data;
+    if (member.encrypted) {
+      stored.insert(0, std::string(12, '\x5A'));
+    }
+    const std::uint32_t flags = (member.utf8Flag ? 0x800U : 0U) | (member.encrypted ? 1U : 0U);
+    const std::uint32_t method = member.deflated ? 8 : 0;
+    const auto header = [&](std::string& to) {
+      put16(to, flags);
+      put16(to, method);
+      put16(to, 0);       // time
+      put16(to, 0x5A21);  // 2025-01-01
+      put32(to, crc);
+      put32(to, static_cast<std::uint32_t>(stored.size()));
+      put32(to, static_cast<std::uint32_t>(member.data.size()));
+      put16(to, static_cast<std::uint32_t>(member.name.size()));
+      put16(to, 0);  // extra field
+    };
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    put32(out, 0x04034B50);
+    put16(out, 20);
+    header(out);
+    out += member.name;
+    out += stored;
+    put32(directory, 0x02014B50);
+    put16(directory, 20);
+    put16(directory, 20);
+    header(directory);
+    put16(directory, 0);  // comment
+    put16(directory, 0);  // disk
+    put16(directory, 0);  // internal attributes
+    put32(directory, 0);  // external attributes
+    put32(directory, offset);
+    directory += member.name;
+  }
+  const auto directoryAt = static_cast<std::uint32_t>(out.size());
+  out += directory;
+  put32(out, 0x06054B50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(members.size()));
+  put16(out, static_cast<std::uint32_t>(members.size()));
+  put32(out, static_cast<std::uint32_t>(directory.size()));
+  put32(out, directoryAt);
+  put16(out, 0);
+  return out;
+}
+
+std::string sevenZipOf(const std::vector<PlainMember>& members) {
+  return written(members, true);
+}
+
+std::string tarGzOf(const std::vector<PlainMember>& members) {
+  return written(members, false);
+}
+
+}  // namespace wadroll::testing
