@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <utility>
 
 namespace wadroll {
@@ -102,23 +101,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-constexpr std::size_t kRandomLength = 6;
-
-bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kRandomLength + kReplacementSuffix.size() ||
-      !entry.starts_with(prefix) || !entry.ends_with(kReplacementSuffix)) {
-    return false;
-  }
-  for (const char c : entry.substr(prefix.size(), kRandomLength)) {
-    const bool alphanumeric =
-        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!alphanumeric) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Removes the temporary files of outputs into the same name that no live run holds: those left
 // by a run that was killed before it could remove them. Anything that cannot be opened, locked
 // or checked is left alone; the output does not depend on this succeeding.
@@ -148,17 +130,6 @@ void removeStaleTemporaries(const std::string& folder, std::string_view prefix) 
     }
   }
   ::closedir(listing);
-}
-
-std::string randomPart() {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 random{std::random_device{}()};
-  std::string part(kRandomLength, ' ');
-  for (char& c : part) {
-    c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-  }
-  return part;
 }
 
 void writeAll(int fd, const char* data, std::size_t size) {
@@ -320,10 +291,9 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
 
   const std::string prefix = temporaryPrefix(name);
   removeStaleTemporaries(folder, prefix);
-  const std::string stem = folder == "/" ? "/" + prefix : folder + "/" + prefix;
+  const std::string inFolder = folder == "/" ? "/" : folder + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = stem + randomPart();
-    temporary.append(kReplacementSuffix);
+    const std::string temporary = inFolder + newTemporaryName(prefix);
     // Mode 0666 less the umask, as any new file the user makes.
     Descriptor file(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));

@@ -1,6 +1,15 @@
 #include "textio/collection_files.h"
 
+#include <random>
+
 namespace wadroll {
+namespace {
+
+constexpr std::size_t kRandomLength = 6;
+constexpr std::string_view kRandomAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+}  // namespace
 
 std::string temporaryPrefix(std::string_view name) {
   // A folder entry holds 255 bytes on POSIX and 255 UTF-16 units on Windows; the dots, the
@@ -18,6 +27,25 @@ std::string temporaryPrefix(std::string_view name) {
   prefix.append(name);
   prefix += '.';
   return prefix;
+}
+
+std::string newTemporaryName(std::string_view prefix) {
+  static std::mt19937_64 random{std::random_device{}()};
+  std::string name(prefix);
+  for (std::size_t i = 0; i < kRandomLength; ++i) {
+    name += kRandomAlphabet[random() % kRandomAlphabet.size()];
+  }
+  name.append(kReplacementSuffix);
+  return name;
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kRandomLength + kReplacementSuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kReplacementSuffix)) {
+    return false;
+  }
+  return entry.substr(prefix.size(), kRandomLength).find_first_not_of(kRandomAlphabet) ==
+         std::string_view::npos;
 }
 
 }  // namespace wadroll

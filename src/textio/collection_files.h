@@ -72,4 +72,12 @@ class CollectionFiles {
 // between. A long name is shortened so that its temporary names still fit a folder entry.
 std::string temporaryPrefix(std::string_view name);
 
+// A new temporary name for an output whose temporaries begin with `prefix`: the prefix, six
+// random letters and digits, kReplacementSuffix.
+std::string newTemporaryName(std::string_view prefix);
+
+// Whether the folder entry `entry` is a temporary file of an output whose temporaries begin
+// with `prefix`, as newTemporaryName makes them.
+bool isTemporaryOf(std::string_view entry, std::string_view prefix);
+
 }  // namespace wadroll

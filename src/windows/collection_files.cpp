@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <utility>
 
 #include "windows/wide_text.h"
@@ -49,20 +48,6 @@ class Handle {
   HANDLE handle_;
 };
 
-constexpr std::size_t kRandomLength = 6;
-
-bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kRandomLength + kReplacementSuffix.size() ||
-      !entry.starts_with(prefix) || !entry.ends_with(kReplacementSuffix)) {
-    return false;
-  }
-  return std::all_of(
-      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-      entry.begin() + static_cast<std::ptrdiff_t>(prefix.size() + kRandomLength), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      });
-}
-
 // Removes the temporary files of outputs into the same name that no live run holds. A live
 // run's is open without FILE_SHARE_DELETE, so deleting it fails with a sharing violation; one
 // whose run was killed is open nowhere, since the system closes a process's handles as it ends.
@@ -80,17 +65,6 @@ void removeStaleTemporaries(const std::wstring& folder, std::string_view prefix)
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);
-}
-
-std::string randomPart() {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 random{std::random_device{}()};
-  std::string part(kRandomLength, ' ');
-  for (char& c : part) {
-    c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-  }
-  return part;
 }
 
 void writeAll(HANDLE handle, const char* data, std::size_t size) {
@@ -279,8 +253,7 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
       folderPath + (folderPath.ends_with(L'\\') || folderPath.ends_with(L'/') ? L"" : L"\\");
   removeStaleTemporaries(stem.substr(0, stem.size() - 1), prefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temporary = stem + wideFromUtf8(prefix + randomPart());
-    temporary += wideFromUtf8(kReplacementSuffix);
+    const std::wstring temporary = stem + wideFromUtf8(newTemporaryName(prefix));
     // Others may read it but neither write nor delete it: that is what marks it as a live
     // run's. CREATE_NEW creates and opens in one step, so there is no moment without it.
     Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
