@@ -3,6 +3,7 @@
 // bidirectional control in the text and no markup from a field on the page; JSON, JSON lines
 // and CSV read back, the CSV by a strict reader of RFC 4180 written here, to every field's text
 // with the bytes that are no UTF-8 replaced.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -159,25 +160,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = written(OutputFormat::Html, addOns);
   require(isValidUtf8(page));
   requireNoControls(page);
-  // Fields cannot open or close a tag: the page's "<" are its own tags' only.
-  std::size_t tags = 0;
-  for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
-    ++tags;
-  }
-  std::size_t fields = 0;
-  for (const AddOn& addOn : addOns) {
-    for (const std::string& value : addOn.fields) {
-      fields += value.empty() ? 0 : 1;
-    }
-  }
-  std::size_t emptyPageTags = 0;
+  // Fields cannot open or close a tag: after the page's head every "<" of the records begins
+  // one of the tags a record is written with, and a record's data for the script holds none.
   const std::string emptyPage = written(OutputFormat::Html, {});
-  for (const char c : emptyPage) {
-    emptyPageTags += c == '<' ? 1 : 0;
+  constexpr std::string_view kRecords = "<div id=\"records\">\n";
+  const std::size_t headEnd = emptyPage.find(kRecords);
+  require(headEnd != std::string::npos);
+  const std::string_view head = std::string_view(emptyPage).substr(0, headEnd + kRecords.size());
+  require(std::string_view(page).starts_with(head));
+  const std::size_t recordsEnd = page.find("</div>\n</main>", head.size());
+  require(recordsEnd != std::string::npos);
+  const std::string_view records = std::string_view(page).substr(head.size(), recordsEnd - head.size());
+  constexpr std::string_view kData = "<script type=\"application/json\">";
+  constexpr std::string_view kTags[] = {
+      "<noscript>", "</noscript>", "<article>", "</article>", "<h2>", "</h2>", "<p class=\"",
+      "</p>", "<dl class=\"", "</dl>", "<dt>", "</dt>", "<dd>", "</dd>", "<bdi>", "</bdi>",
+      "<a href=\"", "</a>", "<span class=\"", "</span>", "<pre class=\"", "</pre>"};
+  std::size_t scripts = 0;
+  for (std::size_t at = records.find('<'); at != std::string_view::npos;
+       at = records.find('<', at + 1)) {
+    const std::string_view rest = records.substr(at);
+    if (rest.starts_with(kData)) {
+      const std::size_t close = rest.find("</script>");
+      require(close != std::string_view::npos);
+      require(rest.substr(kData.size(), close - kData.size()).find('<') == std::string_view::npos);
+      at += close;
+      ++scripts;
+      continue;
+    }
+    bool known = false;
+    for (const std::string_view tag : kTags) {
+      known = known || rest.starts_with(tag);
+    }
+    require(known);
   }
-  // Each section: section, h2, its bdi, dl, the file's dt, dd, a and bdi, opened and closed;
-  // each field a dt, a dd and a bdi, opened and closed.
-  require(tags == emptyPageTags + 2 * (8 * addOns.size() + 3 * fields));
+  require(scripts == addOns.size());
 
   const nlohmann::ordered_json array =
       nlohmann::ordered_json::parse(written(OutputFormat::Json, addOns));
@@ -191,11 +208,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(array.size() == addOns.size() && rows.size() == addOns.size() + 1);
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     const std::vector<std::string> values = valuesOf(addOns[i]);
-    require(rows[i + 1] == values);
+    require(rows[i + 1].size() >= values.size() &&
+            std::equal(values.begin(), values.end(), rows[i + 1].begin()));
     require(array[i] == fromLines[i]);
+    // What follows the size is what an archive shows: nothing, for these records.
+    for (std::size_t extra = values.size(); extra < rows[i + 1].size(); ++extra) {
+      require(rows[i + 1][extra].empty());
+    }
     std::size_t column = 0;
     for (const auto& [key, value] : array[i].items()) {
       require(key == rows[0][column]);
+      if (key == "archive") {
+        require(value.is_null());
+        break;
+      }
       if (value.is_null()) {
         require(values[column].empty());
       } else if (value.is_string()) {
