@@ -14,6 +14,7 @@
 #include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
+#include "textio/failure_note.h"
 #include "textio/progress_line.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
@@ -26,18 +27,6 @@ namespace {
 
 // The output is handed on in blocks of this size: few writes, and little held in memory.
 constexpr std::size_t kOutputBlock = std::size_t{64} << 10;
-
-// `text` as one line of standard error: control bytes, which could move the cursor or forge a
-// line, shown as '?', as the classic form's notes show them.
-std::string shown(std::string_view text) {
-  std::string line;
-  line.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    line.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
-  }
-  return line.empty() ? "''" : line;
-}
 
 // Where the output goes: the replacement of the output file, or standard output.
 class OutputSink : public ByteSink {
@@ -306,7 +295,7 @@ class Reading : public FoundFiles {
   }
   void note(const std::string& path, const std::string& message) {
     progress_.erase();
-    world_.errors.write("wadroll: " + shown(path) + ": " + shown(message) + "\n");
+    world_.errors.write("wadroll: " + shownName(path) + ": " + shownName(message) + "\n");
   }
 
   const CatalogueRequest& request_;
@@ -389,7 +378,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     format = toStandardOutput ? OutputFormat::Text : formatForFileName(request.output);
   }
   if (!format) {
-    world.errors.write("wadroll: " + shown(request.output) +
+    world.errors.write("wadroll: " + shownName(request.output) +
                        ": the name does not tell the format; add --format (" +
                        std::string(formatNames()) + ")\n");
     return kUsageError;
@@ -429,7 +418,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     }
     return reading.tally().skipped > 0 || reading.tally().warned > 0 ? kSomeSkipped : kAllListed;
   } catch (const OutputFailure& failure) {
-    world.errors.write("wadroll: " + shown(outputName) + ": " + shown(failure.what()) +
+    world.errors.write("wadroll: " + shownName(outputName) + ": " + shownName(failure.what()) +
                        (toStandardOutput ? "\n" : "; the old file is left as it was\n"));
     return kOutputFailed;
   } catch (const StopRequested& stop) {

@@ -152,9 +152,7 @@ class PosixReplacement final : public Replacement {
       : file_(std::move(file)),
         temporary_(std::move(temporary)),
         final_(std::move(final)),
-        folder_(std::move(folder)) {
-    buffer_.reserve(kBufferSize);
-  }
+        folder_(std::move(folder)) {}
   ~PosixReplacement() override {
     // Unlinked while still locked, so that no other run can take it for its own stale file.
     if (!committed_) {
@@ -162,19 +160,10 @@ class PosixReplacement final : public Replacement {
     }
   }
 
-  void write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kBufferSize) {
-      flush();
-    }
-    if (bytes.size() >= kBufferSize) {
-      writeAll(file_.get(), bytes.data(), bytes.size());
-    } else {
-      buffer_.append(bytes);
-    }
-  }
+  // The run hands its output on in large blocks already, so each goes to the file at once.
+  void write(std::string_view bytes) override { writeAll(file_.get(), bytes.data(), bytes.size()); }
 
   void commit() override {
-    flush();
     if (::fsync(file_.get()) != 0) {
       throw OutputFailure(systemWords(errno));
     }
@@ -193,18 +182,10 @@ class PosixReplacement final : public Replacement {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
-  void flush() {
-    writeAll(file_.get(), buffer_.data(), buffer_.size());
-    buffer_.clear();
-  }
-
   Descriptor file_;
   std::string temporary_;
   std::string final_;
   std::string folder_;
-  std::string buffer_;
   bool committed_ = false;
 };
 

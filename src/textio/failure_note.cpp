@@ -10,8 +10,9 @@ bool concernsTheText(const RunError& failure) {
           failure.number() == ErrorNumber::OutOfStringSpace);
 }
 
-// `name` as one line of a terminal shows it unchanged: control bytes would move the cursor or
-// end the line.
+
+}  // namespace
+
 std::string shownName(std::string_view name) {
   if (name.empty()) {
     return "''";
@@ -24,8 +25,6 @@ std::string shownName(std::string_view name) {
   }
   return shown;
 }
-
-}  // namespace
 
 std::string failureNote(const RunError& failure, const FileTable& files) {
   const FileTable::Origin origin =

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "textio/file_table.h"
 #include "textio/run_error.h"
@@ -20,5 +21,9 @@ namespace wadroll {
 
 // The note with its line end, "\n".
 std::string failureNote(const RunError& failure, const FileTable& files);
+
+// `name` as one line of a terminal shows it unchanged: each control byte, which would move the
+// cursor or end the line, as '?', and an empty name as ''.
+std::string shownName(std::string_view name);
 
 }  // namespace wadroll

@@ -82,9 +82,7 @@ void writeAll(HANDLE handle, const char* data, std::size_t size) {
 class WindowsReplacement final : public Replacement {
  public:
   WindowsReplacement(Handle file, std::wstring temporary, std::wstring final)
-      : file_(std::move(file)), temporary_(std::move(temporary)), final_(std::move(final)) {
-    buffer_.reserve(kBufferSize);
-  }
+      : file_(std::move(file)), temporary_(std::move(temporary)), final_(std::move(final)) {}
   ~WindowsReplacement() override {
     if (!committed_) {
       file_.close();
@@ -92,19 +90,10 @@ class WindowsReplacement final : public Replacement {
     }
   }
 
-  void write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kBufferSize) {
-      flush();
-    }
-    if (bytes.size() >= kBufferSize) {
-      writeAll(file_.get(), bytes.data(), bytes.size());
-    } else {
-      buffer_.append(bytes);
-    }
-  }
+  // The run hands its output on in large blocks already, so each goes to the file at once.
+  void write(std::string_view bytes) override { writeAll(file_.get(), bytes.data(), bytes.size()); }
 
   void commit() override {
-    flush();
     if (!FlushFileBuffers(file_.get())) {
       throw OutputFailure(systemWords(GetLastError()));
     }
@@ -123,17 +112,9 @@ class WindowsReplacement final : public Replacement {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
-  void flush() {
-    writeAll(file_.get(), buffer_.data(), buffer_.size());
-    buffer_.clear();
-  }
-
   Handle file_;
   std::wstring temporary_;
   std::wstring final_;
-  std::string buffer_;
   bool committed_ = false;
 };
 
