@@ -188,7 +188,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
            dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run) +
            "\n"
            "echo $? > status.new && mv status.new status\n"
-           "printf '$ '; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
+           "printf '$ '; touch prompted; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
            "touch done\n"
            "exec sleep 600\n";
   }
@@ -226,6 +226,8 @@ TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {
   }
   ASSERT_TRUE(exists("status")) << pane_->screenText();
   EXPECT_EQ(std::stoi(dir_.read("status")), expectedStatus);
+  // A line typed before the prompt would be echoed ahead of it.
+  ASSERT_TRUE(exists("prompted")) << pane_->screenText();
   if (!placement.typeAhead) {
     pane_->sendKeys({shellLine, "Enter"});
   }
@@ -240,15 +242,22 @@ TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {
   expected.insert(expected.end(), output.begin(), output.end());
   expected.emplace_back(placement.typeAhead ? "$" : "$ " + shellLine);
 
-  // The history and the screen together, blank rows below the last cut.
-  std::vector<std::string> rows = pane_->historyAndScreenRows();
-  while (!rows.empty() && rows.back().empty()) {
-    rows.pop_back();
-  }
-  bool same = rows.size() == expected.size();
-  for (std::size_t row = 0; same && row < rows.size(); ++row) {
-    same = !expected[row] || *expected[row] == rows[row];
-  }
+  // The history and the screen together, blank rows below the last cut. The terminal may not
+  // have drawn the last bytes written yet when the shell's line is read, so look until it has.
+  std::vector<std::string> rows;
+  const bool same = waitUntil(
+      [&] {
+        rows = pane_->historyAndScreenRows();
+        while (!rows.empty() && rows.back().empty()) {
+          rows.pop_back();
+        }
+        bool alike = rows.size() == expected.size();
+        for (std::size_t row = 0; alike && row < rows.size(); ++row) {
+          alike = !expected[row] || *expected[row] == rows[row];
+        }
+        return alike;
+      },
+      2s);
   std::vector<std::optional<std::string>> captured(rows.begin(), rows.end());
   EXPECT_TRUE(same) << "expected:\n" << shown(expected) << "captured:\n" << shown(captured);
 }
