@@ -112,6 +112,13 @@ class BannerInTerminal : public ::testing::Test {
   // The screen, the scrollback and the cursor are as they were before the program, which
   // leaves no mark behind.
   void expectTheOldScreenBack() const {
+    // The terminal may still be drawing the program's last bytes when its status is in.
+    waitUntil(
+        [&] {
+          return pane_->display("#{alternate_on}") == "0" &&
+                 pane_->historyAndScreenRows() == rowsBefore_ && pane_->cursor() == cursorBefore_;
+        },
+        2s);
     EXPECT_EQ(pane_->display("#{alternate_on}"), "0");
     EXPECT_EQ(pane_->historyAndScreenRows(), rowsBefore_);
     EXPECT_EQ(pane_->cursor(), cursorBefore_);
