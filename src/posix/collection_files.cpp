@@ -247,6 +247,46 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
   return whole;
 }
 
+WholeFile RealCollectionFiles::readPart(const std::string& path, std::uint64_t offset,
+                                        std::size_t count) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return readFailure(errno);
+  }
+  if (WholeFile refused = refusalOf(status, SIZE_MAX); refused.problem != ReadProblem::None) {
+    return refused;
+  }
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    return readFailure(errno);
+  }
+  if (::fstat(file.get(), &status) != 0) {
+    return readFailure(errno);
+  }
+  WholeFile part = refusalOf(status, SIZE_MAX);
+  if (part.problem != ReadProblem::None || offset >= part.size) {
+    return part;
+  }
+  part.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, part.size - offset)));
+  std::size_t filled = 0;
+  while (filled < part.bytes.size()) {
+    const ssize_t got = ::pread(file.get(), part.bytes.data() + filled, part.bytes.size() - filled,
+                                static_cast<off_t>(offset + filled));
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return readFailure(errno);
+    }
+    if (got == 0) {
+      break;  // cut short since its status was taken
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  part.bytes.resize(filled);
+  return part;
+}
+
 std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."

@@ -145,6 +145,34 @@ TEST(CollectionFilesRead, ReadsRegularFilesAndRefusesTheRestAtOnce) {
   }
 }
 
+TEST(CollectionFilesRead, ReadsAPartOfARegularFileWhateverItsSize) {
+  TempDir dir;
+  dir.write("ten.wad", "0123456789");
+  dir.write("folder.wad/inside.txt", "x");
+  ASSERT_EQ(mkfifo(dir.at("fifo.wad").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    std::uint64_t offset;
+    std::size_t count;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {dir.at("ten.wad"), 0, 4, "read \"0123\" of 10"},
+      {dir.at("ten.wad"), 6, 4, "read \"6789\" of 10"},
+      {dir.at("ten.wad"), 8, 16, "read \"89\" of 10"},
+      {dir.at("ten.wad"), 10, 4, "read \"\" of 10"},
+      {dir.at("ten.wad"), UINT64_MAX, 4, "read \"\" of 10"},
+      {dir.at("missing.wad"), 0, 4, "NotFound (No such file or directory) of 0"},
+      {dir.at("folder.wad"), 0, 4, "IsFolder (Is a directory) of 0"},
+      {dir.at("fifo.wad"), 0, 4, "NotAFile (Not a regular file) of 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(inChild([&c] { return shown(RealCollectionFiles().readPart(c.path, c.offset, c.count)); }),
+              c.outcome)
+        << c.path << " from " << c.offset;
+  }
+}
+
 TEST(CollectionFilesRead, RefusesAFileTheUserMayNotRead) {
   if (geteuid() == 0 && !testing::canRunAsNobody()) {
     GTEST_SKIP() << "runs as root and cannot drop to the user nobody, who mode 000 would stop";

@@ -46,6 +46,12 @@ class MemoryCollectionFiles : public CollectionFiles {
     return {stored.bytes, stored.bytes.size(), ReadProblem::None, {}};
   }
 
+  WholeFile readPart(const std::string& path, std::uint64_t offset, std::size_t count) override {
+    WholeFile part = readWhole(path, SIZE_MAX);
+    part.bytes = offset < part.bytes.size() ? part.bytes.substr(offset, count) : std::string();
+    return part;
+  }
+
   std::unique_ptr<Replacement> beginReplacing(const std::string& path) override {
     if (failAt_ == FailAt::Begin) {
       throw OutputFailure("No such file or directory");

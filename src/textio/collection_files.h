@@ -62,6 +62,11 @@ class CollectionFiles {
   // Reads the regular file at `path` whole when it holds at most `most` bytes. Safe to call
   // from several threads at once: a run reads its files on a few.
   virtual WholeFile readWhole(const std::string& path, std::size_t most) = 0;
+  // Reads at most `count` bytes of the regular file at `path` from `offset` on (fewer at its
+  // end, none past it), as a WAD's header and directory are read without its lumps; `size` is
+  // the whole file's. Refuses what readWhole refuses but a large file. Thread-safe as it is.
+  virtual WholeFile readPart(const std::string& path, std::uint64_t offset,
+                             std::size_t count) = 0;
   // Begins the output that will replace `path`, and first removes what an earlier run killed
   // before its end left beside it. Raises OutputFailure.
   virtual std::unique_ptr<Replacement> beginReplacing(const std::string& path) = 0;

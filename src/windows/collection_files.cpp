@@ -198,6 +198,57 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
   return whole;
 }
 
+WholeFile RealCollectionFiles::readPart(const std::string& path, std::uint64_t offset,
+                                        std::size_t count) {
+  const std::wstring wide = wideFromUtf8(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {{}, 0, ReadProblem::IsFolder, kIsAFolder};
+  }
+  const Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr));
+  if (!file.valid()) {
+    return readFailure(GetLastError());
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return {{}, 0, ReadProblem::NotAFile, kNotAFile};
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    return readFailure(GetLastError());
+  }
+  WholeFile part;
+  part.size = static_cast<std::uint64_t>(size.QuadPart);
+  if (offset >= part.size) {
+    return part;
+  }
+  part.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, part.size - offset)));
+  std::size_t filled = 0;
+  while (filled < part.bytes.size()) {
+    const std::uint64_t at = offset + filled;
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at & 0xffffffffu);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const std::size_t room = part.bytes.size() - filled;
+    DWORD got = 0;
+    if (!ReadFile(file.get(), part.bytes.data() + filled,
+                  room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room), &got, &place)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) {
+        break;
+      }
+      return readFailure(error);
+    }
+    if (got == 0) {
+      break;  // cut short since its size was taken
+    }
+    filled += got;
+  }
+  part.bytes.resize(filled);
+  return part;
+}
+
 std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);

@@ -16,6 +16,7 @@ namespace wadroll {
 class RealCollectionFiles : public CollectionFiles {
  public:
   WholeFile readWhole(const std::string& path, std::size_t most) override;
+  WholeFile readPart(const std::string& path, std::uint64_t offset, std::size_t count) override;
   std::unique_ptr<Replacement> beginReplacing(const std::string& path) override;
 };
 

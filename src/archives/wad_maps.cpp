@@ -1,0 +1,108 @@
+#include "archives/wad_maps.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace wadroll {
+namespace {
+
+std::uint32_t littleEndian32(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t at = 4; at-- > 0;) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at]);
+  }
+  return value;
+}
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A lump's name: its 8 bytes up to the first NUL, in upper case as the engines compare them.
+std::string lumpName(std::string_view entry) {
+  std::string_view name = entry.substr(8, 8);
+  name = name.substr(0, name.find('\0'));
+  std::string upperName(name);
+  std::ranges::transform(upperName, upperName.begin(), upper);
+  return upperName;
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, isDigit);
+}
+
+// MAPxx as the Doom II engines name their maps, ExMy as Doom and Heretic do.
+bool isMapName(std::string_view name) {
+  if (name.starts_with("MAP")) {
+    return name.size() >= 5 && allDigits(name.substr(3));
+  }
+  return name.size() >= 4 && name.size() <= 5 && name[0] == 'E' && isDigit(name[1]) &&
+         name[2] == 'M' && allDigits(name.substr(3));
+}
+
+// The order of maps for a person: the episodes' maps first, then MAPxx, each by number.
+std::tuple<bool, unsigned long, unsigned long, std::string_view> orderOf(std::string_view map) {
+  if (map.starts_with("MAP")) {
+    return {true, 0, std::stoul(std::string(map.substr(3))), map};
+  }
+  return {false, static_cast<unsigned long>(map[1] - '0'), std::stoul(std::string(map.substr(3))),
+          map};
+}
+
+}  // namespace
+
+std::optional<WadDirectoryPlace> wadDirectoryPlace(std::string_view head, std::uint64_t fileSize,
+                                                   WadProblem& problem) {
+  if (head.size() < kWadHeaderBytes ||
+      (!head.starts_with("IWAD") && !head.starts_with("PWAD"))) {
+    problem.text = "not a WAD: it does not begin with IWAD or PWAD";
+    return std::nullopt;
+  }
+  const std::uint32_t lumps = littleEndian32(head.substr(4, 4));
+  const std::uint32_t offset = littleEndian32(head.substr(8, 4));
+  // Both are signed in the format: read unsigned, a negative one is too large below.
+  if (lumps > kMostWadLumps) {
+    problem.text = "a broken WAD: its directory claims " + std::to_string(lumps) +
+                   " lumps, more than " + std::to_string(kMostWadLumps) + " are not read";
+    return std::nullopt;
+  }
+  const WadDirectoryPlace place{offset, lumps * kWadDirectoryEntryBytes};
+  if (offset > fileSize || place.length > fileSize - offset) {
+    problem.text = "a broken WAD: its directory lies past its end";
+    return std::nullopt;
+  }
+  return place;
+}
+
+std::vector<std::string> mapsInWadDirectory(std::string_view directory) {
+  std::vector<std::string> maps;
+  const std::size_t lumps = directory.size() / kWadDirectoryEntryBytes;
+  for (std::size_t lump = 0; lump + 1 < lumps; ++lump) {
+    std::string name = lumpName(directory.substr(lump * kWadDirectoryEntryBytes));
+    if (!isMapName(name)) {
+      continue;
+    }
+    const std::string next = lumpName(directory.substr((lump + 1) * kWadDirectoryEntryBytes));
+    if ((next == "THINGS" || next == "TEXTMAP") && std::ranges::find(maps, name) == maps.end()) {
+      maps.push_back(std::move(name));
+    }
+  }
+  return maps;
+}
+
+void addMaps(std::vector<std::string>& maps, const std::vector<std::string>& more) {
+  for (const std::string& map : more) {
+    if (std::ranges::find(maps, map) == maps.end()) {
+      maps.push_back(map);
+    }
+  }
+  std::ranges::sort(maps, [](const std::string& a, const std::string& b) {
+    return orderOf(a) < orderOf(b);
+  });
+}
+
+}  // namespace wadroll
