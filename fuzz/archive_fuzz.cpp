@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   wadroll::MemoryArchives archives;
   archives.add("fuzz.zip", bytes);
-  const wadroll::ArchivedAddOn archived = wadroll::readArchivedAddOn(archives, "fuzz.zip", true);
+  const wadroll::ArchivedAddOn archived = wadroll::readArchivedAddOn(archives, "fuzz.zip", true, true);
   if (!archived.failure.empty()) {
     require(!archived.addOn.has_value());
     return 0;

@@ -145,5 +145,55 @@ TEST(ArchivesEndToEnd, NamesWithBlanksAndLettersOfAnyScript) {
                 "Author:                Zoë\n");
 }
 
+// The maps a WAD holds, from its directory: a loose WAD beside its description file is always
+// read, and the WADs inside archives only when asked, as that inflates each of them whole.
+TEST(ArchivesEndToEnd, TheMapsOfALooseWadAlwaysAndOfAnArchivedOneWhenAsked) {
+  TempDir dir;
+  const std::string keep = "Title: Castle Keep\r\nAuthor: Ann\r\n";
+  dir.write("wads/keep.txt", keep);
+  dir.write("wads/KEEP.WAD",
+            testing::wadOf({"MAP03", "THINGS", "MAP01", "THINGS", "MAP02", "TEXTMAP", "D_MAP01"}));
+  dir.write("wads/broken.txt", keep);
+  dir.write("wads/broken.wad", "not a WAD");
+  dir.write("wads/e1.zip", testing::zipOf({{"e1.txt", keep, true},
+                                           {"e1.wad", testing::wadOf({"E1M2", "THINGS", "E1M1",
+                                                                      "THINGS"}, "PWAD", 5000),
+                                            true},
+                                           {"bad.wad", "junk"}}));
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "--maps-in-archives" : "without --maps-in-archives");
+    std::vector<std::string> argv = {wadrollBinary(), "wads", "--format", "jsonl"};
+    if (asked) {
+      argv.emplace_back("--maps-in-archives");
+    }
+    const auto result = runProcess(argv, options);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors,
+              "wadroll: wads/broken.wad: not a WAD: it does not begin with IWAD or PWAD\n" +
+                  std::string(asked ? "wadroll: wads/e1.zip: bad.wad: not a WAD: it does not "
+                                      "begin with IWAD or PWAD\n"
+                                    : ""));
+    const auto records = recordsOf(result.output);
+    ASSERT_EQ(records.size(), 3U) << result.output;
+    EXPECT_EQ(records.at("wads/keep.txt")["wad"], "wads/KEEP.WAD");
+    EXPECT_EQ(records.at("wads/keep.txt")["wad_maps"],
+              nlohmann::json::parse(R"(["MAP01", "MAP02", "MAP03"])"));
+    EXPECT_EQ(records.at("wads/broken.txt")["wad"], "wads/broken.wad");
+    EXPECT_EQ(records.at("wads/broken.txt")["wad_maps"], nlohmann::json::array());
+    EXPECT_TRUE(records.at("wads/e1.zip")["wad"].is_null());
+    EXPECT_EQ(records.at("wads/e1.zip")["wad_maps"],
+              asked ? nlohmann::json::parse(R"(["E1M1", "E1M2"])") : nlohmann::json::array());
+  }
+  // What a person reads.
+  const auto text = runProcess({wadrollBinary(), "wads"}, options);
+  EXPECT_NE(text.output.find("Path:                  wads/keep.txt\n"
+                             "WAD:                   wads/KEEP.WAD\n"
+                             "Maps in its WADs:      MAP01-MAP03\n"),
+            std::string::npos)
+      << text.output;
+}
+
 }  // namespace
 }  // namespace wadroll

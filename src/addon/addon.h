@@ -42,6 +42,12 @@ struct AddOn {
   // How many fields the file has a label line for, empty values included.
   std::size_t labelsFound = 0;
   ArchiveFacts archive;
+  // The WAD beside a loose description file (`foo.wad` beside `foo.txt`), spelled as `path` is;
+  // empty when there is none.
+  std::string wad;
+  // The maps the add-on's WADs hold by their directories (archives/wad_maps.h), each once, in
+  // the order a person reads them; empty when no WAD was read or none holds a map.
+  std::vector<std::string> wadMaps;
 
   const std::string& field(loose::Field which) const { return fields[loose::indexOf(which)]; }
   std::string& field(loose::Field which) { return fields[loose::indexOf(which)]; }

@@ -40,6 +40,8 @@ struct ModernApp {
         ->option_text("KEY");
     app.add_flag("-v,--verbose", request.verbose,
                  "Name the text files passed over; list archives without a description");
+    app.add_flag("--maps-in-archives", request.mapsInArchives,
+                 "Read the maps of the WADs inside archives too (inflates each WAD)");
     app.set_version_flag("--version", "wadroll " WADROLL_VERSION);
   }
 };
@@ -152,6 +154,8 @@ std::string modernHelpText() {
          "  --sort KEY         sort by path, title, author or date; by default as found\n"
          "  -v, --verbose      name the files passed over; list an archive that holds no\n"
          "                     description from its name and its files\n"
+         "  --maps-in-archives read the maps of the WADs inside archives too, as those of\n"
+         "                     a loose WAD always are; this inflates each WAD whole\n"
          "  --help, --version  show this screen, or the version\n";
 }
 

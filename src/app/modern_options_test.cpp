@@ -22,9 +22,10 @@ ModernCommand parsed(const std::string& line) {
   return parseModernCommand(wordsOf(line), [](const std::string& path) { return path == "doom"; });
 }
 
-TEST(ModernOptions, ReadsPathsOutputFormatSortAndVerbose) {
+TEST(ModernOptions, ReadsPathsOutputFormatSortVerboseAndMapsInArchives) {
   const ModernCommand command =
-      parsed("~/doom @wads.lst maps/keep.txt -o doom.htm --format JSON --sort Title -v");
+      parsed("~/doom @wads.lst maps/keep.txt -o doom.htm --format JSON --sort Title -v "
+             "--maps-in-archives");
   ASSERT_EQ(command.kind, Kind::Run) << command.text;
   const CatalogueRequest& request = command.request;
   EXPECT_EQ(request.paths, (std::vector<std::string>{"~/doom", "@wads.lst", "maps/keep.txt"}));
@@ -32,12 +33,14 @@ TEST(ModernOptions, ReadsPathsOutputFormatSortAndVerbose) {
   EXPECT_EQ(request.format, "json");
   EXPECT_EQ(request.sort, SortKey::Title);
   EXPECT_TRUE(request.verbose);
+  EXPECT_TRUE(request.mapsInArchives);
 
   const ModernCommand plain = parsed("doom --output=- ");
   ASSERT_EQ(plain.kind, Kind::Run) << plain.text;
   EXPECT_EQ(plain.request.output, "-");
   EXPECT_EQ(plain.request.sort, SortKey::Found);
   EXPECT_FALSE(plain.request.verbose);
+  EXPECT_FALSE(plain.request.mapsInArchives);
 }
 
 TEST(ModernOptions, PathsKeepBlanksAndAnyBytes) {

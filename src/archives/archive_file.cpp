@@ -153,15 +153,29 @@ bool endsWithFolded(std::string_view name, std::string_view end) {
 constexpr std::string_view kArchiveEndings[] = {".tar.bz2", ".tar.gz", ".tar.xz", ".tgz", ".tar",
                                                 ".zip",     ".pk3",    ".pk7",    ".7z"};
 
-// The data of the member whose header was just read, at most `most` bytes of it.
-MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most) {
+// The data of the member whose header was just read, at most `most` bytes of it from `from` on.
+MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most,
+                  std::uint64_t from = 0) {
   MemberData data;
   if (archive_entry_is_encrypted(entry) != 0) {
     data.problem = "encrypted, and not read";
     return data;
   }
-  // One byte past the bound tells a member that is too large without inflating any more of it.
   char block[16384];
+  // Most formats can only be read in order: what comes before `from` is inflated and dropped.
+  while (from > 0) {
+    const la_ssize_t got =
+        archive_read_data(handle, block, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, from)));
+    if (got < 0) {
+      data.problem = errorOf(handle);
+      return data;
+    }
+    if (got == 0) {
+      return data;
+    }
+    from -= static_cast<std::uint64_t>(got);
+  }
+  // One byte past the bound tells a member that is too large without inflating any more of it.
   while (data.bytes.size() <= most) {
     const std::size_t room = std::min(sizeof block, most + 1 - data.bytes.size());
     const la_ssize_t got = archive_read_data(handle, block, room);
@@ -254,7 +268,8 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, Text
 
 }  // namespace
 
-MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most) {
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most,
+                      std::uint64_t from) {
   MemberData data;
   ArchiveHandle handle = opened(input, data.problem);
   if (!handle) {
@@ -275,7 +290,7 @@ MemberData readMember(const ArchiveInput& input, std::size_t position, std::size
       break;
     }
   }
-  return dataOf(handle.get(), entry, most);
+  return dataOf(handle.get(), entry, most, from);
 }
 
 bool looksLikeArchive(std::string_view head) {

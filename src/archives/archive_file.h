@@ -62,8 +62,11 @@ struct TextsToRead {
 ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
                            TextsToRead texts = {});
 
-// Reads the member at `position` (ArchiveMember::position), at most `most` bytes of it.
-MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most);
+// Reads the member at `position` (ArchiveMember::position), at most `most` bytes of it from
+// byte `from` on; what comes before is inflated all the same, so `from` costs as much as reading
+// that far. `cut` is then set when more follows the bytes read.
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most,
+                      std::uint64_t from = 0);
 
 // Whether these first bytes of a file (a few hundred are plenty) begin an archive of a format
 // that listArchive reads: a zip, a 7z, a gzip, bzip2 or xz stream, a tar.
@@ -84,7 +87,8 @@ class Archives {
   virtual ~Archives() = default;
   virtual ArchiveListing list(const std::string& path, std::size_t mostMembers,
                               TextsToRead texts = {}) = 0;
-  virtual MemberData read(const std::string& path, std::size_t position, std::size_t most) = 0;
+  virtual MemberData read(const std::string& path, std::size_t position, std::size_t most,
+                          std::uint64_t from) = 0;
 };
 
 class ArchiveFiles final : public Archives {
@@ -93,8 +97,9 @@ class ArchiveFiles final : public Archives {
                       TextsToRead texts = {}) override {
     return listArchive(ArchiveInput::file(path), mostMembers, texts);
   }
-  MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
-    return readMember(ArchiveInput::file(path), position, most);
+  MemberData read(const std::string& path, std::size_t position, std::size_t most,
+                  std::uint64_t from) override {
+    return readMember(ArchiveInput::file(path), position, most, from);
   }
 };
 

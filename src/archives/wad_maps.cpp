@@ -53,6 +53,10 @@ std::tuple<bool, unsigned long, unsigned long, std::string_view> orderOf(std::st
           map};
 }
 
+std::string withSystemWords(std::string_view what, const std::string& reason) {
+  return std::string(what) + ": " + reason;
+}
+
 }  // namespace
 
 std::optional<WadDirectoryPlace> wadDirectoryPlace(std::string_view head, std::uint64_t fileSize,
@@ -103,6 +107,64 @@ void addMaps(std::vector<std::string>& maps, const std::vector<std::string>& mor
   std::ranges::sort(maps, [](const std::string& a, const std::string& b) {
     return orderOf(a) < orderOf(b);
   });
+}
+
+std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string& path,
+                                       WadProblem& problem) {
+  const WholeFile head = files.readPart(path, 0, kWadHeaderBytes);
+  if (head.problem != ReadProblem::None) {
+    problem.text = withSystemWords("its WAD cannot be read", head.reason);
+    return {};
+  }
+  const std::optional<WadDirectoryPlace> place = wadDirectoryPlace(head.bytes, head.size, problem);
+  if (!place) {
+    return {};
+  }
+  const WholeFile directory = files.readPart(path, place->offset, place->length);
+  if (directory.problem != ReadProblem::None) {
+    problem.text = withSystemWords("its WAD cannot be read", directory.reason);
+    return {};
+  }
+  if (directory.bytes.size() < place->length) {
+    problem.text = "a broken WAD: its directory lies past its end";
+    return {};
+  }
+  return mapsInWadDirectory(directory.bytes);
+}
+
+std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
+                                         const ArchiveMember& member, WadProblem& problem) {
+  if (member.encrypted) {
+    problem.text = "encrypted, and not read";
+    return {};
+  }
+  const MemberData head = archives.read(archivePath, member.position, kWadHeaderBytes, 0);
+  if (!head.problem.empty()) {
+    problem.text = head.problem;
+    return {};
+  }
+  // A member whose size its header does not give may still be as large as the bound.
+  const std::optional<WadDirectoryPlace> place = wadDirectoryPlace(
+      head.bytes, member.size > 0 ? member.size : kMostWadMemberBytes, problem);
+  if (!place) {
+    return {};
+  }
+  if (place->offset + place->length > kMostWadMemberBytes) {
+    problem.text = "its directory lies past the first " + std::to_string(kMostWadMemberBytes >> 20) +
+                   " MiB, too far to look for its maps";
+    return {};
+  }
+  const MemberData directory =
+      archives.read(archivePath, member.position, place->length, place->offset);
+  if (!directory.problem.empty()) {
+    problem.text = directory.problem;
+    return {};
+  }
+  if (directory.bytes.size() < place->length) {
+    problem.text = "a broken WAD: its directory lies past its end";
+    return {};
+  }
+  return mapsInWadDirectory(directory.bytes);
 }
 
 }  // namespace wadroll

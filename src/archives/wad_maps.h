@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/archive_file.h"
+#include "textio/collection_files.h"
+
 namespace wadroll {
 
 inline constexpr std::size_t kWadHeaderBytes = 12;
@@ -45,5 +48,19 @@ std::vector<std::string> mapsInWadDirectory(std::string_view directory);
 // The maps of several WADs merged: each name once, in the order a person reads them (E1M1 before
 // E1M2 before E2M1, MAP02 before MAP10).
 void addMaps(std::vector<std::string>& maps, const std::vector<std::string>& more);
+
+// The maps of the WAD file at `path`: its header and its directory read, nothing else. A file
+// that cannot be read or is no WAD gives none and says why in `problem`.
+std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string& path,
+                                       WadProblem& problem);
+
+// The most of a WAD member inflated to reach its directory: a real one is rarely past a few
+// hundred MiB, and a bomb's claimed size costs no more than this.
+inline constexpr std::uint64_t kMostWadMemberBytes = std::uint64_t{1} << 30;
+
+// The maps of the WAD `member` of the archive at `archivePath`. Its data up to the directory's
+// end is inflated, which for a large WAD costs far more than a description member.
+std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
+                                         const ArchiveMember& member, WadProblem& problem);
 
 }  // namespace wadroll

@@ -5,29 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/archive_fixtures.h"
+#include "testing/memory_archives.h"
+#include "testing/memory_collection_files.h"
+
 namespace wadroll {
 namespace {
 
-void put32(std::string& out, std::uint32_t value) {
-  for (int byte = 0; byte < 4; ++byte) {
-    out.push_back(static_cast<char>((value >> (8 * byte)) & 0xff));
-  }
-}
-
-// A WAD of empty lumps with these names, its directory at the end as the usual tools write it.
-std::string wadOf(const std::vector<std::string>& lumps, std::string_view magic = "PWAD") {
-  std::string wad(magic);
-  put32(wad, static_cast<std::uint32_t>(lumps.size()));
-  put32(wad, kWadHeaderBytes);
-  for (const std::string& name : lumps) {
-    put32(wad, kWadHeaderBytes);
-    put32(wad, 0);
-    std::string padded = name;
-    padded.resize(8, '\0');
-    wad += padded;
-  }
-  return wad;
-}
+using testing::wadOf;
 
 std::vector<std::string> mapsOf(const std::string& wad) {
   WadProblem problem;
@@ -92,6 +77,65 @@ TEST(WadMaps, MapsOfSeveralWadsAreMergedInTheOrderAPersonReadsThem) {
   addMaps(maps, {"MAP02", "E1M9", "MAP10", "E1M10", "MAP100"});
   EXPECT_EQ(maps,
             (std::vector<std::string>{"E1M9", "E1M10", "E2M1", "MAP02", "MAP10", "MAP100"}));
+}
+
+// Lumps of data before the directory, more than one block of reading each, so that reaching the
+// directory means reading past them.
+const std::vector<std::string> kMegaLumps = {"MAP01", "THINGS", "MAP02", "TEXTMAP", "ENDMAP"};
+constexpr std::size_t kFiller = 20000;
+
+TEST(WadMaps, ALooseWadGivesItsMapsOrSaysWhyItCannot) {
+  MemoryCollectionFiles files;
+  const std::string wad = wadOf(kMegaLumps, "PWAD", kFiller);
+  files.add("keep.wad", wad);
+  files.add("cut.wad", wad.substr(0, wad.size() - 1));
+  files.add("text.wad", "Title: not a WAD at all");
+  struct Case {
+    std::string path;
+    std::vector<std::string> maps;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"keep.wad", {"MAP01", "MAP02"}, ""},
+      {"cut.wad", {}, "a broken WAD: its directory lies past its end"},
+      {"text.wad", {}, "not a WAD: it does not begin with IWAD or PWAD"},
+      {"gone.wad", {}, "its WAD cannot be read: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    WadProblem problem;
+    EXPECT_EQ(mapsOfWadFile(files, c.path, problem), c.maps) << c.path;
+    EXPECT_EQ(problem.text, c.problem) << c.path;
+  }
+}
+
+TEST(WadMaps, AWadInsideAnArchiveIsReadAsFarAsItsDirectoryInEveryFormat) {
+  const std::string wad = wadOf(kMegaLumps, "IWAD", kFiller);
+  struct Case {
+    std::string label;
+    std::string archive;
+    std::vector<std::string> maps;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"zip deflated", testing::zipOf({{"keep.wad", wad, true}}), {"MAP01", "MAP02"}, ""},
+      {"zip stored", testing::zipOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
+      {"7z", testing::sevenZipOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
+      {"tar.gz", testing::tarGzOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
+      {"not a WAD", testing::zipOf({{"keep.wad", "PK? no"}}), {},
+       "not a WAD: it does not begin with IWAD or PWAD"},
+      {"encrypted", testing::zipOf({{"keep.wad", wad, false, false, true}}), {},
+       "encrypted, and not read"},
+  };
+  for (const Case& c : cases) {
+    MemoryArchives archives;
+    archives.add("keep.zip", c.archive);
+    const ArchiveListing listing = archives.list("keep.zip", 10);
+    ASSERT_EQ(listing.members.size(), 1U) << c.label;
+    WadProblem problem;
+    EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], problem), c.maps)
+        << c.label;
+    EXPECT_EQ(problem.text, c.problem) << c.label;
+  }
 }
 
 }  // namespace

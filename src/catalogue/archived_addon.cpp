@@ -5,8 +5,10 @@
 
 #include "addon/read_addon.h"
 #include "archives/description_member.h"
+#include "archives/wad_maps.h"
 #include "charset/text_decoding.h"
 #include "catalogue/catalogue_run.h"
+#include "textio/ascii.h"
 
 namespace wadroll {
 namespace {
@@ -37,10 +39,31 @@ void warnOfListing(const ArchiveListing& listing, std::vector<std::string>& warn
   }
 }
 
+bool isWadName(std::string_view name) {
+  return name.size() > 4 && asciiLower(name[name.size() - 4]) == '.' &&
+         asciiLower(name[name.size() - 3]) == 'w' && asciiLower(name[name.size() - 2]) == 'a' &&
+         asciiLower(name[name.size() - 1]) == 'd';
+}
+
+void addWadMaps(Archives& archives, const std::string& path, const ArchiveListing& listing,
+                AddOn& addOn, std::vector<std::string>& warnings) {
+  for (const ArchiveMember& member : listing.members) {
+    if (!isWadName(member.name)) {
+      continue;
+    }
+    WadProblem problem;
+    const std::vector<std::string> maps = mapsOfWadMember(archives, path, member, problem);
+    if (!problem.text.empty()) {
+      warnings.push_back(member.name + ": " + problem.text);
+    }
+    addMaps(addOn.wadMaps, maps);
+  }
+}
+
 }  // namespace
 
 ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
-                                bool withoutDescription) {
+                                bool withoutDescription, bool wadMaps) {
   ArchivedAddOn result;
   // The texts a choice may look at are read in the listing's own pass.
   const ArchiveListing listing = archives.list(path, kMostArchiveMembers,
@@ -61,7 +84,7 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
     auto found = read.find(index);
     if (found == read.end()) {
       found = read.emplace(index, archives.read(path, listing.members[index].position,
-                                                kMostDescriptionBytes))
+                                                kMostDescriptionBytes, 0))
                   .first;
     }
     return found->second;
@@ -102,19 +125,25 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
   addOn.archive = factsOf(path, listing);
   addOn.archive.member = std::move(member);
   addOn.path = path;
+  if (wadMaps) {
+    addWadMaps(archives, path, listing, addOn, result.warnings);
+  }
   result.addOn = std::move(addOn);
   return result;
 }
 
-ArchiveFacts archiveFactsOf(Archives& archives, const std::string& path,
-                            std::vector<std::string>& warnings) {
+void addArchiveFacts(Archives& archives, const std::string& path, bool wadMaps, AddOn& addOn,
+                     std::vector<std::string>& warnings) {
   const ArchiveListing listing = archives.list(path, kMostArchiveMembers);
   if (!listing.opened) {
     warnings.push_back("not an archive that can be read: " + listing.problem);
-    return {};
+    return;
   }
   warnOfListing(listing, warnings);
-  return factsOf(path, listing);
+  addOn.archive = factsOf(path, listing);
+  if (wadMaps) {
+    addWadMaps(archives, path, listing, addOn, warnings);
+  }
 }
 
 }  // namespace wadroll

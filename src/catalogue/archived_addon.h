@@ -29,13 +29,15 @@ struct ArchivedAddOn {
 };
 
 // Reads the archive at `path`. With `withoutDescription`, an archive with no readable
-// description still gives a record: its name as the title, and its members.
+// description still gives a record: its name as the title, and its members. With `wadMaps`,
+// the maps its WAD members hold, each inflated as far as its directory.
 ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
-                                bool withoutDescription);
+                                bool withoutDescription, bool wadMaps);
 
-// What the archive beside a loose description file shows: its size and its members by kind,
-// its description left unread. Warnings as above.
-ArchiveFacts archiveFactsOf(Archives& archives, const std::string& path,
-                            std::vector<std::string>& warnings);
+// Adds what the archive beside a loose description file shows to its record: its size and its
+// members by kind, and with `wadMaps` its WADs' maps, its description left unread. Warnings
+// as above.
+void addArchiveFacts(Archives& archives, const std::string& path, bool wadMaps, AddOn& addOn,
+                     std::vector<std::string>& warnings);
 
 }  // namespace wadroll

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addon/read_addon.h"
+#include "archives/wad_maps.h"
 #include "catalogue/archived_addon.h"
 #include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
@@ -95,8 +96,11 @@ struct FileOutcome {
 // once beside the run.
 class Examination {
  public:
-  Examination(CollectionFiles& files, Archives& archives, bool verbose)
-      : files_(files), archives_(archives), verbose_(verbose) {}
+  Examination(CollectionFiles& files, Archives& archives, const CatalogueRequest& request)
+      : files_(files),
+        archives_(archives),
+        verbose_(request.verbose),
+        mapsInArchives_(request.mapsInArchives) {}
 
   FileOutcome operator()(const FoundFile& file) {
     outcome_ = {};
@@ -116,7 +120,7 @@ class Examination {
       whole.reason = "not a regular file: a device or a pipe is not read";
     } else if (whole.problem == ReadProblem::TooLarge) {
       // Too large for a description file, yet an archive may be that large.
-      ArchivedAddOn archived = readArchivedAddOn(archives_, file.path, verbose_);
+      ArchivedAddOn archived = readArchivedAddOn(archives_, file.path, verbose_, mapsInArchives_);
       if (archived.failure.empty()) {
         from(file.path, std::move(archived));
         return;
@@ -150,16 +154,26 @@ class Examination {
     }
     addOn.path = file.path;
     addOn.size = whole.size;
+    if (!file.wad.empty()) {
+      WadProblem problem;
+      addMaps(addOn.wadMaps, mapsOfWadFile(files_, file.wad, problem));
+      addOn.wad = file.wad;
+      if (!problem.text.empty()) {
+        note(file.wad, problem.text, FileOutcome::Kind::Warning);
+      }
+    }
     if (!file.archive.empty()) {
       std::vector<std::string> warnings;
-      addOn.archive = archiveFactsOf(archives_, file.archive, warnings);
+      // The loose WAD is the same add-on's, and far cheaper to read than the archive's.
+      addArchiveFacts(archives_, file.archive, mapsInArchives_ && file.wad.empty(), addOn,
+                      warnings);
       warnAll(file.archive, warnings);
     }
     outcome_.addOn = std::move(addOn);
   }
 
   void fromArchive(const std::string& path) {
-    from(path, readArchivedAddOn(archives_, path, verbose_));
+    from(path, readArchivedAddOn(archives_, path, verbose_, mapsInArchives_));
   }
 
   void from(const std::string& path, ArchivedAddOn archived) {
@@ -188,6 +202,7 @@ class Examination {
   CollectionFiles& files_;
   Archives& archives_;
   bool verbose_;
+  bool mapsInArchives_;
   FileOutcome outcome_;
 };
 
@@ -210,7 +225,7 @@ class Reading : public FoundFiles {
     auto outcome = std::make_shared<FileOutcome>();
     work_.add(
         [this, file, outcome] {
-          *outcome = Examination(world_.files, world_.archives, request_.verbose)(file);
+          *outcome = Examination(world_.files, world_.archives, request_)(file);
           // Rendered beside the run as well, unless the records wait to be sorted.
           if (outcome->addOn && request_.sort == SortKey::Found) {
             outcome->rendered = writer_.render(*outcome->addOn);

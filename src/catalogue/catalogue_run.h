@@ -26,6 +26,9 @@ struct CatalogueRequest {
   // Name the text files passed over, and list an archive that holds no description from its
   // name and members.
   bool verbose = false;
+  // Look for the maps of the WADs inside archives too, which inflates each of them as far as
+  // its directory, usually whole. A loose WAD's maps are always read: that costs two small reads.
+  bool mapsInArchives = false;
   // Threads that read files beside the run's own (0: none, files read in turn); none given: as
   // many as pay on this machine.
   std::optional<std::size_t> readers{};

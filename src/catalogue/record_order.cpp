@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "sources/natural_order.h"
@@ -152,6 +153,11 @@ PackedAddOn pack(const AddOn& addOn) {
       appendField(packed.bytes, name);
     }
   }
+  appendField(packed.bytes, addOn.wad);
+  appendField(packed.bytes, std::to_string(addOn.wadMaps.size()));
+  for (const std::string& map : addOn.wadMaps) {
+    appendField(packed.bytes, map);
+  }
   return packed;
 }
 
@@ -185,6 +191,11 @@ AddOn unpack(const PackedAddOn& packed) {
     for (std::size_t n = 0; n < count; ++n) {
       names->emplace_back(nextField(packed.bytes, at));
     }
+  }
+  addOn.wad = nextField(packed.bytes, at);
+  const std::string maps(nextField(packed.bytes, at));
+  for (std::size_t n = std::strtoull(maps.c_str(), nullptr, 10); n > 0; --n) {
+    addOn.wadMaps.emplace_back(nextField(packed.bytes, at));
   }
   return addOn;
 }

@@ -81,12 +81,18 @@ TEST(RecordOrder, APackedRecordComesBackWhole) {
   EXPECT_EQ(back.labelsFound, record.labelsFound);
   EXPECT_EQ(back.fields, record.fields);
   EXPECT_TRUE(back.archive.path.empty());
+  EXPECT_TRUE(back.wad.empty());
+  EXPECT_TRUE(back.wadMaps.empty());
 }
 
-TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveShows) {
+TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveAndItsWadsShow) {
   AddOn record = addOn("keep.zip", "T", "A", "D");
   record.archive = {"keep.zip", 987654321, "docs/keep.txt", {"keep.wad", "maps/b.wad"}, {}, {"fix.deh"}};
+  record.wad = "keep.wad";
+  record.wadMaps = {"E1M1", "MAP01"};
   const AddOn back = unpack(pack(record));
+  EXPECT_EQ(back.wad, "keep.wad");
+  EXPECT_EQ(back.wadMaps, record.wadMaps);
   EXPECT_EQ(back.archive.path, "keep.zip");
   EXPECT_EQ(back.archive.size, 987654321U);
   EXPECT_EQ(back.archive.member, "docs/keep.txt");

@@ -104,16 +104,18 @@ class Walker {
       const std::string_view name(top.names.data() + entry.offset, entry.length);
       std::string path = joined(top.spelled, name);
       switch (entry.kind) {
-        case Kind::Candidate:
-          if (entry.pair == kNoPair) {
-            sink_.found({std::move(path), false});
-          } else {
-            const Entry& archive = top.entries[entry.pair];
-            sink_.found({std::move(path), false,
-                         joined(top.spelled, std::string_view(top.names.data() + archive.offset,
-                                                              archive.length))});
-          }
+        case Kind::Candidate: {
+          const auto pathOfPair = [&top](std::uint32_t pair) {
+            if (pair == kNoPair) {
+              return std::string();
+            }
+            const Entry& paired = top.entries[pair];
+            return joined(top.spelled,
+                          std::string_view(top.names.data() + paired.offset, paired.length));
+          };
+          sink_.found({std::move(path), false, pathOfPair(entry.pair), pathOfPair(entry.wad)});
           break;
+        }
         case Kind::Paired:
           break;
         case Kind::Other:
@@ -145,7 +147,8 @@ class Walker {
   }
 
  private:
-  // Paired: an archive handed on with the description file of its name (FoundFile::archive).
+  // Paired: an archive or a WAD handed on with the description file of its name
+  // (FoundFile::archive, FoundFile::wad).
   enum class Kind : std::uint8_t { Candidate, Other, Failed, Folder, FolderLink, Paired };
   static constexpr std::uint32_t kNoPair = UINT32_MAX;
   struct Entry {
@@ -153,6 +156,7 @@ class Walker {
     std::uint16_t length;
     Kind kind;
     std::uint32_t pair;  // kNoPair, or a description file's archive among the entries
+    std::uint32_t wad;   // kNoPair, or a description file's WAD
   };
   struct Frame {
     std::string spelled;  // as handed out
@@ -237,7 +241,7 @@ class Walker {
         continue;
       }
       frame.entries.push_back({static_cast<std::uint32_t>(frame.names.size()),
-                               static_cast<std::uint16_t>(name.size()), kind, kNoPair});
+                               static_cast<std::uint16_t>(name.size()), kind, kNoPair, kNoPair});
       frame.names += name;
     }
     const std::string_view names = frame.names;
@@ -247,7 +251,7 @@ class Walker {
     std::sort(
         frame.entries.begin(), frame.entries.end(),
         [&nameOf](const Entry& a, const Entry& b) { return naturalLess(nameOf(a), nameOf(b)); });
-    pairArchives(frame, nameOf);
+    pairWithTexts(frame, nameOf);
     for (const Failure& failure : failures) {
       for (std::size_t at = 0; at < frame.entries.size(); ++at) {
         if (frame.entries[at].kind == Kind::Failed && nameOf(frame.entries[at]) == failure.name) {
@@ -263,9 +267,9 @@ class Walker {
   }
 
   // An archive whose name is a description file's, letter case ignored, is that add-on's
-  // archive: `foo.zip` beside `foo.txt`. The first archive of a name takes the file.
+  // archive: `foo.zip` beside `foo.txt`; so is a WAD its WAD. The first of a name takes the file.
   template <typename NameOf>
-  static void pairArchives(Frame& frame, const NameOf& nameOf) {
+  static void pairWithTexts(Frame& frame, const NameOf& nameOf) {
     const auto folded = [](std::string_view text) {
       std::string out(text);
       for (char& c : out) {
@@ -285,12 +289,22 @@ class Walker {
     }
     for (std::size_t at = 0; at < frame.entries.size(); ++at) {
       Entry& entry = frame.entries[at];
-      if (entry.kind != Kind::Candidate || !hasArchiveName(nameOf(entry))) {
+      const std::string_view name = nameOf(entry);
+      const bool archive = entry.kind == Kind::Candidate && hasArchiveName(name);
+      const bool wad = entry.kind == Kind::Other && name.size() > 4 &&
+                       folded(name.substr(name.size() - 4)) == ".wad";
+      if (!archive && !wad) {
         continue;
       }
-      const auto text = texts.find(folded(archiveBaseName(nameOf(entry))));
-      if (text != texts.end() && frame.entries[text->second].pair == kNoPair) {
-        frame.entries[text->second].pair = static_cast<std::uint32_t>(at);
+      const auto text =
+          texts.find(folded(archive ? archiveBaseName(name) : name.substr(0, name.size() - 4)));
+      if (text == texts.end()) {
+        continue;
+      }
+      std::uint32_t& pair = archive ? frame.entries[text->second].pair
+                                    : frame.entries[text->second].wad;
+      if (pair == kNoPair) {
+        pair = static_cast<std::uint32_t>(at);
         entry.kind = Kind::Paired;
       }
     }

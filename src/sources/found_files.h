@@ -25,6 +25,9 @@ struct FoundFile {
   // add-on archives keep an add-on: the same add-on, read from the loose file. Spelled as
   // `path` is; empty when there is none or the file was named.
   std::string archive{};
+  // A WAD of the same name in the same folder (`foo.wad` beside `foo.txt`), the add-on itself
+  // as it is played; spelled and found as `archive` is.
+  std::string wad{};
 };
 
 // What the search hands on, in the order of the command line and of each folder.

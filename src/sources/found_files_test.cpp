@@ -30,7 +30,8 @@ class Recorded : public FoundFiles {
  public:
   void found(const FoundFile& file) override {
     lines.push_back((file.named ? "named " : "found ") + file.path +
-                    (file.archive.empty() ? "" : " with " + file.archive));
+                    (file.archive.empty() ? "" : " with " + file.archive) +
+                    (file.wad.empty() ? "" : " and " + file.wad));
   }
   void problem(const std::string& path, const std::string& message) override {
     lines.push_back("problem " + path + ": " + message);
@@ -99,7 +100,7 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
             (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/MAP1.TXT",
                    "found maps/map2/deeper/e1m1.txt", "found maps/map2/inner.txt",
                    "passed maps/map2/readme.md", "found maps/map2.txt", "found maps/Map3.Txt",
-                   "found maps/map10.txt", "passed maps/map10.wad"}));
+                   "found maps/map10.txt and maps/map10.wad"}));
   EXPECT_EQ(counts.foldersWalked, 4U);
   EXPECT_EQ(find({"maps/"}).front(), "passed maps/.txt");
   EXPECT_EQ(find({"./maps/map2/deeper"}), Lines{"found ./maps/map2/deeper/e1m1.txt"});
@@ -107,7 +108,7 @@ TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
             Lines{"found " + slashed(dir.path()) + "/maps/map2/deeper/e1m1.txt"});
 }
 
-TEST_F(FoundFilesTest, FindsArchivesAndPairsEachWithTheDescriptionOfItsName) {
+TEST_F(FoundFilesTest, FindsArchivesAndPairsArchivesAndWadsWithTheDescriptionOfTheirName) {
   dir.write("idgames/keep.txt", "");
   dir.write("idgames/KEEP.ZIP", "");
   // Of two archives of the name the first in the folder's order is the pair; the other is an
@@ -117,12 +118,17 @@ TEST_F(FoundFilesTest, FindsArchivesAndPairsEachWithTheDescriptionOfItsName) {
   dir.write("idgames/mines.txt", "");
   dir.write("idgames/lone.pk3", "");
   dir.write("idgames/lone.wad", "");
+  // A WAD of the description's name is its WAD; of two, the first.
+  dir.write("idgames/Mines.WAD", "");
+  dir.write("idgames/mines.wad", "");
   dir.write("idgames/sub/keep.zip", "");  // another folder: no pair
+  dir.write("idgames/sub/mines.wad", "");
   EXPECT_EQ(find({"idgames"}),
             (Lines{"found idgames/keep.txt with idgames/keep.7z", "found idgames/KEEP.ZIP",
                    "found idgames/lone.pk3", "passed idgames/lone.wad",
-                   "found idgames/mines.txt with idgames/mines.tar.gz",
-                   "found idgames/sub/keep.zip"}));
+                   "found idgames/mines.txt with idgames/mines.tar.gz and idgames/Mines.WAD",
+                   "passed idgames/mines.wad", "found idgames/sub/keep.zip",
+                   "passed idgames/sub/mines.wad"}));
   // A file named is read as it is, alone.
   EXPECT_EQ(find({"idgames/keep.txt"}), Lines{"named idgames/keep.txt"});
 }

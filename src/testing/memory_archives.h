@@ -24,12 +24,13 @@ class MemoryArchives : public Archives {
     }
     return listArchive(ArchiveInput::memory(found->second), mostMembers, texts);
   }
-  MemberData read(const std::string& path, std::size_t position, std::size_t most) override {
+  MemberData read(const std::string& path, std::size_t position, std::size_t most,
+                  std::uint64_t from) override {
     const auto found = archives_.find(path);
     if (found == archives_.end()) {
       return {{}, false, "No such file or directory"};
     }
-    return readMember(ArchiveInput::memory(found->second), position, most);
+    return readMember(ArchiveInput::memory(found->second), position, most, from);
   }
 
  private:

@@ -64,6 +64,10 @@ void CsvRecordWriter::begin() {
     header += ",archive_";
     header += key;
   }
+  header += ',';
+  header += kWadKey;
+  header += ',';
+  header += kWadMapsKey;
   header += "\r\n";
   sink_.put(header);
 }
@@ -98,6 +102,16 @@ std::string CsvRecordWriter::render(const AddOn& addOn) const {
     row += ',';
     appendCsvField(row, names);
   }
+  row += ',';
+  appendCsvField(row, addOn.wad);
+  // Map names hold no blank: one between them, as a script splits words.
+  std::string maps;
+  for (const std::string& map : addOn.wadMaps) {
+    maps += maps.empty() ? "" : " ";
+    maps += map;
+  }
+  row += ',';
+  appendCsvField(row, maps);
   row += "\r\n";
   return row;
 }

@@ -20,7 +20,7 @@ constexpr std::string_view kHeader =
     "singleplayer,cooperative,deathmatch,otherstyles,difficulty,newlevels,sounds,music,graphics,"
     "dehacked,demos,required,base,buildtime,editors,bugs,maynotrunwith,testedwith,wheretoget,"
     "path,charset,size,archive,archive_size,archive_member,archive_wads,archive_pk3s,"
-    "archive_patches\r\n";
+    "archive_patches,wad,wad_maps\r\n";
 
 std::string csvOf(const std::vector<AddOn>& addOns) {
   MemoryByteSink sink;
@@ -71,17 +71,23 @@ TEST(CsvRecords, HeaderAndRows) {
   EXPECT_EQ(testing::visible(csv),
             testing::visible(std::string(kHeader) +
                              "Castle Keep,,,,,,,\"A \"\"small\"\" castle,\nwith a crypt.\","
-                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234,,,,,,\r\n"
-                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0,,,,,,\r\n"));
+                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234,,,,,,,,\r\n"
+                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0,,,,,,,,\r\n"));
 }
 
-TEST(CsvRecords, WhatAnArchiveShowsOneNameALine) {
+TEST(CsvRecords, WhatAnArchiveShowsOneNameALineAndMapsOneWordEach) {
   AddOn addOn = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
   addOn.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "b,c.wad"}, {}, {"fix.deh"}};
+  addOn.wadMaps = {"MAP01", "MAP02"};
   const std::string csv = csvOf({addOn});
-  EXPECT_TRUE(csv.ends_with(
-      ",keep.zip,utf-8,30,keep.zip,5000,docs/keep.txt,\"keep.wad\nb,c.wad\",,fix.deh\r\n"))
+  EXPECT_TRUE(csv.ends_with(",keep.zip,utf-8,30,keep.zip,5000,docs/keep.txt,\"keep.wad\nb,c.wad\","
+                            ",fix.deh,,MAP01 MAP02\r\n"))
       << testing::visible(csv);
+  AddOn loose = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
+  loose.wad = "keep, 2.wad";
+  loose.wadMaps = {"E1M1"};
+  EXPECT_TRUE(csvOf({loose}).ends_with(",keep.txt,utf-8,30,,,,,,,\"keep, 2.wad\",E1M1\r\n"))
+      << testing::visible(csvOf({loose}));
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ inline constexpr std::string_view kWadsKey = "wads";
 inline constexpr std::string_view kPk3sKey = "pk3s";
 inline constexpr std::string_view kPatchesKey = "patches";
 
+// The WAD beside a loose description file (AddOn::wad), and the maps the add-on's WADs hold
+// (AddOn::wadMaps): a key each in JSON and a column each in CSV.
+inline constexpr std::string_view kWadKey = "wad";
+inline constexpr std::string_view kWadMapsKey = "wad_maps";
+inline constexpr std::string_view kWadLabel = "WAD";
+inline constexpr std::string_view kWadMapsLabel = "Maps in its WADs";
+
 // The archive's member names by kind, with the key and the label each is written under.
 struct MemberList {
   std::string_view key;

@@ -5,6 +5,7 @@
 
 #include "writers/field_names.h"
 #include "writers/html_text.h"
+#include "writers/map_ranges.h"
 #include "writers/page_assets.h"
 #include "writers/page_record.h"
 #include "writers/shown_text.h"
@@ -155,6 +156,9 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       facts.push_back({nameOf(field).label, shown(addOn.field(field))});
     }
   }
+  if (!addOn.wadMaps.empty()) {
+    facts.push_back({kWadMapsLabel, mapRanges(addOn.wadMaps)});
+  }
   if (!facts.empty()) {
     record["facts"] = std::move(facts);
   }
@@ -189,6 +193,9 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   if (!archive.empty()) {
     record["ar"] = linkOf(archive, linkPrefix_);
   }
+  if (!addOn.wad.empty()) {
+    record["wd"] = linkOf(addOn.wad, linkPrefix_);
+  }
 
   std::string out;
   out = "<script type=\"application/json\">";
@@ -217,7 +224,7 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     }
     out += "</p>\n";
   }
-  if (!addOn.field(Game).empty() || !addOn.field(Map).empty()) {
+  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !addOn.wadMaps.empty()) {
     out += "<dl class=\"facts\">";
     for (const loose::Field field : {Game, Map}) {
       if (!addOn.field(field).empty()) {
@@ -227,6 +234,13 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
         appendBdi(out, addOn.field(field));
         out += "</dd>";
       }
+    }
+    if (!addOn.wadMaps.empty()) {
+      out += "<dt>";
+      out += kWadMapsLabel;
+      out += "</dt><dd>";
+      out += mapRanges(addOn.wadMaps);
+      out += "</dd>";
     }
     out += "</dl>\n";
   }
@@ -255,6 +269,11 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     out += " \xC2\xB7 <a href=\"";
     appendLinkTarget(out, archive, linkPrefix_);
     out += "\">archive</a>";
+  }
+  if (!addOn.wad.empty()) {
+    out += " \xC2\xB7 <a href=\"";
+    appendLinkTarget(out, addOn.wad, linkPrefix_);
+    out += "\">WAD</a>";
   }
   out += ' ';
   appendBdi(out, addOn.path, HtmlText::Name);

@@ -110,6 +110,27 @@ TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
             "</article>");
 }
 
+TEST(HtmlRecords, AWadIsLinkedAndItsMapsShownBesideTheGame) {
+  AddOn addOn = makeAddOn("maps/keep #1.txt", {{Title, "Keep"}, {Game, "DOOM2"}});
+  addOn.wad = "maps/keep #1.wad";
+  addOn.wadMaps = {"MAP01", "MAP02"};
+  const std::string page = pageOf({addOn}, "");
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), 1);
+  const nlohmann::json record = nlohmann::json::parse(records[0]);
+  EXPECT_EQ(record["facts"],
+            nlohmann::json::parse(R"([["Game", "DOOM2"], ["Maps in its WADs", "MAP01-MAP02"]])"));
+  EXPECT_EQ(record["wd"], "maps/keep%20%231.wad");
+  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(articles.size(), 1);
+  EXPECT_NE(articles[0].find("<dt>Maps in its WADs</dt><dd>MAP01-MAP02</dd></dl>"),
+            std::string::npos)
+      << articles[0];
+  EXPECT_NE(articles[0].find(" \xC2\xB7 <a href=\"maps/keep%20%231.wad\">WAD</a> "),
+            std::string::npos)
+      << articles[0];
+}
+
 TEST(HtmlRecords, EmptyFieldsLeftOutAndTheHeadingFallsBack) {
   const std::string page =
       pageOf({makeAddOn("a.txt", {{FileName, "A.WAD"}}), makeAddOn("b\n.txt", {})});

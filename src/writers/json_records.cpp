@@ -52,6 +52,13 @@ std::string jsonObjectOf(const AddOn& addOn, int indent) {
     }
     object[kArchiveKey] = std::move(facts);
   }
+  if (addOn.wad.empty()) {
+    object[kWadKey] = nullptr;
+  } else {
+    object[kWadKey] = validUtf8(addOn.wad);
+  }
+  // Map names are ASCII by their rule.
+  object[kWadMapsKey] = addOn.wadMaps;
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
   return object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -59,7 +59,9 @@ void expectObjectOf(const nlohmann::json& object, const AddOn& addOn) {
   } else {
     EXPECT_EQ(object["archive"]["path"], validUtf8(addOn.archive.path));
   }
-  EXPECT_EQ(object.size(), keys.size() + 4);
+  EXPECT_EQ(object["wad"].is_null(), addOn.wad.empty());
+  EXPECT_EQ(object["wad_maps"], addOn.wadMaps);
+  EXPECT_EQ(object.size(), keys.size() + 6);
 }
 
 TEST(JsonRecords, ArrayShape) {
@@ -71,20 +73,30 @@ TEST(JsonRecords, ArrayShape) {
       << one;
   EXPECT_TRUE(
       one.ends_with(",\n    \"path\": \"keep.txt\",\n    \"charset\": \"utf-8\",\n"
-                    "    \"size\": 42,\n    \"archive\": null\n  }\n]\n"))
+                    "    \"size\": 42,\n    \"archive\": null,\n    \"wad\": null,\n"
+                    "    \"wad_maps\": []\n  }\n]\n"))
       << one;
   const std::string two =
       jsonOf(JsonShape::Array, {makeAddOn("a.txt", {}), makeAddOn("b.txt", {})});
   EXPECT_NE(two.find("\n  },\n  {\n    \"title\": null,"), std::string::npos) << two;
 }
 
-TEST(JsonRecords, WhatAnArchiveShowsIsOneObject) {
+TEST(JsonRecords, WhatAnArchiveShowsIsOneObjectAndAWadsMapsAList) {
   AddOn addOn = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
   addOn.archive = {"keep.zip", 5000, "", {"keep.wad", "line\nfeed.wad"}, {}, {"fix.deh"}};
   const nlohmann::json object = nlohmann::json::parse(jsonOf(JsonShape::Lines, {addOn}));
   EXPECT_EQ(object["archive"], nlohmann::json::parse(R"({"path": "keep.zip", "size": 5000,
       "member": null, "wads": ["keep.wad", "line\nfeed.wad"], "pk3s": [],
       "patches": ["fix.deh"]})"));
+  EXPECT_TRUE(object["wad"].is_null());
+  EXPECT_EQ(object["wad_maps"], nlohmann::json::array());
+
+  AddOn loose = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
+  loose.wad = "keep.wad";
+  loose.wadMaps = {"E1M1", "E1M2"};
+  const nlohmann::json looseObject = nlohmann::json::parse(jsonOf(JsonShape::Lines, {loose}));
+  EXPECT_EQ(looseObject["wad"], "keep.wad");
+  EXPECT_EQ(looseObject["wad_maps"], nlohmann::json::parse(R"(["E1M1", "E1M2"])"));
 }
 
 TEST(JsonRecords, LinesShape) {

@@ -209,6 +209,12 @@ constexpr std::string_view kScript = R"js(
       ar.href = r.ar;
       links.appendChild(ar);
     }
+    if (r.wd) {
+      links.appendChild(document.createTextNode(' \u00b7 '));
+      var wd = el('a', '', 'WAD');
+      wd.href = r.wd;
+      links.appendChild(wd);
+    }
     links.appendChild(document.createTextNode(' '));
     links.appendChild(bdi(r.p));
     a.appendChild(links);

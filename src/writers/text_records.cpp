@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "writers/field_names.h"
+#include "writers/map_ranges.h"
 #include "writers/shown_text.h"
 
 namespace wadroll {
@@ -74,6 +75,12 @@ std::string TextRecordWriter::render(const AddOn& addOn) const {
       }
       appendField(block, list.label, names);
     }
+  }
+  if (!addOn.wad.empty()) {
+    appendField(block, kWadLabel, addOn.wad, LineFeeds::Shown);
+  }
+  if (!addOn.wadMaps.empty()) {
+    appendField(block, kWadMapsLabel, mapRanges(addOn.wadMaps));
   }
   for (const FieldName& name : fieldNames()) {
     const std::string& value = addOn.field(name.field);

@@ -92,11 +92,14 @@ TEST(TextRecords, Blocks) {
   }
 }
 
-TEST(TextRecords, WhatAnArchiveShows) {
+TEST(TextRecords, WhatAnArchiveAndAWadShow) {
   AddOn inside = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
   inside.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "line\nfeed.wad"}, {}, {"fix.deh"}};
   AddOn beside = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
+  inside.wadMaps = {"MAP01", "MAP02", "MAP03", "MAP07"};
   beside.archive = {"keep.zip", 5000, "", {"keep.wad"}, {}, {}};
+  beside.wad = "keep.wad";
+  beside.wadMaps = {"E1M1"};
   EXPECT_EQ(textOf({inside, beside}),
             "Path:                  keep.zip\n"
             "Archive size:          5000 bytes\n"
@@ -105,12 +108,15 @@ TEST(TextRecords, WhatAnArchiveShows) {
             "    keep.wad\n"
             "    line\\u{A}feed.wad\n"
             "DeHackEd patches:      fix.deh\n"
+            "Maps in its WADs:      MAP01-MAP03, MAP07\n"
             "Title:                 Castle Keep\n"
             "\n"
             "Path:                  keep.txt\n"
             "Archive:               keep.zip\n"
             "Archive size:          5000 bytes\n"
             "WADs:                  keep.wad\n"
+            "WAD:                   keep.wad\n"
+            "Maps in its WADs:      E1M1\n"
             "Title:                 Castle Keep\n");
 }
 

@@ -137,4 +137,22 @@ std::string tarGzOf(const std::vector<PlainMember>& members) {
   return written(members, false);
 }
 
+std::string wadOf(const std::vector<std::string>& lumps, std::string_view magic,
+                  std::size_t filler) {
+  std::string wad(magic);
+  put32(wad, static_cast<std::uint32_t>(lumps.size()));
+  put32(wad, static_cast<std::uint32_t>(12 + lumps.size() * filler));
+  for (std::size_t lump = 0; lump < lumps.size(); ++lump) {
+    wad.append(filler, static_cast<char>('a' + lump % 26));
+  }
+  for (std::size_t lump = 0; lump < lumps.size(); ++lump) {
+    put32(wad, static_cast<std::uint32_t>(12 + lump * filler));
+    put32(wad, static_cast<std::uint32_t>(filler));
+    std::string name = lumps[lump];
+    name.resize(8, '\0');
+    wad += name;
+  }
+  return wad;
+}
+
 }  // namespace wadroll::testing

@@ -1,9 +1,11 @@
 // Archives made in memory for tests: zips written byte by byte, so that a test can set what
 // tools differ in (the UTF-8 flag, stored or deflated data, an encrypted member, a cut end),
-// and 7z and tar.gz written through libarchive.
+// and 7z and tar.gz written through libarchive; and the WADs they hold.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wadroll::testing {
@@ -25,5 +27,10 @@ struct PlainMember {
 
 std::string sevenZipOf(const std::vector<PlainMember>& members);
 std::string tarGzOf(const std::vector<PlainMember>& members);
+
+// A WAD whose lumps have these names, each holding `filler` bytes of its own, its directory at
+// the end as the usual tools write it.
+std::string wadOf(const std::vector<std::string>& lumps, std::string_view magic = "PWAD",
+                  std::size_t filler = 0);
 
 }  // namespace wadroll::testing
