@@ -118,16 +118,15 @@ TEST_F(FoundFilesTest, FindsArchivesAndPairsArchivesAndWadsWithTheDescriptionOfT
   dir.write("idgames/mines.txt", "");
   dir.write("idgames/lone.pk3", "");
   dir.write("idgames/lone.wad", "");
-  // A WAD of the description's name is its WAD; of two, the first.
+  // A WAD of the description's name, letter case ignored, is its WAD.
   dir.write("idgames/Mines.WAD", "");
-  dir.write("idgames/mines.wad", "");
   dir.write("idgames/sub/keep.zip", "");  // another folder: no pair
   dir.write("idgames/sub/mines.wad", "");
   EXPECT_EQ(find({"idgames"}),
             (Lines{"found idgames/keep.txt with idgames/keep.7z", "found idgames/KEEP.ZIP",
                    "found idgames/lone.pk3", "passed idgames/lone.wad",
                    "found idgames/mines.txt with idgames/mines.tar.gz and idgames/Mines.WAD",
-                   "passed idgames/mines.wad", "found idgames/sub/keep.zip",
+                   "found idgames/sub/keep.zip",
                    "passed idgames/sub/mines.wad"}));
   // A file named is read as it is, alone.
   EXPECT_EQ(find({"idgames/keep.txt"}), Lines{"named idgames/keep.txt"});

@@ -128,6 +128,31 @@ TEST_F(WindowsCollectionFiles, ReadsFilesOnADiskAndRefusesTheRestUnread) {
   EXPECT_EQ(files.readWhole(at("missing.txt"), 10).reason, "No such file or directory");
 }
 
+TEST_F(WindowsCollectionFiles, ReadsAPartOfAFileOnADiskWhateverItsSize) {
+  write("ten.wad", "0123456789");
+  std::filesystem::create_directories(wideFromUtf8(at("folder.wad")));
+  struct Case {
+    std::string path;
+    std::uint64_t offset;
+    std::size_t count;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {at("ten.wad"), 0, 4, "read \"0123\" of 10"},
+      {at("ten.wad"), 6, 4, "read \"6789\" of 10"},
+      {at("ten.wad"), 8, 16, "read \"89\" of 10"},
+      {at("ten.wad"), 10, 4, "read \"\" of 10"},
+      {at("ten.wad"), UINT64_MAX, 4, "read \"\" of 10"},
+      {at("missing.wad"), 0, 4, "NotFound of 0"},
+      {at("folder.wad"), 0, 4, "IsFolder of 0"},
+      {"NUL", 0, 4, "NotAFile of 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown(files.readPart(c.path, c.offset, c.count)), c.outcome)
+        << c.path << " from " << c.offset;
+  }
+}
+
 TEST_F(WindowsCollectionFiles, LeavesTheOldFileAloneUntilTheNewOneIsCommitted) {
   write("list.txt", "old listing\n");
   const std::string big(200 * 1024, 'b');
