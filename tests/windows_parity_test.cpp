@@ -147,7 +147,11 @@ TEST_F(WindowsParity, ArchivesWithAnyNameListTheSame) {
     for (const TempDir* dir : {&posixDir, &windowsDir}) {
       dir->write(folder + "/ch\xC3\xA2teau keep.zip",
                  testing::zipOf({{"ch\xC3\xA2teau keep.txt", text, true, true},
-                                 {"ch\xC3\xA2teau.wad", "PWAD"}}));
+                                 {"ch\xC3\xA2teau.wad", testing::wadOf({"MAP01", "THINGS"})}}));
+      // A loose WAD beside its description file, its maps read by seeking to its directory.
+      dir->write(folder + "/\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA e2.txt", text);
+      dir->write(folder + "/\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA e2.WAD",
+                 testing::wadOf({"E2M1", "THINGS", "E2M2", "THINGS"}, "PWAD", 3000));
       dir->write(folder + "/caf\xC3\xA9.zip", testing::zipOf({{"caf\xC3\xA9.txt", text}}));
       dir->write(folder + "/e1 \xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA.7z",
                  testing::sevenZipOf({{"\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBA.txt", text}}));
@@ -156,7 +160,7 @@ TEST_F(WindowsParity, ArchivesWithAnyNameListTheSame) {
       dir->write(folder + "/keep.zip", testing::zipOf({{"keep.wad", "PWAD"}}));
       dir->write(folder + "/empty.zip", testing::zipOf({{"empty.wad", "PWAD"}}));
     }
-    const std::vector<std::string> words = {folder, "-o", output};
+    const std::vector<std::string> words = {folder, "-o", output, "--maps-in-archives"};
     ProgramRun posix{testing::runWadrollIn(posixDir.path(), words), {}};
     posix.listing = readIfThere(posixDir, output);
     ProgramRun onWindows = inWindows(windowsDir.path(), words);
@@ -164,8 +168,11 @@ TEST_F(WindowsParity, ArchivesWithAnyNameListTheSame) {
     expectSameRun(posix, onWindows, output);
     EXPECT_EQ(posix.result.exitStatus, 1) << posix.result.errors;
     // KEEP.TXT goes with keep.tar.gz, the first archive of its name; keep.zip is alone.
-    EXPECT_EQ(posix.result.errors, "wadroll: " + folder + "/empty.zip: no description file inside\n" +
-                                       "wadroll: " + folder + "/keep.zip: no description file inside\n");
+    EXPECT_EQ(posix.result.errors,
+              "wadroll: " + folder + "/empty.zip: no description file inside\n" +
+                  "wadroll: " + folder + "/keep.zip: no description file inside\n");
+    EXPECT_NE(posix.listing.find("E2M1"), std::string::npos) << posix.listing;
+    EXPECT_NE(posix.listing.find("MAP01"), std::string::npos) << posix.listing;
   }
 }
 
