@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Catalogues the bundled description files in the modern form, as a page, plain text, JSON and
-# CSV (catalogue.htm, .txt, .json, .csv in the project's root); lists them in the classic form,
+# CSV (catalogue.htm, .txt, .json, .csv in the project's root), with the maps of KEEP.WAD, a
+# 54-byte WAD of one map beside KEEP.TXT; lists them in the classic form,
 # listing.htm and listing.txt, once more as a UTF-8 page read the loose way, listing-tidy.htm,
 # and reports what the classic reading gets wrong in lint.txt.
 # With the real corpus beside the project (../shared/corpus/real) and Chromium installed, it also
