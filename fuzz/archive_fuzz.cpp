@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "archives/archive_file.h"
+#include "archives/description_member.h"
 #include "catalogue/archived_addon.h"
 #include "catalogue/catalogue_run.h"
 #include "charset/text_decoding.h"
@@ -28,7 +29,8 @@ void require(bool promise) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const wadroll::ArchiveListing listing =
-      wadroll::listArchive(wadroll::ArchiveInput::memory(bytes), wadroll::kMostArchiveMembers);
+      wadroll::listArchive(wadroll::ArchiveInput::memory(bytes), wadroll::kMostArchiveMembers,
+                           {wadroll::kMostTemplateLooks, wadroll::kMostDescriptionBytes});
   require(listing.members.size() <= wadroll::kMostArchiveMembers);
   for (std::size_t at = 0; at < listing.members.size(); ++at) {
     const wadroll::ArchiveMember& member = listing.members[at];
@@ -61,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& value : addOn.fields) {
     require(wadroll::isValidUtf8(value));
   }
+  // Listed as the record's reading lists it: in a broken archive, a listing that reads the
+  // texts on its way may get further than one that skips their data.
   if (!addOn.archive.member.empty()) {
     bool listed = false;
     for (const wadroll::ArchiveMember& member : listing.members) {
