@@ -104,6 +104,12 @@ TEST(ModernOptions, HelpAndVersion) {
   const ModernCommand help = parsed("doom --help");
   EXPECT_EQ(help.kind, Kind::Help);
   EXPECT_NE(help.text.find("--output"), std::string::npos) << help.text;
+  // Every line fits a screen of 80 columns without touching its last one, where some consoles
+  // wrap at once and show an empty line after it.
+  for (std::size_t start = 0, end = help.text.find('\n'); end != std::string::npos;
+       start = end + 1, end = help.text.find('\n', start)) {
+    EXPECT_LE(end - start, 79U) << help.text.substr(start, end - start);
+  }
   const ModernCommand version = parsed("--version --verbose");
   EXPECT_EQ(version.kind, Kind::Version);
   EXPECT_TRUE(version.text.starts_with("wadroll 1.") && version.text.ends_with("\n")) << version.text;
