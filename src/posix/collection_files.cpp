@@ -189,30 +189,43 @@ class PosixReplacement final : public Replacement {
   bool committed_ = false;
 };
 
-}  // namespace
+// A regular file opened for reading, and its size in `status`; or in `status` why not.
+struct OpenedFile {
+  Descriptor file;
+  WholeFile status;
+};
 
-WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
+OpenedFile openRegular(const std::string& path, std::size_t most) {
   // Looked at before it is opened: opening a device may do something (rewind a tape, hang up a
   // modem), and only a regular file is ever read.
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    return readFailure(errno);
+    return {Descriptor(), readFailure(errno)};
   }
   if (WholeFile refused = refusalOf(status, most); refused.problem != ReadProblem::None) {
-    return refused;
+    return {Descriptor(), std::move(refused)};
   }
   // O_NONBLOCK: should the name have become a pipe since, the open does not wait for a writer.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) {
-    return readFailure(errno);
+    return {Descriptor(), readFailure(errno)};
   }
   if (::fstat(file.get(), &status) != 0) {
-    return readFailure(errno);
+    return {Descriptor(), readFailure(errno)};
   }
-  WholeFile whole = refusalOf(status, most);
+  WholeFile checked = refusalOf(status, most);
+  return {std::move(file), std::move(checked)};
+}
+
+}  // namespace
+
+WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
+  OpenedFile opened = openRegular(path, most);
+  WholeFile whole = std::move(opened.status);
   if (whole.problem != ReadProblem::None) {
     return whole;
   }
+  const Descriptor& file = opened.file;
   // The file may grow while it is read: one byte more than the bound tells that it did.
   const std::size_t cap = most < SIZE_MAX ? most + 1 : most;
   whole.bytes.resize(std::min<std::uint64_t>(whole.size + 1, cap));
@@ -249,24 +262,12 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
 
 WholeFile RealCollectionFiles::readPart(const std::string& path, std::uint64_t offset,
                                         std::size_t count) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    return readFailure(errno);
-  }
-  if (WholeFile refused = refusalOf(status, SIZE_MAX); refused.problem != ReadProblem::None) {
-    return refused;
-  }
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) {
-    return readFailure(errno);
-  }
-  if (::fstat(file.get(), &status) != 0) {
-    return readFailure(errno);
-  }
-  WholeFile part = refusalOf(status, SIZE_MAX);
+  OpenedFile opened = openRegular(path, SIZE_MAX);
+  WholeFile part = std::move(opened.status);
   if (part.problem != ReadProblem::None || offset >= part.size) {
     return part;
   }
+  const Descriptor& file = opened.file;
   part.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, part.size - offset)));
   std::size_t filled = 0;
   while (filled < part.bytes.size()) {

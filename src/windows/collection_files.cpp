@@ -48,6 +48,38 @@ class Handle {
   HANDLE handle_;
 };
 
+// A file on a disk opened for reading, and its size in `status`; or in `status` why not.
+struct OpenedFile {
+  Handle file;
+  WholeFile status;
+};
+
+OpenedFile openOnDisk(const std::string& path, DWORD accessHint) {
+  const std::wstring wide = wideFromUtf8(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {Handle(), {{}, 0, ReadProblem::IsFolder, kIsAFolder}};
+  }
+  // Sharing everything: a file that another program writes or is about to delete is read as it
+  // stands. A device name (NUL, CON, COM1) opens without waiting and is refused below, unread.
+  Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, accessHint, nullptr));
+  if (!file.valid()) {
+    return {Handle(), readFailure(GetLastError())};
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return {Handle(), {{}, 0, ReadProblem::NotAFile, kNotAFile}};
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    return {Handle(), readFailure(GetLastError())};
+  }
+  WholeFile status;
+  status.size = static_cast<std::uint64_t>(size.QuadPart);
+  return {std::move(file), std::move(status)};
+}
+
 // Removes the temporary files of outputs into the same name that no live run holds. A live
 // run's is open without FILE_SHARE_DELETE, so deleting it fails with a sharing violation; one
 // whose run was killed is open nowhere, since the system closes a process's handles as it ends.
@@ -147,28 +179,12 @@ std::string systemWords(DWORD error) {
 }
 
 WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t most) {
-  const std::wstring wide = wideFromUtf8(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {{}, 0, ReadProblem::IsFolder, kIsAFolder};
+  OpenedFile opened = openOnDisk(path, FILE_FLAG_SEQUENTIAL_SCAN);
+  WholeFile whole = std::move(opened.status);
+  if (whole.problem != ReadProblem::None) {
+    return whole;
   }
-  // Sharing everything: a file that another program writes or is about to delete is read as it
-  // stands. A device name (NUL, CON, COM1) opens without waiting and is refused below, unread.
-  const Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) {
-    return readFailure(GetLastError());
-  }
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    return {{}, 0, ReadProblem::NotAFile, kNotAFile};
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) {
-    return readFailure(GetLastError());
-  }
-  WholeFile whole;
-  whole.size = static_cast<std::uint64_t>(size.QuadPart);
+  const Handle& file = opened.file;
   if (whole.size > most) {
     return {{}, whole.size, ReadProblem::TooLarge, kTooLarge};
   }
@@ -200,29 +216,12 @@ WholeFile RealCollectionFiles::readWhole(const std::string& path, std::size_t mo
 
 WholeFile RealCollectionFiles::readPart(const std::string& path, std::uint64_t offset,
                                         std::size_t count) {
-  const std::wstring wide = wideFromUtf8(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {{}, 0, ReadProblem::IsFolder, kIsAFolder};
-  }
-  const Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr));
-  if (!file.valid()) {
-    return readFailure(GetLastError());
-  }
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    return {{}, 0, ReadProblem::NotAFile, kNotAFile};
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) {
-    return readFailure(GetLastError());
-  }
-  WholeFile part;
-  part.size = static_cast<std::uint64_t>(size.QuadPart);
-  if (offset >= part.size) {
+  OpenedFile opened = openOnDisk(path, FILE_FLAG_RANDOM_ACCESS);
+  WholeFile part = std::move(opened.status);
+  if (part.problem != ReadProblem::None || offset >= part.size) {
     return part;
   }
+  const Handle& file = opened.file;
   part.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, part.size - offset)));
   std::size_t filled = 0;
   while (filled < part.bytes.size()) {

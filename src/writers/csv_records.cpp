@@ -4,8 +4,18 @@
 #include "writers/shown_text.h"
 
 namespace wadroll {
-
 namespace {
+
+std::string joined(const std::vector<std::string>& names, char between) {
+  std::string out;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at > 0) {
+      out += between;
+    }
+    out += names[at];
+  }
+  return out;
+}
 
 // Whether `text` holds a byte that needs the field quoted, and whether it is all ASCII: one
 // pass of plain comparisons, which the compiler does many bytes at a time.
@@ -94,24 +104,14 @@ std::string CsvRecordWriter::render(const AddOn& addOn) const {
   appendCsvField(row, archive.member);
   for (const MemberList& list : memberListsOf(archive)) {
     // One name a line inside the field, as a value's lines are.
-    std::string names;
-    for (const std::string& name : list.names) {
-      names += names.empty() ? "" : "\n";
-      names += name;
-    }
     row += ',';
-    appendCsvField(row, names);
+    appendCsvField(row, joined(list.names, '\n'));
   }
   row += ',';
   appendCsvField(row, addOn.wad);
   // Map names hold no blank: one between them, as a script splits words.
-  std::string maps;
-  for (const std::string& map : addOn.wadMaps) {
-    maps += maps.empty() ? "" : " ";
-    maps += map;
-  }
   row += ',';
-  appendCsvField(row, maps);
+  appendCsvField(row, joined(addOn.wadMaps, ' '));
   row += "\r\n";
   return row;
 }
