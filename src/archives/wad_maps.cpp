@@ -133,7 +133,8 @@ std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string
 }
 
 std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
-                                         const ArchiveMember& member, WadProblem& problem) {
+                                         const ArchiveMember& member, std::uint64_t most,
+                                         WadProblem& problem) {
   if (member.encrypted) {
     problem.text = "encrypted, and not read";
     return {};
@@ -144,14 +145,13 @@ std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& 
     return {};
   }
   // A member whose size its header does not give may still be as large as the bound.
-  const std::optional<WadDirectoryPlace> place = wadDirectoryPlace(
-      head.bytes, member.size > 0 ? member.size : kMostWadMemberBytes, problem);
+  const std::optional<WadDirectoryPlace> place =
+      wadDirectoryPlace(head.bytes, member.size > 0 ? member.size : most, problem);
   if (!place) {
     return {};
   }
-  if (place->offset + place->length > kMostWadMemberBytes) {
-    problem.text = "its directory lies past the first " + std::to_string(kMostWadMemberBytes >> 20) +
-                   " MiB, too far to look for its maps";
+  if (place->offset + place->length > most) {
+    problem.text = "its directory lies too far into the archive to look for its maps";
     return {};
   }
   const MemberData directory =

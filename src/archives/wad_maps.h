@@ -54,13 +54,18 @@ void addMaps(std::vector<std::string>& maps, const std::vector<std::string>& mor
 std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string& path,
                                        WadProblem& problem);
 
-// The most of a WAD member inflated to reach its directory: a real one is rarely past a few
-// hundred MiB, and a bomb's claimed size costs no more than this.
+// The most of an archive's WAD members inflated to reach their directories, all of them
+// together: a real WAD is rarely past a few hundred MiB, and a bomb's claimed sizes cost no more
+// than this; and the most WAD members looked at, each of which is found again from the
+// archive's start.
 inline constexpr std::uint64_t kMostWadMemberBytes = std::uint64_t{1} << 30;
+inline constexpr std::size_t kMostWadMembers = 64;
 
-// The maps of the WAD `member` of the archive at `archivePath`. Its data up to the directory's
-// end is inflated, which for a large WAD costs far more than a description member.
+// The maps of the WAD `member` of the archive at `archivePath`, when its directory ends within
+// its first `most` bytes. Its data up to there is inflated, which for a large WAD costs far
+// more than a description member.
 std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
-                                         const ArchiveMember& member, WadProblem& problem);
+                                         const ArchiveMember& member, std::uint64_t most,
+                                         WadProblem& problem);
 
 }  // namespace wadroll

@@ -132,10 +132,20 @@ TEST(WadMaps, AWadInsideAnArchiveIsReadAsFarAsItsDirectoryInEveryFormat) {
     const ArchiveListing listing = archives.list("keep.zip", 10);
     ASSERT_EQ(listing.members.size(), 1U) << c.label;
     WadProblem problem;
-    EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], problem), c.maps)
+    EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], kMostWadMemberBytes,
+                              problem),
+              c.maps)
         << c.label;
     EXPECT_EQ(problem.text, c.problem) << c.label;
   }
+  // Inflated no further than the bound: the directory ends a byte past it.
+  MemoryArchives archives;
+  archives.add("keep.zip", testing::zipOf({{"keep.wad", wad, true}}));
+  const ArchiveListing listing = archives.list("keep.zip", 10);
+  WadProblem problem;
+  EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], wad.size() - 1, problem),
+            std::vector<std::string>{});
+  EXPECT_EQ(problem.text, "its directory lies too far into the archive to look for its maps");
 }
 
 }  // namespace

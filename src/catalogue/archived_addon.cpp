@@ -1,5 +1,7 @@
 #include "catalogue/archived_addon.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
 
@@ -47,16 +49,25 @@ bool isWadName(std::string_view name) {
 
 void addWadMaps(Archives& archives, const std::string& path, const ArchiveListing& listing,
                 AddOn& addOn, std::vector<std::string>& warnings) {
+  std::uint64_t left = kMostWadMemberBytes;
+  std::size_t looked = 0;
   for (const ArchiveMember& member : listing.members) {
     if (!isWadName(member.name)) {
       continue;
     }
+    if (looked++ == kMostWadMembers) {
+      warnings.push_back("more than " + std::to_string(kMostWadMembers) +
+                         " WADs; the maps of the rest were not read");
+      return;
+    }
     WadProblem problem;
-    const std::vector<std::string> maps = mapsOfWadMember(archives, path, member, problem);
+    const std::vector<std::string> maps = mapsOfWadMember(archives, path, member, left, problem);
     if (!problem.text.empty()) {
       warnings.push_back(member.name + ": " + problem.text);
     }
     addMaps(addOn.wadMaps, maps);
+    // What was inflated, at most: a member is read no further than its size, or than the bound.
+    left -= std::min(left, member.size > 0 ? member.size : left);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/wad_maps.h"
 #include "catalogue/catalogue_run.h"
 #include "support/archive_fixtures.h"
 #include "support/description_files.h"
@@ -153,6 +154,28 @@ TEST(ArchivedRecords, WithoutADescriptionVerboseListsTheNameAndTheMembers) {
   EXPECT_TRUE(run.records[0]["archive"]["member"].is_null());
   EXPECT_EQ(run.records[0]["archive"]["wads"], std::vector<std::string>{"keep.wad"});
   EXPECT_EQ(run.records[0]["archive"]["patches"], std::vector<std::string>{"fix.deh"});
+}
+
+// A pk3 of many map WADs: each is found again from the archive's start, so only so many are
+// looked at, and the rest are one warning.
+TEST(ArchivedAddOnMaps, AtMostSoManyWadsOfAnArchiveAreLookedAt) {
+  std::vector<testing::ZipMember> members = {{"keep.txt", kKeep}};
+  for (std::size_t n = 1; n <= kMostWadMembers + 1; ++n) {
+    const std::string map = "MAP" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    members.push_back({"maps/" + map + ".wad", testing::wadOf({map, "THINGS"})});
+  }
+  MemoryArchives archives;
+  archives.add("keep.pk3", zipOf(members));
+  const ArchivedAddOn archived = readArchivedAddOn(archives, "keep.pk3", false, true);
+  ASSERT_TRUE(archived.addOn);
+  EXPECT_EQ(archived.addOn->wadMaps.size(), kMostWadMembers);
+  EXPECT_EQ(archived.addOn->wadMaps.back(), "MAP64");
+  EXPECT_EQ(archived.warnings,
+            std::vector<std::string>{"more than 64 WADs; the maps of the rest were not read"});
+  const ArchivedAddOn unasked = readArchivedAddOn(archives, "keep.pk3", false, false);
+  ASSERT_TRUE(unasked.addOn);
+  EXPECT_TRUE(unasked.addOn->wadMaps.empty());
+  EXPECT_TRUE(unasked.warnings.empty());
 }
 
 }  // namespace
