@@ -14,7 +14,7 @@
 
 #include "addon/addon.h"
 #include "charset/text_decoding.h"
-#include "testing/memory_byte_sink.h"
+#include "support/written_records.h"
 #include "writers/field_names.h"
 #include "writers/record_writer.h"
 #include "writers/shown_text.h"
@@ -22,39 +22,16 @@
 namespace {
 
 using namespace wadroll;
+using testing::valuesOf;
+using testing::written;
+
+// Links as a page one folder below the records' would make them.
+const WriterOptions kOptions{"../"};
 
 void require(bool condition) {
   if (!condition) {
     std::abort();
   }
-}
-
-std::string written(OutputFormat format, const std::vector<AddOn>& addOns) {
-  MemoryByteSink sink;
-  const auto writer = makeRecordWriter(format, sink, {"../"});
-  writer->begin();
-  for (const AddOn& addOn : addOns) {
-    writer->write(addOn);
-  }
-  writer->end();
-  return sink.bytes();
-}
-
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  appendValidUtf8(out, text);
-  return out;
-}
-
-std::vector<std::string> valuesOf(const AddOn& addOn) {
-  std::vector<std::string> values;
-  for (const FieldName& name : fieldNames()) {
-    values.push_back(validUtf8(addOn.field(name.field)));
-  }
-  values.push_back(validUtf8(addOn.path));
-  values.emplace_back(charsetName(addOn.charset));
-  values.push_back(std::to_string(addOn.size));
-  return values;
 }
 
 // A strict reader of RFC 4180: rows ended by CR LF, quotes only around a whole field.
@@ -149,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++part;
   }
 
-  const std::string text = written(OutputFormat::Text, addOns);
+  const std::string text = written(OutputFormat::Text, addOns, kOptions);
   require(isValidUtf8(text));
   requireNoControls(text);
   requireNoBidiControls(text);
@@ -157,12 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t parting = text.find("\n\n");
   require(parting != std::string::npos && text.find("\n\n", parting + 1) == std::string::npos);
 
-  const std::string page = written(OutputFormat::Html, addOns);
+  const std::string page = written(OutputFormat::Html, addOns, kOptions);
   require(isValidUtf8(page));
   requireNoControls(page);
   // Fields cannot open or close a tag: after the page's head every "<" of the records begins
   // one of the tags a record is written with, and a record's data for the script holds none.
-  const std::string emptyPage = written(OutputFormat::Html, {});
+  const std::string emptyPage = written(OutputFormat::Html, {}, kOptions);
   constexpr std::string_view kRecords = "<div id=\"records\">\n";
   const std::size_t headEnd = emptyPage.find(kRecords);
   require(headEnd != std::string::npos);
@@ -197,14 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(scripts == addOns.size());
 
   const nlohmann::ordered_json array =
-      nlohmann::ordered_json::parse(written(OutputFormat::Json, addOns));
-  const std::string lines = written(OutputFormat::JsonLines, addOns);
+      nlohmann::ordered_json::parse(written(OutputFormat::Json, addOns, kOptions));
+  const std::string lines = written(OutputFormat::JsonLines, addOns, kOptions);
   const std::size_t lineEnd = lines.find('\n');
   require(lineEnd != std::string::npos && lineEnd + 1 < lines.size() && lines.back() == '\n');
   const nlohmann::ordered_json fromLines[] = {
       nlohmann::ordered_json::parse(lines.substr(0, lineEnd)),
       nlohmann::ordered_json::parse(lines.substr(lineEnd + 1))};
-  const auto rows = csvRows(written(OutputFormat::Csv, addOns));
+  const auto rows = csvRows(written(OutputFormat::Csv, addOns, kOptions));
   require(array.size() == addOns.size() && rows.size() == addOns.size() + 1);
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     const std::vector<std::string> values = valuesOf(addOns[i]);

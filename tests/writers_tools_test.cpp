@@ -15,7 +15,7 @@
 #include "support/process.h"
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
-#include "testing/memory_byte_sink.h"
+#include "support/written_records.h"
 #include "writers/field_names.h"
 #include "writers/record_writer.h"
 #include "writers/shown_text.h"
@@ -25,7 +25,9 @@ namespace {
 
 using testing::runProcess;
 using testing::TempDir;
+using testing::valuesOf;
 using testing::visible;
+using testing::written;
 
 // The program's path as the shell finds it on PATH, or empty.
 std::string toolPath(const std::string& tool) {
@@ -44,37 +46,6 @@ std::string toolPath(const std::string& tool) {
     GTEST_SKIP() << tool " is not installed (" package ")"; \
   }
 #define FIND_OR_SKIP(variable, tool) FIND_OR_SKIP_SAYING(variable, tool, "the Debian package " tool)
-
-std::string written(OutputFormat format, const std::vector<AddOn>& addOns,
-                    const WriterOptions& options = {}) {
-  MemoryByteSink sink;
-  const auto writer = makeRecordWriter(format, sink, options);
-  writer->begin();
-  for (const AddOn& addOn : addOns) {
-    writer->write(addOn);
-  }
-  writer->end();
-  return sink.bytes();
-}
-
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  appendValidUtf8(out, text);
-  return out;
-}
-
-// Every value of a record in the outputs' order, as text: each field (empty where the file
-// has none), the path, the charset and the size.
-std::vector<std::string> valuesOf(const AddOn& addOn) {
-  std::vector<std::string> values;
-  for (const FieldName& name : fieldNames()) {
-    values.push_back(validUtf8(addOn.field(name.field)));
-  }
-  values.push_back(validUtf8(addOn.path));
-  values.emplace_back(charsetName(addOn.charset));
-  values.push_back(std::to_string(addOn.size));
-  return values;
-}
 
 std::vector<std::string> keys() {
   std::vector<std::string> keys;

@@ -136,18 +136,6 @@ std::uint64_t sizeOf(const ArchiveInput& input) {
   return error ? 0 : size;
 }
 
-bool endsWithFolded(std::string_view name, std::string_view end) {
-  if (name.size() <= end.size()) {
-    return false;
-  }
-  const std::string_view tail = name.substr(name.size() - end.size());
-  for (std::size_t at = 0; at < end.size(); ++at) {
-    if (asciiLower(tail[at]) != end[at]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Longest first, so that ".tar.gz" is taken whole before ".gz" could be.
 constexpr std::string_view kArchiveEndings[] = {".tar.bz2", ".tar.gz", ".tar.xz", ".tgz", ".tar",

@@ -7,15 +7,6 @@
 namespace wadroll {
 namespace {
 
-bool endsWithFolded(std::string_view name, std::string_view end) {
-  if (name.size() <= end.size()) {
-    return false;
-  }
-  const std::string_view tail = name.substr(name.size() - end.size());
-  return std::equal(tail.begin(), tail.end(), end.begin(),
-                    [](char a, char b) { return asciiLower(a) == b; });
-}
-
 bool equalFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return asciiLower(x) == asciiLower(y);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "addon/map_names.h"
+#include "textio/ascii.h"
+
 namespace wadroll {
 namespace {
 
@@ -14,43 +17,20 @@ std::uint32_t littleEndian32(std::string_view bytes) {
   return value;
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // A lump's name: its 8 bytes up to the first NUL, in upper case as the engines compare them.
 std::string lumpName(std::string_view entry) {
   std::string_view name = entry.substr(8, 8);
   name = name.substr(0, name.find('\0'));
   std::string upperName(name);
-  std::ranges::transform(upperName, upperName.begin(), upper);
+  std::ranges::transform(upperName, upperName.begin(), asciiUpper);
   return upperName;
 }
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, isDigit);
-}
-
-// MAPxx as the Doom II engines name their maps, ExMy as Doom and Heretic do.
-bool isMapName(std::string_view name) {
-  if (name.starts_with("MAP")) {
-    return name.size() >= 5 && allDigits(name.substr(3));
-  }
-  return name.size() >= 4 && name.size() <= 5 && name[0] == 'E' && isDigit(name[1]) &&
-         name[2] == 'M' && allDigits(name.substr(3));
-}
-
-// The order of maps for a person: the episodes' maps first, then MAPxx, each by number.
-std::tuple<bool, unsigned long, unsigned long, std::string_view> orderOf(std::string_view map) {
-  if (map.starts_with("MAP")) {
-    return {true, 0, std::stoul(std::string(map.substr(3))), map};
-  }
-  return {false, static_cast<unsigned long>(map[1] - '0'), std::stoul(std::string(map.substr(3))),
-          map};
+// The order of maps for a person: the episodes' maps first, then MAPxx, each by number; the
+// name last, for "MAP01" and "MAP001".
+std::tuple<bool, unsigned, unsigned long, std::string_view> orderOf(std::string_view map) {
+  const MapPlace place = mapPlace(map).value_or(MapPlace{true, 0, 0});
+  return {place.mapxx, place.episode, place.number, map};
 }
 
 std::string withSystemWords(std::string_view what, const std::string& reason) {
@@ -87,7 +67,7 @@ std::vector<std::string> mapsInWadDirectory(std::string_view directory) {
   const std::size_t lumps = directory.size() / kWadDirectoryEntryBytes;
   for (std::size_t lump = 0; lump + 1 < lumps; ++lump) {
     std::string name = lumpName(directory.substr(lump * kWadDirectoryEntryBytes));
-    if (!isMapName(name)) {
+    if (!mapPlace(name)) {
       continue;
     }
     const std::string next = lumpName(directory.substr((lump + 1) * kWadDirectoryEntryBytes));

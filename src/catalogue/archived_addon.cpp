@@ -41,18 +41,12 @@ void warnOfListing(const ArchiveListing& listing, std::vector<std::string>& warn
   }
 }
 
-bool isWadName(std::string_view name) {
-  return name.size() > 4 && asciiLower(name[name.size() - 4]) == '.' &&
-         asciiLower(name[name.size() - 3]) == 'w' && asciiLower(name[name.size() - 2]) == 'a' &&
-         asciiLower(name[name.size() - 1]) == 'd';
-}
-
 void addWadMaps(Archives& archives, const std::string& path, const ArchiveListing& listing,
                 AddOn& addOn, std::vector<std::string>& warnings) {
   std::uint64_t left = kMostWadMemberBytes;
   std::size_t looked = 0;
   for (const ArchiveMember& member : listing.members) {
-    if (!isWadName(member.name)) {
+    if (!endsWithFolded(member.name, ".wad")) {
       continue;
     }
     if (looked++ == kMostWadMembers) {

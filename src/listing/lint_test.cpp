@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "listing/extract_entry.h"
-#include "listing/tidy_entry.h"
+#include "listing/lint_run.h"
 #include "support/description_files.h"
 #include "support/temp_dir.h"
 #include "testing/memory_file_system.h"
@@ -28,17 +26,12 @@ std::vector<std::string> reportOf(const std::string& bytes) {
   MemoryFileSystem files;
   files.add("WAD.TXT", bytes);
   FileTable table(files);
-  WadEntry loose;
-  extractTidyEntry(table, "WAD.TXT", loose);
-  WadEntry classic;
-  std::optional<ErrorNumber> classicFailure;
-  try {
-    extractEntry(table, "WAD.TXT", classic);
-  } catch (const RunError& failure) {
-    classicFailure = failure.number();
-  }
+  std::string unreadable;
+  const std::vector<LintFinding> findings =
+      lintFile(table, files, "WAD.TXT", highBytesNote, unreadable);
+  EXPECT_EQ(unreadable, "");
   std::vector<std::string> lines;
-  for (const LintFinding& finding : lintDescription(bytes, {loose, classic, classicFailure})) {
+  for (const LintFinding& finding : findings) {
     lines.push_back(visible(reportLine("WAD.TXT", finding)));
   }
   return lines;

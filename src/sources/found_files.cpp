@@ -291,8 +291,7 @@ class Walker {
       Entry& entry = frame.entries[at];
       const std::string_view name = nameOf(entry);
       const bool archive = entry.kind == Kind::Candidate && hasArchiveName(name);
-      const bool wad = entry.kind == Kind::Other && name.size() > 4 &&
-                       folded(name.substr(name.size() - 4)) == ".wad";
+      const bool wad = entry.kind == Kind::Other && endsWithFolded(name, ".wad");
       if (!archive && !wad) {
         continue;
       }
@@ -405,12 +404,7 @@ bool isCandidateName(std::string_view name) {
   if (hasArchiveName(name)) {
     return true;
   }
-  if (name.size() <= 4) {
-    return false;
-  }
-  const std::string_view end = name.substr(name.size() - 4);
-  return end[0] == '.' && asciiLower(end[1]) == 't' && asciiLower(end[2]) == 'x' &&
-         asciiLower(end[3]) == 't';
+  return endsWithFolded(name, ".txt");
 }
 
 FindCounts findFiles(const std::vector<std::string>& paths, CollectionFiles& files,

@@ -126,6 +126,7 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   const std::string& description = addOn.field(Description);
   const std::string link = linkOf(addOn.path, linkPrefix_);
   const std::string_view archive = archiveOf(addOn);
+  const std::string maps = mapRanges(addOn.wadMaps);
   const bool monospace =
       !description.empty() && descriptionLayout(description) == DescriptionLayout::Monospace;
 
@@ -156,8 +157,8 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       facts.push_back({nameOf(field).label, shown(addOn.field(field))});
     }
   }
-  if (!addOn.wadMaps.empty()) {
-    facts.push_back({kWadMapsLabel, mapRanges(addOn.wadMaps)});
+  if (!maps.empty()) {
+    facts.push_back({kWadMapsLabel, maps});
   }
   if (!facts.empty()) {
     record["facts"] = std::move(facts);
@@ -224,7 +225,7 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     }
     out += "</p>\n";
   }
-  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !addOn.wadMaps.empty()) {
+  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty()) {
     out += "<dl class=\"facts\">";
     for (const loose::Field field : {Game, Map}) {
       if (!addOn.field(field).empty()) {
@@ -235,11 +236,11 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
         out += "</dd>";
       }
     }
-    if (!addOn.wadMaps.empty()) {
+    if (!maps.empty()) {
       out += "<dt>";
       out += kWadMapsLabel;
       out += "</dt><dd>";
-      out += mapRanges(addOn.wadMaps);
+      out += maps;
       out += "</dd>";
     }
     out += "</dl>\n";

@@ -8,6 +8,7 @@
 
 #include "support/addon_records.h"
 #include "support/temp_dir.h"
+#include "support/written_records.h"
 #include "testing/memory_byte_sink.h"
 #include "writers/field_names.h"
 #include "writers/shown_text.h"
@@ -17,6 +18,7 @@ namespace {
 
 using enum loose::Field;
 using testing::makeAddOn;
+using testing::validUtf8;
 
 std::string jsonOf(JsonShape shape, const std::vector<AddOn>& addOns) {
   MemoryByteSink sink;
@@ -27,12 +29,6 @@ std::string jsonOf(JsonShape shape, const std::vector<AddOn>& addOns) {
   }
   writer.end();
   return sink.bytes();
-}
-
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  appendValidUtf8(out, text);
-  return out;
 }
 
 // The object must say what the record says, every byte that is no UTF-8 replaced, and a null
