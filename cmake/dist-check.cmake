@@ -47,14 +47,21 @@ if(lines GREATER 150)
 endif()
 
 file(READ ${unpacked}/${NAME}/README.txt text)
-# What a Windows user needs: the program's name, how to run it from a console, the switches and
-# where the full README is. Nothing of building on Linux.
-foreach(wanted "wadroll.exe" "Command Prompt" "/ASC" "/HTM" "/TIDY" "/UTF8" "/LINT" "README.md")
+# What a Windows user needs: the program's name, how to run it from a console, the modern form
+# (folders, archives, -o) before the classic one and its switches, and where the full README
+# is. Nothing of building on Linux.
+foreach(wanted "wadroll.exe" "Command Prompt" "folder" ".zip" " -o " "/ASC" "/HTM" "/TIDY" "/UTF8"
+        "/LINT" "README.md")
   string(FIND "${text}" "${wanted}" at)
   if(at EQUAL -1)
     string(APPEND failures "\n  README.txt does not mention ${wanted}")
   endif()
 endforeach()
+string(FIND "${text}" " -o " modern)
+string(FIND "${text}" "/ASC" classic)
+if(modern GREATER classic)
+  string(APPEND failures "\n  README.txt tells of the classic form before the modern one")
+endif()
 foreach(unwanted "make demo" "make check" "apt-get" "g++" "CMake")
   string(FIND "${text}" "${unwanted}" at)
   if(NOT at EQUAL -1)

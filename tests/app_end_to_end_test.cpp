@@ -39,18 +39,18 @@ TEST(Program, PrintsTheUsageScreenWithoutArguments) {
   }
 }
 
-// --help, -h and /? show the usage screen, the switches added to it and the modern form's
-// options; --version one line. A command line that is anything else, even by a letter's case
-// or a blank, names a list file, unless it asks for the modern form.
+// --help, -h and /? show the help screen: the modern form first, then the classic form's usage
+// screen and the switches added to it; --version one line. A command line that is anything
+// else, even by a letter's case or a blank, names a list file, unless it asks for the modern
+// form.
 TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
-  const std::string help =
-      kUsageScreen +
-      "\r\n"
-      "--help     Show this screen (also -h and /?)\r\n"
-      "--version  Show the version of wadroll\r\n"
-      "/tidy      Read the template as people write it today\r\n"
-      "/utf8      Write UTF-8, each file decoded from its own character set\r\n"
-      "/lint      Report, line by line, what the classic reading gets wrong\r\n";
+  const std::string help = "wadroll lists Doom add-ons from their description files:\r\n"
+                           "  wadroll [OPTIONS] PATH... [-o OUTPUT]\r\n";
+  const std::string classicPart =
+      "\r\nThe classic form, that of the MS-DOS tool, byte for byte:\r\n" + kUsageScreen +
+      "/tidy  Read the template as people write it today\r\n"
+      "/utf8  Write UTF-8, each file decoded from its own character set\r\n"
+      "/lint  Report, line by line, what the classic reading gets wrong\r\n";
   const std::string version = "wadroll " + testing::projectVersion() + "\r\n";
   const std::string notFound = "\r\nFile not found in module WADROLL  at address 0000:0101\r\n";
   const struct {
@@ -79,15 +79,44 @@ TEST(Program, AnswersHelpAndVersionOnlyWhenAskedExactly) {
     const auto result = runProcess(argv, options);
     EXPECT_EQ(result.exitStatus, c.status);
     if (c.output == help) {
-      // The modern form's options follow, in the console's lines.
+      // The modern form's options, then the classic form to the end, in the console's lines.
       EXPECT_EQ(visible(result.output.substr(0, help.size())), visible(help));
       EXPECT_NE(result.output.find("\r\n  -o, --output FILE"), std::string::npos)
           << visible(result.output);
+      EXPECT_TRUE(result.output.ends_with(classicPart)) << visible(result.output);
     } else {
       EXPECT_EQ(visible(result.output), visible(c.output));
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
+}
+
+// Asked for help in the modern form (a folder first, or among its options), the program shows
+// the same screen as the classic --help, in the modern form's LF lines.
+TEST(Program, BothFormsShowTheSameHelpScreen) {
+  TempDir dir;
+  dir.write("doom/keep.txt", "Title                   : Castle Keep\r\n");
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto classic = runProcess({wadrollBinary(), "--help"}, options);
+  ASSERT_EQ(classic.exitStatus, 0);
+  std::string inLines;
+  for (char c : classic.output) {
+    if (c != '\r') {
+      inLines.push_back(c);
+    }
+  }
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"doom", "--help"}, {"--verbose", "-h"}, {"doom", "-o", "x.htm", "--help"}}) {
+    SCOPED_TRACE(words[0] + " " + words[1]);
+    std::vector<std::string> argv = {wadrollBinary()};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const auto modern = runProcess(argv, options);
+    EXPECT_EQ(modern.exitStatus, 0);
+    EXPECT_EQ(visible(modern.output), visible(inLines));
+    EXPECT_EQ(modern.errors, "");
+  }
+  EXPECT_FALSE(dir.exists("x.htm"));
 }
 
 TEST(Program, MissingListFileLeavesTheOutputAloneAndExitsWithItsNumber) {

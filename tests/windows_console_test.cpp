@@ -129,6 +129,8 @@ TEST_F(WindowsConsole, TheUsageScreenShowsTheLinesOfThePosixBuild) {
     EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
   }
   EXPECT_EQ(pane_->screenText().find("Hit any key"), std::string::npos) << pane_->screenText();
+  EXPECT_EQ(pane_->screenText().find("Folders and archives"), std::string::npos)
+      << pane_->screenText();
   expectNoInputLeft();
 }
 
@@ -144,6 +146,10 @@ TEST_F(WindowsConsole, AloneInItsConsoleTheUsageScreenWaitsForAKey) {
   for (std::size_t row = 0; row < expected.size(); ++row) {
     EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
   }
+  // Below it the way to the modern form, which a window that closes gives no --help to find.
+  ASSERT_GE(rows.size(), expected.size() + 2) << pane_->screenText();
+  EXPECT_EQ(rows[6], "Folders and archives: wadroll PATH... -o catalogue.htm (or .txt .json .csv)");
+  EXPECT_EQ(rows[7], "In a command prompt, wadroll --help shows every option.");
   EXPECT_FALSE(status(1s)) << "ended before the key";
   pane_->sendKeys({"x"});
   EXPECT_EQ(status(), 0) << pane_->screenText();

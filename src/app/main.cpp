@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   return wadroll::runProgram(
       wadroll::programArguments(argc, argv), wadroll::commandText(argc, argv),
       {*platform.files, *platform.output, *platform.keyboard, *platform.clock, *platform.errors,
-       *platform.display, platform.readAhead.get(), platform.collection.get()});
+       *platform.display, platform.readAhead.get(), platform.collection.get(),
+       platform.ownConsole});
 }

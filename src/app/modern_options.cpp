@@ -5,15 +5,49 @@
 #include <map>
 #include <string_view>
 
+#include "app/usage.h"
+
 namespace wadroll {
 namespace {
 
 constexpr std::string_view kHint = "; see 'wadroll --help'";
 
+// A value from `names`, letter case ignored, given on in their spelling. CLI11's own checks
+// would name their inner tables in the message ("{author->3,...} OR {3,4,1,2}") and take a
+// key's number for the key.
+CLI::Validator oneOf(std::vector<std::string> names) {
+  std::string listed;
+  for (const std::string& name : names) {
+    listed.append(listed.empty() ? "" : ", ").append(name);
+  }
+  return CLI::Validator(
+      [names, listed](std::string& value) -> std::string {
+        std::string folded = value;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (std::find(names.begin(), names.end(), folded) == names.end()) {
+          return "'" + value + "' is not one of " + listed;
+        }
+        value = folded;
+        return {};
+      },
+      "");
+}
+
+SortKey sortKeyNamed(std::string_view name) {
+  static const std::map<std::string_view, SortKey> keys = {{"path", SortKey::Path},
+                                                            {"title", SortKey::Title},
+                                                            {"author", SortKey::Author},
+                                                            {"date", SortKey::Date}};
+  const auto key = keys.find(name);
+  return key == keys.end() ? SortKey::Found : key->second;
+}
+
 // The app is rebuilt for every use: CLI11 keeps the values it parsed inside it.
 struct ModernApp {
   CLI::App app{"Lists a collection of Doom add-ons from their description files.", "wadroll"};
   CatalogueRequest request;
+  std::string sortName;
 
   ModernApp() {
     app.get_formatter()->column_width(24);
@@ -28,15 +62,11 @@ struct ModernApp {
                    "Without it, or with -, plain text goes to standard output")
         ->option_text("FILE");
     app.add_option("--format", request.format, "Force the format: text, html, json, jsonl, csv")
-        ->check(CLI::IsMember({"text", "html", "json", "jsonl", "csv"}, CLI::ignore_case))
+        ->transform(oneOf({"text", "html", "json", "jsonl", "csv"}))
         ->option_text("NAME");
-    const std::map<std::string, SortKey> sortKeys = {{"path", SortKey::Path},
-                                                     {"title", SortKey::Title},
-                                                     {"author", SortKey::Author},
-                                                     {"date", SortKey::Date}};
-    app.add_option("--sort", request.sort,
+    app.add_option("--sort", sortName,
                    "Sort by path, title, author or date (default: the order found)")
-        ->transform(CLI::CheckedTransformer(sortKeys, CLI::ignore_case))
+        ->transform(oneOf({"path", "title", "author", "date"}))
         ->option_text("KEY");
     app.add_flag("-v,--verbose", request.verbose,
                  "Name the text files passed over; list archives without a description");
@@ -111,16 +141,14 @@ ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
   try {
     modern.app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    return {ModernCommand::Kind::Help, {}, modernHelpText()};
+    return {ModernCommand::Kind::Help, {}, helpText()};
   } catch (const CLI::CallForVersion&) {
     return {ModernCommand::Kind::Version, {}, "wadroll " WADROLL_VERSION "\n"};
   } catch (const CLI::ParseError& error) {
     return {ModernCommand::Kind::Error, {}, errorLine(error, arguments)};
   }
   command.request = std::move(modern.request);
-  std::transform(command.request.format.begin(), command.request.format.end(),
-                 command.request.format.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  command.request.sort = sortKeyNamed(modern.sortName);
   for (const std::string& path : command.request.paths) {
     if (path == "-") {
       return {ModernCommand::Kind::Error, {},
@@ -136,28 +164,6 @@ ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
                 paths.back() + "'" + std::string(kHint)};
   }
   return command;
-}
-
-std::string modernHelpText() {
-  // Written out rather than formatted by CLI11, so that every line fits a screen of 80 columns.
-  return "For collections, the modern form:\n"
-         "  wadroll [OPTIONS] PATH... [-o OUTPUT]\n"
-         "\n"
-         "PATH is a folder, walked with its subfolders; a description file; an archive\n"
-         "(.zip, .pk3, .7z, .pk7, .tar.gz) read where it is; or @LIST, a file naming one\n"
-         "path a line, relative to its own folder.\n"
-         "\n"
-         "  -o, --output FILE  write the catalogue to FILE, replacing it once the new one\n"
-         "                     is whole: .txt plain text, .htm or .html a page, .json,\n"
-         "                     .jsonl, .csv; without it, or with -o -, plain text on\n"
-         "                     standard output\n"
-         "  --format NAME      force the format: text, html, json, jsonl, csv\n"
-         "  --sort KEY         sort by path, title, author or date; by default as found\n"
-         "  -v, --verbose      name the files passed over; list an archive that holds no\n"
-         "                     description from its name and its files\n"
-         "  --maps-in-archives read the maps of the WADs inside archives too, as those\n"
-         "                     of a loose WAD always are; this inflates each WAD whole\n"
-         "  --help, --version  show this screen, or the version\n";
 }
 
 }  // namespace wadroll

@@ -26,7 +26,4 @@ struct ModernCommand {
 ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
                                  const std::function<bool(const std::string&)>& isFolder);
 
-// The modern form's part of the help screen, LF line ends.
-std::string modernHelpText();
-
 }  // namespace wadroll

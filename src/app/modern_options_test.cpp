@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
+
+#include "app/usage.h"
 
 namespace wadroll {
 namespace {
@@ -84,13 +87,55 @@ TEST(ModernOptions, MistakesAreOneLineWithAHint) {
     EXPECT_EQ(command.kind, Kind::Error);
     EXPECT_EQ(command.text, c.error);
   }
-  // A value outside its set names the set.
-  const ModernCommand badSort = parsed("doom --sort size");
-  EXPECT_EQ(badSort.kind, Kind::Error);
-  EXPECT_NE(badSort.text.find("size"), std::string::npos) << badSort.text;
-  const ModernCommand badFormat = parsed("doom --format pdf");
-  EXPECT_EQ(badFormat.kind, Kind::Error);
-  EXPECT_NE(badFormat.text.find("pdf"), std::string::npos) << badFormat.text;
+}
+
+// A value outside its set is named as typed, with the values there are, and nothing else: no
+// table of the program's own, no number standing for a key.
+TEST(ModernOptions, AValueOutsideItsSetNamesTheSet) {
+  const std::string sortKeys = "' is not one of path, title, author, date; see 'wadroll --help'";
+  const std::string formats =
+      "' is not one of text, html, json, jsonl, csv; see 'wadroll --help'";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"doom", "--sort", "titel"}, "wadroll: --sort: 'titel" + sortKeys},
+      {{"doom", "--sort", "size"}, "wadroll: --sort: 'size" + sortKeys},
+      {{"doom", "--sort", "3"}, "wadroll: --sort: '3" + sortKeys},
+      {{"doom", "--sort", ""}, "wadroll: --sort: '" + sortKeys},
+      {{"doom", "--sort=title,author"}, "wadroll: --sort: 'title,author" + sortKeys},
+      {{"doom", "--format", "pdf"}, "wadroll: --format: 'pdf" + formats},
+      {{"doom", "--format", "HTM"}, "wadroll: --format: 'HTM" + formats},
+      {{"doom", "--format", "txt"}, "wadroll: --format: 'txt" + formats},
+      {{"doom", "--format", "2"}, "wadroll: --format: '2" + formats},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const ModernCommand command =
+        parseModernCommand(c.arguments, [](const std::string& path) { return path == "doom"; });
+    EXPECT_EQ(command.kind, Kind::Error);
+    EXPECT_EQ(command.text, c.error);
+  }
+  // Every key of each set is taken, in any letter case.
+  const struct {
+    const char* value;
+    SortKey key;
+  } keys[] = {{"path", SortKey::Path}, {"TITLE", SortKey::Title}, {"Author", SortKey::Author},
+              {"date", SortKey::Date}};
+  for (const auto& k : keys) {
+    const ModernCommand command = parsed(std::string("doom --sort ") + k.value);
+    ASSERT_EQ(command.kind, Kind::Run) << command.text;
+    EXPECT_EQ(command.request.sort, k.key) << k.value;
+  }
+  for (const char* format : {"text", "HTML", "json", "JsonL", "csv"}) {
+    const ModernCommand command = parsed(std::string("doom --format ") + format);
+    ASSERT_EQ(command.kind, Kind::Run) << command.text;
+    std::string folded(format);
+    for (char& c : folded) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(command.request.format, folded);
+  }
 }
 
 TEST(ModernOptions, ATextFileIsADescriptionFileWhereverElseItStands) {
@@ -103,6 +148,11 @@ TEST(ModernOptions, ATextFileIsADescriptionFileWhereverElseItStands) {
 TEST(ModernOptions, HelpAndVersion) {
   const ModernCommand help = parsed("doom --help");
   EXPECT_EQ(help.kind, Kind::Help);
+  // The same screen as the classic form's --help, which leads with the modern form.
+  EXPECT_EQ(help.text, helpText());
+  EXPECT_TRUE(help.text.starts_with("wadroll lists Doom add-ons from their description files:\n"
+                                    "  wadroll [OPTIONS] PATH... [-o OUTPUT]\n"))
+      << help.text;
   EXPECT_NE(help.text.find("--output"), std::string::npos) << help.text;
   // Every line fits a screen of 80 columns without touching its last one, where some consoles
   // wrap at once and show an empty line after it.

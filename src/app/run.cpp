@@ -74,18 +74,6 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
   }
 }
 
-// The help screen goes on with the modern form's options, in the lines the console writes.
-void writeModernHelp(Console& console) {
-  console.printLine("");
-  const std::string help = modernHelpText();
-  std::size_t start = 0;
-  while (start < help.size()) {
-    const std::size_t end = std::min(help.find('\n', start), help.size());
-    console.printLine(std::string_view(help).substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 std::filesystem::path pathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -152,9 +140,10 @@ int run(std::string_view commandText, const Platform& platform) {
     const CommandLine line = parseCommandLine(commandText, &platform.files);
     if (info == InfoRequest::Help) {
       writeHelp(console);
-      writeModernHelp(console);
     } else if (info == InfoRequest::Version) {
       writeVersion(console);
+    } else if (line.wordCount == 0 && platform.ownConsole) {
+      writeUsageWithModernPointer(console);
     } else if (line.wordCount == 0) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {

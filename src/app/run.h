@@ -32,6 +32,9 @@ struct Platform {
   ReadAhead* readAhead = nullptr;  // none: nothing is read ahead
   // The files as the modern form reads and writes them; only the modern form needs them.
   CollectionFiles* collection = nullptr;
+  // The console is the program's own and closes as it ends, as that of a double-clicked
+  // wadroll.exe does: the usage screen then shows the way to the modern form as well.
+  bool ownConsole = false;
 };
 
 // The classic form: `commandText` is the arguments joined with one blank each.

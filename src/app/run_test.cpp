@@ -53,6 +53,44 @@ struct Doubles {
   }
 };
 
+// The usage screen stays the classic one, except in a console that closes with the program (a
+// double-clicked wadroll.exe), where nobody could have read --help: two lines below it show the
+// way to the modern form. A command line with words is not touched by it.
+TEST(Run, AConsoleOfItsOwnShowsTheWayToTheModernFormBelowTheUsageScreen) {
+  const std::string usage =
+      "WADROLL.EXE - lists Doom add-on levels from their description files\r\n"
+      "WADROLL [txtlist.lst] [outputfile] </asc> </htm>\r\n"
+      "/asc  Force ascii output file\r\n"
+      "/htm  Force HTML output file\r\n"
+      "NG/NS/NM new music/sound/graphics\r\n"
+      "S C D single coop & deathmatch\r\n";
+  const std::string pointer =
+      "Folders and archives: wadroll PATH... -o catalogue.htm (or .txt .json .csv)\r\n"
+      "In a command prompt, wadroll --help shows every option.\r\n";
+  const std::string notFound = "\r\nFile not found in module WADROLL  at address 0000:0101\r\n";
+  const struct {
+    bool ownConsole;
+    const char* commandText;
+    int status;
+    std::string output;
+  } cases[] = {
+      {false, "", 0, usage},
+      {true, "", 0, usage + pointer},
+      {true, "  ", 0, usage + pointer},
+      {true, "MISSING.LST OUT.TXT", 53, notFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ownConsole ? "own console, " : "shared console, ") + "'" +
+                 c.commandText + "'");
+    Doubles platform(/*terminal=*/false);
+    Platform world{platform.files,  platform.output,  platform.keyboard, platform.clock,
+                   platform.errors, platform.display, nullptr,           nullptr};
+    world.ownConsole = c.ownConsole;
+    EXPECT_EQ(wadroll::run(c.commandText, world), c.status);
+    EXPECT_EQ(visible(platform.output.bytes()), visible(c.output));
+  }
+}
+
 TEST(Run, FailureAtATerminalWaitsForAKeyAfterTheMessage) {
   Doubles platform(/*terminal=*/true);
   platform.keyboard.keys.push_back(FakeKeyboard::key("x"));

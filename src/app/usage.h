@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "textio/console.h"
 
 namespace wadroll {
 
+// The classic form's usage screen, as the MS-DOS tool showed it.
 inline constexpr std::array<std::string_view, 6> kUsageLines = {
     "WADROLL.EXE - lists Doom add-on levels from their description files",
     "WADROLL [txtlist.lst] [outputfile] </asc> </htm>",
@@ -18,23 +20,20 @@ inline constexpr std::array<std::string_view, 6> kUsageLines = {
     "S C D single coop & deathmatch",
 };
 
-// A switch that this tool has beyond those of the usage screen, as the help screen lists it.
-struct AddedSwitch {
-  std::string_view name;
-  std::string_view effect;
-};
-
-// One line each, in the order shown; the effects start in one column.
-inline constexpr AddedSwitch kAddedSwitches[] = {
-    {"--help", "Show this screen (also -h and /?)"},
-    {"--version", "Show the version of wadroll"},
-    {"/tidy", "Read the template as people write it today"},
-    {"/utf8", "Write UTF-8, each file decoded from its own character set"},
-    {"/lint", "Report, line by line, what the classic reading gets wrong"},
+// What a console that closes with the program shows below the usage screen (a double-clicked
+// wadroll.exe): the way to the modern form, which the usage screen does not know.
+inline constexpr std::array<std::string_view, 2> kModernPointer = {
+    "Folders and archives: wadroll PATH... -o catalogue.htm (or .txt .json .csv)",
+    "In a command prompt, wadroll --help shows every option.",
 };
 
 void writeUsage(Console& console);
-// The usage screen, an empty line and one line for each added switch.
+// The usage screen and the two lines of kModernPointer.
+void writeUsageWithModernPointer(Console& console);
+// The help screen, LF line ends: the modern form and its options first, then the classic form,
+// its usage screen and the switches this tool adds to it. Both forms' --help show it.
+std::string helpText();
+// helpText() in the console's lines.
 void writeHelp(Console& console);
 // "wadroll" and the version, for example "wadroll 1.0.0".
 void writeVersion(Console& console);

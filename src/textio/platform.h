@@ -29,6 +29,7 @@ struct RealPlatform {
   std::unique_ptr<Display> display;      // draws on the terminal of `output`
   std::unique_ptr<ReadAhead> readAhead;  // null when the environment turns it off
   std::unique_ptr<CollectionFiles> collection;
+  bool ownConsole = false;  // a console that closes as the program ends (Windows)
 };
 
 // Readies the process (the standard streams kept apart from the files the tool opens, the stop

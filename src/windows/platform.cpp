@@ -21,10 +21,12 @@ RealPlatform setUpPlatform() {
   installStopHandlers();
   // Registered before the keyboard gives back the console's input mode at exit, so that it runs
   // after that.
-  if (aloneInItsConsole()) {
+  const bool ownConsole = aloneInItsConsole();
+  if (ownConsole) {
     std::atexit(holdTheConsoleForAKey);
   }
   RealPlatform platform;
+  platform.ownConsole = ownConsole;
   platform.files = std::make_unique<RealFileSystem>();
   platform.output = std::make_unique<RealStandardOutput>();
   platform.keyboard = std::make_unique<RealKeyboard>();
