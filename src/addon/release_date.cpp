@@ -75,9 +75,9 @@ Token runToken(std::string_view run) {
     lowered += c;
   }
   const std::string_view ending = std::string_view(lowered).substr(digits);
-  const bool ordinal = digits >= 1 && digits <= 2 &&
-                       (ending == "st" || ending == "nd" || ending == "rd" || ending == "th" ||
-                        ending == "er");
+  const bool ordinal =
+      digits >= 1 && digits <= 2 &&
+      (ending == "st" || ending == "nd" || ending == "rd" || ending == "th" || ending == "er");
   bool typedWithOs = run.size() == 4 && digits >= 1 && lowered.find('o') != std::string::npos;
   for (const char c : lowered) {
     typedWithOs = typedWithOs && (isAsciiDigit(c) || c == 'o');
@@ -116,39 +116,28 @@ std::vector<Token> tokensOf(std::string_view text) {
   return tokens;
 }
 
-struct MonthName {
-  std::string_view name;
-  int month;
-};
-
 // The months as the description files name them. English names also by their first three
-// letters or more ("Sept."); the others in full, with and without their accents, and by the
+// letters or more ("Sept."); the others (French, German, Spanish, Italian, Portuguese, Dutch,
+// Norwegian and Danish, Swedish) in full, with and without their accents, and by the
 // abbreviations their own countries print.
 constexpr std::array<std::string_view, 12> kEnglishMonths = {
     "january", "february", "march",     "april",   "may",      "june",
     "july",    "august",   "september", "october", "november", "december"};
-constexpr MonthName kOtherMonths[] = {
-    // French
-    {"janvier", 1}, {"janv", 1}, {"f\xC3\xA9vrier", 2}, {"fevrier", 2}, {"f\xC3\xA9vr", 2},
-    {"fevr", 2}, {"mars", 3}, {"avril", 4}, {"avr", 4}, {"mai", 5}, {"juin", 6},
-    {"juillet", 7}, {"juil", 7}, {"ao\xC3\xBBt", 8}, {"aout", 8}, {"septembre", 9},
-    {"octobre", 10}, {"novembre", 11}, {"d\xC3\xA9" "cembre", 12}, {"decembre", 12},
-    {"d\xC3\xA9" "c", 12},
-    // German
-    {"januar", 1}, {"j\xC3\xA4nner", 1}, {"jaenner", 1}, {"februar", 2}, {"m\xC3\xA4rz", 3},
-    {"maerz", 3}, {"marz", 3}, {"m\xC3\xA4r", 3}, {"mrz", 3}, {"juni", 6}, {"juli", 7},
-    {"oktober", 10}, {"okt", 10}, {"dezember", 12}, {"dez", 12},
-    // Spanish, Italian, Portuguese
-    {"enero", 1}, {"febrero", 2}, {"marzo", 3}, {"abril", 4}, {"mayo", 5}, {"junio", 6},
-    {"julio", 7}, {"agosto", 8}, {"septiembre", 9}, {"setiembre", 9}, {"octubre", 10},
-    {"noviembre", 11}, {"diciembre", 12}, {"gennaio", 1}, {"febbraio", 2}, {"aprile", 4},
-    {"maggio", 5}, {"giugno", 6}, {"luglio", 7}, {"settembre", 9}, {"ottobre", 10},
-    {"dicembre", 12}, {"janeiro", 1}, {"fevereiro", 2}, {"mar\xC3\xA7o", 3}, {"maio", 5},
-    {"junho", 6}, {"julho", 7}, {"setembro", 9}, {"outubro", 10}, {"novembro", 11},
-    {"dezembro", 12},
-    // Dutch, Norwegian and Danish, Swedish
-    {"januari", 1}, {"februari", 2}, {"maart", 3}, {"mei", 5}, {"augustus", 8},
-    {"desember", 12}, {"maj", 5}, {"augusti", 8},
+constexpr std::array<std::string_view, 12> kOtherMonths = {
+    "janvier janv januar j\xC3\xA4nner jaenner enero gennaio janeiro januari",
+    "f\xC3\xA9vrier fevrier f\xC3\xA9vr fevr februar febrero febbraio fevereiro februari",
+    "mars m\xC3\xA4rz maerz marz m\xC3\xA4r mrz marzo mar\xC3\xA7o maart",
+    "avril avr abril aprile",
+    "mai mayo maggio maio mei maj",
+    "juin juni junio giugno junho",
+    "juillet juil juli julio luglio julho",
+    "ao\xC3\xBBt aout agosto augustus augusti",
+    "septembre septiembre setiembre settembre setembro",
+    "octobre oktober okt octubre ottobre outubro",
+    "novembre noviembre novembro",
+    "d\xC3\xA9"  // parted, since a hex escape would take the c for a digit
+    "cembre decembre d\xC3\xA9"
+    "c dezember dez diciembre dicembre dezembro desember",
 };
 
 // 1 to 12 for a month's name; 0 for any other word.
@@ -162,9 +151,13 @@ int monthNamed(const Token& token) {
       return static_cast<int>(m) + 1;
     }
   }
-  for (const MonthName& other : kOtherMonths) {
-    if (other.name == word) {
-      return other.month;
+  for (std::size_t m = 0; m < kOtherMonths.size(); ++m) {
+    for (std::string_view names = kOtherMonths[m]; !names.empty();) {
+      const std::size_t end = std::min(names.find(' '), names.size());
+      if (names.substr(0, end) == word) {
+        return static_cast<int>(m) + 1;
+      }
+      names.remove_prefix(std::min(end + 1, names.size()));
     }
   }
   return 0;
@@ -207,7 +200,8 @@ int daysIn(int year, int month) {
 }
 
 std::optional<PartialDate> validDate(PartialDate date) {
-  if (date.year == 0 || date.month < 0 || date.month > 12 || date.day < 0 || (date.month == 0 && date.day != 0) ||
+  if (date.year == 0 || date.month < 0 || date.month > 12 || date.day < 0 ||
+      (date.month == 0 && date.day != 0) ||
       (date.day != 0 && date.day > daysIn(date.year, date.month))) {
     return std::nullopt;
   }
@@ -244,8 +238,8 @@ NumberGroup numberGroupAt(const std::vector<Token>& tokens, std::size_t at) {
 
 // Two numbers of 12 or less, then a year: the one shape whose order the numbers do not tell.
 bool isDayMonthYear(const NumberGroup& group) {
-  return group.parts.size() == 3 && group.parts[0]->digits <= 2 &&
-         group.parts[1]->digits <= 2 && yearOf(*group.parts[2], true).has_value();
+  return group.parts.size() == 3 && group.parts[0]->digits <= 2 && group.parts[1]->digits <= 2 &&
+         yearOf(*group.parts[2], true).has_value();
 }
 
 bool allOf(const std::string& word, char letter) {

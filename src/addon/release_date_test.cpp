@@ -46,7 +46,9 @@ TEST(PartialDate, NumericDates) {
       {"1994", {"1994"}},
       {"06/1995", {"1995-06"}},
       {"1995-1996", {"1995"}},
-      {"2004\xE2\x80\x93" "2005", {"2004"}},  // an en dash
+      {"2004\xE2\x80\x93"
+       "2005",
+       {"2004"}},  // an en dash
       {"Winter 1996", {"1996"}},
       // A number above 12 tells the day from the month.
       {"12/22/13", {"2013-12-22"}},
@@ -90,7 +92,10 @@ TEST(PartialDate, MonthsByName) {
       {"December 2019", {"2019-12"}},
       {"Released on 3 March 04", {"2004-03-03"}},
       {"May 8, 2016 (version 1)", {"2016-05-08"}},
-      {"May\xC2\xA0" "8,\xC2\xA0" "2016", {"2016-05-08"}},  // no-break spaces
+      {"May\xC2\xA0"
+       "8,\xC2\xA0"
+       "2016",
+       {"2016-05-08"}},  // no-break spaces
       {"27 May 2017", {"2017-05-27"}},
       {"14th Aug 2008", {"2008-08-14"}},
       {"16th of October 2016", {"2016-10-16"}},
@@ -129,32 +134,20 @@ TEST(PartialDate, TheFirstReleaseIsTheFirstDateWritten) {
 
 TEST(PartialDate, TextWithoutADate) {
   expectReadings({
-      {"", {}},
-      {"TBA", {}},
-      {"now", {}},
-      {"soon", {}},
-      {"N/A", {}},
-      {"N/a", {}},
-      {"?", {}},
-      {"???", {}},
-      {"unknown", {}},
-      {"--/--/----", {}},
-      {"13/13/13", {}},
-      {"13/13/2000", {}},  // no year 2000 either
-      {"v1.2", {}},
-      {"Doom 2, MAP01", {}},
-      {"the 1990s", {}},
+      {"", {}},           {"TBA", {}},           {"now", {}},
+      {"soon", {}},       {"N/A", {}},           {"N/a", {}},
+      {"?", {}},          {"???", {}},           {"unknown", {}},
+      {"--/--/----", {}}, {"13/13/13", {}},      {"13/13/2000", {}},  // no year 2000 either
+      {"v1.2", {}},       {"Doom 2, MAP01", {}}, {"the 1990s", {}},
       {"1992", {}},  // before Doom
-      {"2100", {}},
-      {"May", {}},
-      {"30th October", {}},
+      {"2100", {}},       {"May", {}},           {"30th October", {}},
   });
 }
 
 TEST(PartialDate, KeysSortAsTheDates) {
   // A year before its months, a month before its days, an earlier year before all of them.
-  const std::vector<std::string> texts = {"2012", "May 2010 (updated 12/22/13)", "12/05/2012",
-                                          "2011-03", "2012-01", "2011"};
+  const std::vector<std::string> texts = {
+      "2012", "May 2010 (updated 12/22/13)", "12/05/2012", "2011-03", "2012-01", "2011"};
   std::vector<std::pair<long, std::string>> keyed;
   for (const std::string& text : texts) {
     const auto date = readReleaseDate(text);

@@ -16,10 +16,9 @@ AddOn addOn(std::string path, std::string title, std::string author, std::string
 
 std::vector<std::string> pathsSortedBy(SortKey key) {
   std::vector<PackedAddOn> records;
-  for (const AddOn& record : {addOn("b/map10.txt", "Map 10", "zed", "1996"),
-                              addOn("b/map2.txt", "map 2", "", "12/25/95"),
-                              addOn("a.txt", "", "Ann", ""),
-                              addOn("c.txt", "Map 10", "ann", "June 1995")}) {
+  for (const AddOn& record :
+       {addOn("b/map10.txt", "Map 10", "zed", "1996"), addOn("b/map2.txt", "map 2", "", "12/25/95"),
+        addOn("a.txt", "", "Ann", ""), addOn("c.txt", "Map 10", "ann", "June 1995")}) {
     records.push_back(pack(record));
   }
   sortPacked(records, key);
@@ -75,7 +74,8 @@ TEST(RecordOrder, APackedRecordComesBackWhole) {
 
 TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveAndItsWadsShow) {
   AddOn record = addOn("keep.zip", "T", "A", "D");
-  record.archive = {"keep.zip", 987654321, "docs/keep.txt", {"keep.wad", "maps/b.wad"}, {}, {"fix.deh"}};
+  record.archive = {"keep.zip", 987654321,  "docs/keep.txt", {"keep.wad", "maps/b.wad"},
+                    {},         {"fix.deh"}};
   record.wad = "keep.wad";
   record.wadMaps = {"E1M1", "MAP01"};
   const AddOn back = unpack(pack(record));
