@@ -33,7 +33,7 @@ void expectReadings(std::initializer_list<std::pair<const char*, Reading>> cases
   }
 }
 
-TEST(PartialDate, NumericDates) {
+TEST(ReleaseDate, NumericDates) {
   expectReadings({
       {"2003-05-01", {"2003-05-01"}},
       {"2024-05-24", {"2024-05-24"}},
@@ -83,7 +83,7 @@ TEST(PartialDate, NumericDates) {
   });
 }
 
-TEST(PartialDate, MonthsByName) {
+TEST(ReleaseDate, MonthsByName) {
   expectReadings({
       {"May 1st, 2003", {"2003-05-01"}},
       {"1 May 2003", {"2003-05-01"}},
@@ -122,7 +122,7 @@ TEST(PartialDate, MonthsByName) {
   });
 }
 
-TEST(PartialDate, TheFirstReleaseIsTheFirstDateWritten) {
+TEST(ReleaseDate, TheFirstReleaseIsTheFirstDateWritten) {
   expectReadings({
       {"16th October 2016 (30th October for v3)", {"2016-10-16"}},
       {"June 7, 2005, Rereleased July 10, 2009", {"2005-06-07"}},
@@ -132,7 +132,7 @@ TEST(PartialDate, TheFirstReleaseIsTheFirstDateWritten) {
   });
 }
 
-TEST(PartialDate, TextWithoutADate) {
+TEST(ReleaseDate, TextWithoutADate) {
   expectReadings({
       {"", {}},           {"TBA", {}},           {"now", {}},
       {"soon", {}},       {"N/A", {}},           {"N/a", {}},
@@ -144,7 +144,7 @@ TEST(PartialDate, TextWithoutADate) {
   });
 }
 
-TEST(PartialDate, KeysSortAsTheDates) {
+TEST(ReleaseDate, KeysSortAsTheDates) {
   // A year before its months, a month before its days, an earlier year before all of them.
   const std::vector<std::string> texts = {
       "2012", "May 2010 (updated 12/22/13)", "12/05/2012", "2011-03", "2012-01", "2011"};
