@@ -1,13 +1,14 @@
 #include "catalogue/record_order.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "addon/release_date.h"
 #include "sources/natural_order.h"
-#include "textio/ascii.h"
 
 namespace wadroll {
 namespace {
@@ -42,87 +43,6 @@ std::string_view sortValue(const PackedAddOn& packed, SortKey key) {
     nextField(packed.bytes, at);
   }
   return nextField(packed.bytes, at);
-}
-
-struct Word {
-  std::string_view text;
-  bool isNumber = false;
-};
-
-// The words and numbers of a date, in order; other marks part them.
-std::vector<Word> wordsOf(std::string_view text) {
-  std::vector<Word> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    std::size_t end = i;
-    if (isAsciiDigit(c)) {
-      while (end < text.size() && isAsciiDigit(text[end])) {
-        ++end;
-      }
-      words.push_back({text.substr(i, end - i), true});
-    } else if (isAsciiLetter(c)) {
-      while (end < text.size() && isAsciiLetter(text[end])) {
-        ++end;
-      }
-      words.push_back({text.substr(i, end - i), false});
-    } else {
-      end = i + 1;
-    }
-    i = end;
-  }
-  return words;
-}
-
-// 1 to 12 for an English month name or its first three letters; 0 for another word.
-int monthNamed(std::string_view word) {
-  constexpr std::array<std::string_view, 12> kMonths = {
-      "january", "february", "march",     "april",   "may",      "june",
-      "july",    "august",   "september", "october", "november", "december"};
-  if (word.size() < 3) {
-    return 0;
-  }
-  std::string folded(word);
-  for (char& c : folded) {
-    c = asciiLower(c);
-  }
-  for (std::size_t m = 0; m < kMonths.size(); ++m) {
-    if (kMonths[m].starts_with(folded) || (folded.size() > 3 && folded.starts_with(kMonths[m]))) {
-      return static_cast<int>(m) + 1;
-    }
-    if (folded.size() == 4 && folded == "sept" && m == 8) {
-      return 9;
-    }
-  }
-  return 0;
-}
-
-long numberOf(std::string_view digits) {
-  long value = 0;
-  for (const char c : digits.substr(0, 9)) {
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-// A year of four digits as written, or of two read as the add-ons' own years: 93 to 99 the
-// 1990s, the rest this century.
-std::optional<long> yearOf(const Word& word) {
-  if (!word.isNumber) {
-    return std::nullopt;
-  }
-  const long value = numberOf(word.text);
-  if (word.text.size() == 4 && value >= 1990 && value <= 2199) {
-    return value;
-  }
-  if (word.text.size() == 2) {
-    return value >= 93 ? 1900 + value : 2000 + value;
-  }
-  return std::nullopt;
-}
-
-bool isDay(long value) {
-  return value >= 1 && value <= 31;
 }
 
 }  // namespace
@@ -200,66 +120,6 @@ AddOn unpack(const PackedAddOn& packed) {
   return addOn;
 }
 
-std::optional<long> dateKey(std::string_view text) {
-  const std::vector<Word> words = wordsOf(text);
-  long year = 0;
-  long month = 0;
-  long day = 0;
-  // A month by name, anywhere: the numbers around it are the day and the year.
-  for (const Word& word : words) {
-    if (!word.isNumber && month == 0) {
-      month = monthNamed(word.text);
-    }
-  }
-  std::vector<Word> numbers;
-  for (const Word& word : words) {
-    if (word.isNumber) {
-      numbers.push_back(word);
-    }
-  }
-  if (month != 0) {
-    for (const Word& number : numbers) {
-      if (number.text.size() == 4 && yearOf(number)) {
-        year = *yearOf(number);
-      } else if (day == 0 && number.text.size() <= 2 && isDay(numberOf(number.text))) {
-        day = numberOf(number.text);
-      } else if (yearOf(number)) {
-        year = *yearOf(number);
-      }
-    }
-  } else if (numbers.size() >= 3 && numbers[0].text.size() == 4) {
-    year = yearOf(numbers[0]).value_or(0);
-    month = numberOf(numbers[1].text);
-    day = numberOf(numbers[2].text);
-  } else if (numbers.size() >= 3) {
-    const long first = numberOf(numbers[0].text);
-    const long second = numberOf(numbers[1].text);
-    year = yearOf(numbers[2]).value_or(0);
-    if (first > 12 && second <= 12) {
-      day = first;
-      month = second;
-    } else {
-      month = first;
-      day = second;
-    }
-  } else if (numbers.size() == 2) {
-    // "05/2003", "2003-05"
-    if (numbers[1].text.size() == 4) {
-      month = numberOf(numbers[0].text);
-      year = yearOf(numbers[1]).value_or(0);
-    } else if (numbers[0].text.size() == 4) {
-      year = yearOf(numbers[0]).value_or(0);
-      month = numberOf(numbers[1].text);
-    }
-  } else if (numbers.size() == 1 && numbers[0].text.size() == 4) {
-    year = yearOf(numbers[0]).value_or(0);
-  }
-  if (year == 0 || month > 12 || day > 31) {
-    return std::nullopt;
-  }
-  return year * 10000 + month * 100 + day;
-}
-
 void sortPacked(std::vector<PackedAddOn>& records, SortKey key) {
   if (key == SortKey::Found) {
     return;
@@ -269,7 +129,8 @@ void sortPacked(std::vector<PackedAddOn>& records, SortKey key) {
     std::vector<std::pair<std::optional<long>, std::size_t>> keys;
     keys.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      keys.emplace_back(dateKey(sortValue(records[i], key)), i);
+      const std::optional<PartialDate> date = readReleaseDate(sortValue(records[i], key));
+      keys.emplace_back(date ? std::optional<long>(dateSortKey(*date)) : std::nullopt, i);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
       if (a.first.has_value() != b.first.has_value()) {

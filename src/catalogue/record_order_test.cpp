@@ -5,35 +5,6 @@
 namespace wadroll {
 namespace {
 
-TEST(RecordOrder, DatesAsAuthorsWriteThem) {
-  const struct {
-    const char* text;
-    std::optional<long> key;
-  } cases[] = {
-      {"2003-05-01", 20030501},
-      {"2003/5/1", 20030501},
-      {"12/25/96", 19961225},
-      {"25/12/1996", 19961225},  // a first number above 12 is the day
-      {"05/06/1997", 19970506},  // both could be months: month first
-      {"25.12.1996", 19961225},
-      {"May 1st, 2003", 20030501},
-      {"1 May 2003", 20030501},
-      {"Sept. 9, 1994", 19940909},
-      {"June 1995", 19950600},
-      {"1995", 19950000},
-      {"04/2001", 20010400},
-      {"Released on 3 March 04", 20040303},
-      {"", std::nullopt},
-      {"soon", std::nullopt},
-      {"13/13/2000", std::nullopt},
-      {"v1.2", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(dateKey(c.text), c.key);
-  }
-}
-
 AddOn addOn(std::string path, std::string title, std::string author, std::string date) {
   AddOn record;
   record.path = std::move(path);
@@ -45,10 +16,9 @@ AddOn addOn(std::string path, std::string title, std::string author, std::string
 
 std::vector<std::string> pathsSortedBy(SortKey key) {
   std::vector<PackedAddOn> records;
-  for (const AddOn& record : {addOn("b/map10.txt", "Map 10", "zed", "1996"),
-                              addOn("b/map2.txt", "map 2", "", "12/25/95"),
-                              addOn("a.txt", "", "Ann", ""),
-                              addOn("c.txt", "Map 10", "ann", "June 1995")}) {
+  for (const AddOn& record :
+       {addOn("b/map10.txt", "Map 10", "zed", "1996"), addOn("b/map2.txt", "map 2", "", "12/25/95"),
+        addOn("a.txt", "", "Ann", ""), addOn("c.txt", "Map 10", "ann", "June 1995")}) {
     records.push_back(pack(record));
   }
   sortPacked(records, key);
@@ -66,6 +36,23 @@ TEST(RecordOrder, SortsAsAPersonReadsAndKeepsTiesAndBlanksLast) {
   EXPECT_EQ(pathsSortedBy(SortKey::Title), (Paths{"b/map2.txt", "b/map10.txt", "c.txt", "a.txt"}));
   EXPECT_EQ(pathsSortedBy(SortKey::Author), (Paths{"a.txt", "c.txt", "b/map10.txt", "b/map2.txt"}));
   EXPECT_EQ(pathsSortedBy(SortKey::Date), (Paths{"c.txt", "b/map2.txt", "b/map10.txt", "a.txt"}));
+}
+
+// The page sorts the same dates the same way (writers/html_records_test).
+TEST(RecordOrder, ByTheFirstReleaseDateAsTheTextGivesIt) {
+  std::vector<PackedAddOn> records;
+  for (const char* date : {"12/05/2012", "TBA", "2011-03", "May 2010 (updated 12/22/13)", "2011",
+                           "16th October 2016 (30th October for v3)"}) {
+    records.push_back(pack(addOn(date, "", "", date)));
+  }
+  sortPacked(records, SortKey::Date);
+  std::vector<std::string> dates;
+  for (const PackedAddOn& packed : records) {
+    dates.push_back(unpack(packed).path);
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"May 2010 (updated 12/22/13)", "2011", "2011-03",
+                                             "12/05/2012",
+                                             "16th October 2016 (30th October for v3)", "TBA"}));
 }
 
 TEST(RecordOrder, APackedRecordComesBackWhole) {
@@ -87,7 +74,8 @@ TEST(RecordOrder, APackedRecordComesBackWhole) {
 
 TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveAndItsWadsShow) {
   AddOn record = addOn("keep.zip", "T", "A", "D");
-  record.archive = {"keep.zip", 987654321, "docs/keep.txt", {"keep.wad", "maps/b.wad"}, {}, {"fix.deh"}};
+  record.archive = {"keep.zip", 987654321,  "docs/keep.txt", {"keep.wad", "maps/b.wad"},
+                    {},         {"fix.deh"}};
   record.wad = "keep.wad";
   record.wadMaps = {"E1M1", "MAP01"};
   const AddOn back = unpack(pack(record));

@@ -1,8 +1,11 @@
 #include "writers/html_records.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "addon/release_date.h"
 #include "writers/field_names.h"
 #include "writers/html_text.h"
 #include "writers/map_ranges.h"
@@ -145,8 +148,9 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   put("f", fileName, HtmlText::Name);
   put("a", author);
   put("d", date);
-  if (const std::string key = dateKey(date); !key.empty()) {
-    record["dk"] = key;
+  // The script compares these keys as text; yyyymmdd sorts as --sort date does.
+  if (const std::optional<PartialDate> released = readReleaseDate(date)) {
+    record["dk"] = std::to_string(dateSortKey(*released));
   }
   if (const std::string_view group = gameGroup(addOn.field(Game)); !group.empty()) {
     record["g"] = group;

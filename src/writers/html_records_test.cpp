@@ -110,6 +110,29 @@ TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
             "</article>");
 }
 
+// The script sorts by "dk" as text; it must be the order --sort date gives (addon/release_date):
+// a year before its months, a month before its days, no key for no date.
+TEST(HtmlRecords, TheDateSortKeyIsTheReleaseDateRead) {
+  const struct {
+    const char* date;
+    const char* key;  // "" when there is none
+  } cases[] = {
+      {"May 2010 (updated 12/22/13)", "20100500"},
+      {"2011-03", "20110300"},
+      {"12/05/2012", "20121205"},
+      {"16th October 2016 (30th October for v3)", "20161016"},
+      {"1996", "19960000"},
+      {"TBA", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string page = pageOf({makeAddOn("a.txt", {{ReleaseDate, c.date}})});
+    const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+    ASSERT_EQ(records.size(), 1);
+    const nlohmann::json record = nlohmann::json::parse(records[0]);
+    EXPECT_EQ(record.value("dk", ""), c.key) << c.date;
+  }
+}
+
 TEST(HtmlRecords, AWadIsLinkedAndItsMapsShownBesideTheGame) {
   AddOn addOn = makeAddOn("maps/keep #1.txt", {{Title, "Keep"}, {Game, "DOOM2"}});
   addOn.wad = "maps/keep #1.wad";

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 #include "loose/answers.h"
 #include "textio/ascii.h"
@@ -38,42 +37,6 @@ std::string squeezed(std::string_view text) {
     }
   }
   return out;
-}
-
-int monthNamed(std::string_view word) {
-  static constexpr std::array<std::string_view, 12> kMonths = {
-      "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (word.size() < 3) {
-    return 0;
-  }
-  std::string start;
-  for (const char c : word.substr(0, 3)) {
-    start += lowered(c);
-  }
-  for (std::size_t i = 0; i < kMonths.size(); ++i) {
-    if (start == kMonths[i]) {
-      return static_cast<int>(i) + 1;
-    }
-  }
-  return 0;
-}
-
-struct Number {
-  int value;
-  std::size_t digits;
-};
-
-std::string twoDigits(int value) {
-  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
-bool isYear(const Number& n) {
-  return n.digits == 4 && n.value >= 1970 && n.value <= 2099;
-}
-
-// A year written with two digits: the add-ons this reads began in the 1990s.
-int fullYear(int twoDigitYear) {
-  return twoDigitYear >= 70 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
 }
 
 }  // namespace
@@ -112,83 +75,6 @@ std::string_view gameGroup(std::string_view game) {
     return "Chex Quest";
   }
   return "Other";
-}
-
-std::string dateKey(std::string_view date) {
-  // What follows a parenthesis is a remark ("(finalized 12/22/13)", "(2.0.3)").
-  date = date.substr(0, date.find('('));
-  std::vector<Number> before;  // numbers before a month name, or all of them without one
-  std::vector<Number> after;
-  int month = 0;
-  for (std::size_t i = 0; i < date.size();) {
-    if (isAsciiDigit(date[i])) {
-      Number n{0, 0};
-      for (; i < date.size() && isAsciiDigit(date[i]); ++i) {
-        if (n.digits < 5) {
-          n.value = n.value * 10 + (date[i] - '0');
-        }
-        ++n.digits;
-      }
-      (month == 0 ? before : after).push_back(n);
-    } else if (isAsciiLetter(date[i])) {
-      const std::size_t start = i;
-      for (; i < date.size() && isAsciiLetter(date[i]); ++i) {
-      }
-      if (month == 0) {
-        month = monthNamed(date.substr(start, i - start));
-      }
-    } else {
-      ++i;
-    }
-  }
-  int year = 0;
-  int day = 0;
-  if (month != 0) {
-    // "May 8, 2016", "27 May 2017", "14th Aug 2008", "December 2019", "v1.0: May 1, 2019".
-    for (const Number& n : after) {
-      if (isYear(n)) {
-        year = n.value;
-      } else if (day == 0 && n.digits <= 2 && n.value >= 1 && n.value <= 31) {
-        day = n.value;
-      }
-    }
-    for (const Number& n : before) {
-      if (isYear(n)) {
-        year = n.value;
-      }
-    }
-    if (day == 0 && !before.empty() && before.back().digits <= 2 && before.back().value >= 1 &&
-        before.back().value <= 31) {
-      day = before.back().value;
-    }
-  } else if (before.size() >= 3) {
-    const Number& a = before[0];
-    const Number& b = before[1];
-    const Number& c = before[2];
-    if (isYear(a)) {
-      year = a.value;
-      month = b.value;
-      day = c.value;
-    } else if (a.digits <= 2 && b.digits <= 2 && (isYear(c) || c.digits == 2)) {
-      year = c.digits == 2 ? fullYear(c.value) : c.value;
-      if (a.value > 12) {
-        day = a.value;
-        month = b.value;
-      } else {
-        month = a.value;
-        day = b.value;
-      }
-    }
-  } else if (before.size() == 2 && isYear(before[1]) && before[0].digits <= 2) {
-    year = before[1].value;  // "06/2019"
-    month = before[0].value;
-  } else if (before.size() == 1 && isYear(before[0])) {
-    year = before[0].value;
-  }
-  if (year == 0 || month < 0 || month > 12 || day < 0 || day > 31) {
-    return "";
-  }
-  return std::to_string(year) + twoDigits(month) + twoDigits(day);
 }
 
 DescriptionLayout descriptionLayout(std::string_view description) {

@@ -9,37 +9,6 @@ namespace {
 
 using enum loose::Field;
 
-TEST(PageRecord, DatesAsWrittenInRealReleases) {
-  const struct {
-    const char* date;
-    const char* key;
-  } cases[] = {
-      {"2024-05-24", "20240524"},
-      {"2017 - 06 -07", "20170607"},
-      {"08/23/2015", "20150823"},
-      {"19/11/17", "20171119"},
-      {"9.21.2008", "20080921"},
-      {"10-31-16 (2.0.3)", "20161031"},
-      {"11/7/13 (finalized 12/22/13)", "20131107"},
-      {"May 8, 2016 (version 1)", "20160508"},
-      {"27 May 2017", "20170527"},
-      {"14th Aug 2008", "20080814"},
-      {"January, the 26nd 2013", "20130126"},
-      {"v1.0: May 1, 2019", "20190501"},
-      {"December 2019", "20191200"},
-      {"06/1995", "19950600"},
-      {"1994", "19940000"},
-      {"", ""},
-      {"???", ""},
-      {"N/a", ""},
-      {"--/--/----", ""},
-      {"13/13/13", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(dateKey(c.date), c.key) << c.date;
-  }
-}
-
 TEST(PageRecord, GameGroups) {
   const struct {
     const char* game;
