@@ -1,7 +1,7 @@
 #!/bin/sh
 # Cross-builds a static libarchive, with static liblzma and libbz2 and mingw's own zlib, for the
-# Windows build, from Debian's source packages of the very versions the Linux build links, so
-# both sides read archives alike. Debian has no libarchive for mingw.
+# Windows build, from Debian's source packages of the very versions the Linux program runs with,
+# so both sides read archives alike. Debian has no libarchive for mingw.
 #   cmake/libarchive-mingw.sh WORKDIR [JOBS]
 # Leaves WORKDIR/prefix/{include,lib,licences}; a finished prefix is kept and not built again.
 # Needs the packages of `scripts/install-deps windows`, and the network for `apt-get source`.
