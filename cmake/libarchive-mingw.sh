@@ -1,18 +1,19 @@
 #!/bin/sh
 # Cross-builds a static libarchive, with static liblzma and libbz2 and mingw's own zlib, for the
-# Windows build, from Debian's source packages of the very versions the Linux build links, so
-# both sides read archives alike. Debian has no libarchive for mingw.
+# Windows build, from Debian's source packages of the very versions the Linux program runs with,
+# so both sides read archives alike. Debian has no libarchive for mingw.
 #   cmake/libarchive-mingw.sh WORKDIR [JOBS]
 # Leaves WORKDIR/prefix/{include,lib,licences}; a finished prefix is kept and not built again.
-# Needs: g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake dpkg-dev xz-utils bzip2, and the
-# network for `apt-get source`.
+# Needs the packages of `scripts/install-deps windows`, and the network for `apt-get source`.
 set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
 W=$(mkdir -p "$1" && cd "$1" && pwd)
 J=${2:-4}
 PFX="$W/prefix"
 if [ -f "$PFX/lib/libarchive.a" ]; then
   exit 0
 fi
+"$HERE/../scripts/install-deps" --check windows
 SRC="$W/src"
 B="$W/build"
 HOST=x86_64-w64-mingw32
@@ -20,19 +21,28 @@ CC=$HOST-gcc-posix
 AR=$HOST-ar
 MINGW_SYSROOT=/usr/$HOST
 
-# The versions of the Linux build's own libraries: the source package's version, without a
+# The versions of the libraries the Linux build runs with: libarchive's shared library and the
+# two it reads these formats' compression with; the source package's version, without a
 # binary-only rebuild's suffix.
-version() { dpkg-query -W -f='${source:Version}' "$1"; }
-LA_VERSION=$(version libarchive-dev)
-XZ_VERSION=$(version liblzma-dev)
-BZ_VERSION=$(version libbz2-dev)
+version() {
+  dpkg-query -W -f='${source:Version}' "$1:$(dpkg --print-architecture)" || {
+    echo "$1 is not installed: the Windows build takes its version from it" >&2
+    exit 1
+  }
+}
+LA_VERSION=$(version libarchive13)
+XZ_VERSION=$(version liblzma5)
+BZ_VERSION=$(version libbz2-1.0)
 
-# Debian's sources through a list private to WORKDIR; one package a call, so that one missing
-# does not stop the others from being fetched.
+# Debian's sources through lists private to WORKDIR, made from the machine's own; one package a
+# call, so that one missing does not stop the others from being fetched. A fetch that failed is
+# done again next time.
 if [ ! -d "$SRC" ]; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$W/deb-src.sources"
+  "$HERE/deb-src-lists.sh" /etc/apt "$W/sources"
+  : > "$W/no-sources.list"
+  rm -rf "$W/lists" "$SRC.part"
   mkdir -p "$W/lists/partial" "$SRC.part"
-  APTO="-o Dir::Etc::SourceList=$W/deb-src.sources -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists=$W/lists"
+  APTO="-o Dir::Etc::SourceList=$W/no-sources.list -o Dir::Etc::SourceParts=$W/sources -o Dir::State::Lists=$W/lists"
   apt-get $APTO update -qq
   for p in libarchive=$LA_VERSION xz-utils=$XZ_VERSION bzip2=$BZ_VERSION; do
     (cd "$SRC.part" && apt-get $APTO source -qq "$p")

@@ -34,8 +34,9 @@ file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/cli11-config-version.cmake
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 
 # libarchive: Debian has none for mingw, so it is cross-built statically from Debian's source
-# packages of the versions the Linux build links (cmake/libarchive-mingw.sh), once, into this
-# build folder, where later configures find it. The top-level CMakeLists.txt links the target.
+# packages of the versions the Linux program runs with (cmake/libarchive-mingw.sh), once, into
+# this build folder, where later configures find it. The top-level CMakeLists.txt links the
+# target.
 set(WADROLL_LIBARCHIVE_WORK ${CMAKE_BINARY_DIR}/libarchive)
 set(WADROLL_LIBARCHIVE_PREFIX ${WADROLL_LIBARCHIVE_WORK}/prefix)
 if(NOT EXISTS ${WADROLL_LIBARCHIVE_PREFIX}/lib/libarchive.a)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs and runs their tests under Wine:
 #   wine-tests.sh BUILD_FOLDER JOBS
-# The Wine prefix lives in BUILD_FOLDER/wine and is made once. One wineserver is kept for the
-# whole run, so that each test program does not pay for starting Wine's services, and it is
-# stopped however the run ends.
+# The Wine prefix lives in BUILD_FOLDER/wine and is made once, by cmake/wine-run.sh. One
+# wineserver is kept for the whole run, so that each test program does not pay for starting
+# Wine's services, and it is stopped however the run ends.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-windows}"
 jobs="${2:-$(nproc)}"
 
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
+# Configured unless a configure has finished there (one that failed leaves a cache behind).
+if [[ ! -f "$build/Makefile" && ! -f "$build/build.ninja" ]]; then
   cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake"
 fi
@@ -25,12 +26,10 @@ else
   wine=wine
 fi
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  echo "making the Wine prefix $WINEPREFIX"
-  "$wine" wineboot -i </dev/null >/dev/null 2>&1
-  # The server that made the prefix lingers for a few seconds; the run's own starts after it.
-  wineserver -w
-fi
+"$source_dir/cmake/wine-run.sh" "$WINEPREFIX" </dev/null
+# The server that made the prefix, if it was made now, lingers for a few seconds; the run's own
+# starts after it.
+wineserver -w
 
 stop_wineserver() {
   wineserver -k 2>/dev/null || true

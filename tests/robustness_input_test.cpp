@@ -320,9 +320,10 @@ TEST(HugeInput, LintReportsAFileTooLargeForItsMemoryAndGoesOn) {
   dir.write("LINT.LST", "ZEROS.TXT\r\nKEEP.TXT\r\n");
   testing::ProcessOptions options;
   options.workingDirectory = dir.path();
-  // 40,000 KiB of address space: the program and its buffers, not the 48 MiB.
+  // 80,000 KiB of address space: the program and its buffers, not the 48 MiB. The program starts
+  // in about 45,000 KiB, most of it the ICU data that libarchive's shared library maps.
   const testing::ProcessResult result = testing::runProcess(
-      {"/bin/sh", "-c", "ulimit -v 40000 && exec \"$0\" LINT.LST LINT.TXT /LINT", wadrollBinary()},
+      {"/bin/sh", "-c", "ulimit -v 80000 && exec \"$0\" LINT.LST LINT.TXT /LINT", wadrollBinary()},
       options);
   EXPECT_EQ(result.exitStatus, 1);
   const std::string lint = dir.read("LINT.TXT");

@@ -73,6 +73,18 @@ class WindowsConsole : public ::testing::Test {
     }
   }
 
+  // A prefix of the test's own, which Wine makes on its first start there, as on a new clone.
+  void useFreshPrefix() {
+    windows_->prefix = dir_.at("wine");
+    freshPrefix_ = true;
+  }
+
+  void TearDown() override {
+    if (freshPrefix_) {
+      testing::endWineSession(*windows_);
+    }
+  }
+
   // Wine's console takes the terminal's first row for its buffer's, so the program starts in a
   // fresh pane, before anything else is written there. Wine leaves the terminal's Ctrl-C a
   // signal, which the whole foreground group gets: the script outlives it.
@@ -114,15 +126,17 @@ class WindowsConsole : public ::testing::Test {
   TempDir dir_;
   std::optional<testing::WindowsProgram> windows_;
   std::unique_ptr<TmuxPane> pane_;
+  bool freshPrefix_ = false;
 };
 
 // From a command prompt, whose console the program shares: the usage screen, and the program
-// ends at once.
+// ends at once. Wine's first start in a prefix, which makes it and says so, adds nothing above it.
 TEST_F(WindowsConsole, TheUsageScreenShowsTheLinesOfThePosixBuild) {
   const std::vector<std::string> expected = rowsOf(posixOutput(dir_, {}));
   ASSERT_EQ(expected.size(), 6u);
+  useFreshPrefix();
   startFromCommandPrompt({});
-  ASSERT_EQ(status(), 0) << pane_->screenText();
+  ASSERT_EQ(status(120s), 0) << pane_->screenText();
   const std::vector<std::string> rows = pane_->screenRows();
   ASSERT_GE(rows.size(), expected.size()) << pane_->screenText();
   for (std::size_t row = 0; row < expected.size(); ++row) {

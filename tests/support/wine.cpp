@@ -61,4 +61,8 @@ std::string wineCommand(const WindowsProgram& windows, const std::vector<std::st
   return command;
 }
 
+void endWineSession(const WindowsProgram& windows) {
+  runProcess({"/bin/sh", "-c", "WINEPREFIX=\"$0\" wineserver -k", windows.prefix});
+}
+
 }  // namespace wadroll::testing

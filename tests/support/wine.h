@@ -24,4 +24,8 @@ std::string windowsPath(const std::string& path);
 // A shell command line that runs `windows` under Wine with `arguments`, each quoted.
 std::string wineCommand(const WindowsProgram& windows, const std::vector<std::string>& arguments);
 
+// Ends every Wine process of `windows`' prefix, and its server, which outlives the last program
+// by a few seconds: the prefix can then be removed.
+void endWineSession(const WindowsProgram& windows);
+
 }  // namespace wadroll::testing
