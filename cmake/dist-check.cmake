@@ -13,7 +13,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ARCHIVE}
   WORKING_DIRECTORY ${unpacked} COMMAND_ERROR_IS_FATAL ANY)
 
 set(failures "")
-foreach(part wadroll.exe README.txt examples/wads.lst examples/KEEP.TXT licences/libarchive.txt
+foreach(part wadroll.exe README.txt LICENSE.txt examples/wads.lst examples/KEEP.TXT licences/libarchive.txt
     licences/bzip2.txt licences/xz.txt licences/zlib.txt)
   if(NOT EXISTS ${unpacked}/${NAME}/${part})
     string(APPEND failures "\n  ${part} is missing")

@@ -22,7 +22,11 @@ file(GLOB examples ${SOURCE_DIR}/examples/*)
 list(FILTER examples EXCLUDE REGEX "(\\.sh|/\\.[^/]*)$")
 file(COPY ${examples} DESTINATION ${STAGE}/${NAME}/examples)
 
-# The notices of the libraries linked into the program: libarchive, liblzma, bzip2 and zlib.
+# The program's own licence, and the notices of the libraries linked into it: libarchive,
+# liblzma, bzip2 and zlib.
+file(READ ${SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${STAGE}/${NAME}/LICENSE.txt "${licence}")
 if(DEFINED LICENCES)
   file(GLOB notices ${LICENCES}/*.txt)
   file(COPY ${notices} DESTINATION ${STAGE}/${NAME}/licences)
