@@ -192,7 +192,7 @@ class Examination {
         return;
       case FileContent::OwnOutput:
         // A catalogue written into the folder it lists, by an earlier run.
-        notADescription(file, "written by wadroll");
+        leaveOut(file, "not a description file: written by wadroll", "passed over: written by wadroll");
         return;
       case FileContent::Wad:
       case FileContent::Other:
