@@ -49,8 +49,9 @@ void writeCollection(const TempDir& dir) {
 // as it was. The classic form, with a list first, refuses an archive, a WAD or a description
 // file as its output and writes nothing.
 TEST(KeptFiles, NoCommandLineWritesOverAFileOfTheCollection) {
-  const std::string hint = ", not a listing, and is left as it was; name a new output file, or "
-                           "list it with 'wadroll ";
+  const std::string hint =
+      ", not a listing, and is left as it was; name a new output file, or "
+      "list it with 'wadroll ";
   const struct {
     std::vector<std::string> words;
     int status;
@@ -60,16 +61,27 @@ TEST(KeptFiles, NoCommandLineWritesOverAFileOfTheCollection) {
       {{"a.txt", "b.txt"}, 0, {"Castle Keep", "Old Mines"}, ""},
       {{"sunlust.zip", "valiant.zip"}, 0, {"Castle Keep", "Old Mines"}, ""},
       {{"sunlust.zip"}, 0, {"Castle Keep"}, ""},
-      {{"KEEP.WAD"}, 1, {}, "wadroll: KEEP.WAD: not a description file: fewer than two of the "
-                            "template's labels\n"},
-      {{"WADS.LST", "valiant.zip"}, 2, {},
+      {{"KEEP.WAD"},
+       1,
+       {},
+       "wadroll: KEEP.WAD: not a description file: fewer than two of the "
+       "template's labels\n"},
+      {{"WADS.LST", "valiant.zip"},
+       2,
+       {},
        "wadroll: valiant.zip is an archive" + hint + "valiant.zip -o catalogue.txt'\n"},
-      {{"WADS.LST", "b.txt", "/HTM"}, 2, {},
+      {{"WADS.LST", "b.txt", "/HTM"},
+       2,
+       {},
        "wadroll: b.txt is a description file" + hint + "b.txt -o catalogue.txt'\n"},
-      {{"WADS.LST", "KEEP.WAD", "/LINT"}, 2, {},
+      {{"WADS.LST", "KEEP.WAD", "/LINT"},
+       2,
+       {},
        "wadroll: KEEP.WAD is a WAD" + hint + "KEEP.WAD -o catalogue.txt'\n"},
       // A first word that is no file leaves the classic form, which keeps its output all the same.
-      {{"MISSING.ZIP", "valiant.zip"}, 2, {},
+      {{"MISSING.ZIP", "valiant.zip"},
+       2,
+       {},
        "wadroll: valiant.zip is an archive" + hint + "valiant.zip -o catalogue.txt'\n"},
   };
   for (const auto& c : cases) {
@@ -97,9 +109,11 @@ TEST(KeptFiles, NoCommandLineWritesOverAFileOfTheCollection) {
 TEST(KeptFiles, TheClassicFormWritesOverItsOwnListings) {
   TempDir dir;
   writeCollection(dir);
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"WADS.LST", "OUT.TXT"}, {"WADS.LST", "OUT.TXT", "/UTF8"},
-        {"WADS.LST", "OUT.HTM"}, {"WADS.LST", "OUT.HTM", "/UTF8"}, {"WADS.LST", "out.txt", "/TIDY"}}) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"WADS.LST", "OUT.TXT"},
+                                                {"WADS.LST", "OUT.TXT", "/UTF8"},
+                                                {"WADS.LST", "OUT.HTM"},
+                                                {"WADS.LST", "OUT.HTM", "/UTF8"},
+                                                {"WADS.LST", "out.txt", "/TIDY"}}) {
     SCOPED_TRACE(words[1] + (words.size() > 2 ? " " + words[2] : ""));
     for (int run = 0; run < 2; ++run) {
       const auto result = testing::runWadrollIn(dir.path(), words);
@@ -125,7 +139,8 @@ TEST(KeptFiles, AMistypedFolderKeepsTheOldCatalogue) {
             "wadroll: Dowloads: No such file or directory\n"
             "wadroll: none of the paths can be read; good.htm is left as it was\n");
   EXPECT_EQ(dir.read("good.htm"), good);
-  result = testing::runWadrollIn(dir.path(), {"Dowloads", "@gone.lst", "gone.zip", "-o", "good.htm"});
+  result =
+      testing::runWadrollIn(dir.path(), {"Dowloads", "@gone.lst", "gone.zip", "-o", "good.htm"});
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.errors,
             "wadroll: Dowloads: No such file or directory\n"
@@ -166,15 +181,16 @@ TEST(KeptFiles, ACatalogueInsideTheListedFolderIsNotListed) {
       ++entries;
     }
     EXPECT_EQ(entries, 2U) << catalogue;
-    EXPECT_EQ(result.errors,
-              "wadroll: D2/csv.txt: passed over: written by wadroll\n" +
-                  std::string(run == 1 ? "wadroll: D2/doom.txt: passed over: the output of this run\n"
-                                       : "") +
-                  "wadroll: D2/html.txt: passed over: written by wadroll\n"
-                  "wadroll: D2/json.txt: passed over: written by wadroll\n"
-                  "wadroll: D2/jsonl.txt: passed over: written by wadroll\n"
-                  "wadroll: D2/LISTING.TXT: passed over: written by wadroll\n"
-                  "wadroll: D2/text.txt: passed over: written by wadroll\n");
+    EXPECT_EQ(
+        result.errors,
+        "wadroll: D2/csv.txt: passed over: written by wadroll\n" +
+            std::string(run == 1 ? "wadroll: D2/doom.txt: passed over: the output of this run\n"
+                                 : "") +
+            "wadroll: D2/html.txt: passed over: written by wadroll\n"
+            "wadroll: D2/json.txt: passed over: written by wadroll\n"
+            "wadroll: D2/jsonl.txt: passed over: written by wadroll\n"
+            "wadroll: D2/LISTING.TXT: passed over: written by wadroll\n"
+            "wadroll: D2/text.txt: passed over: written by wadroll\n");
   }
 }
 

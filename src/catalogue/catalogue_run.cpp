@@ -192,11 +192,13 @@ class Examination {
         return;
       case FileContent::OwnOutput:
         // A catalogue written into the folder it lists, by an earlier run.
-        leaveOut(file, "not a description file: written by wadroll", "passed over: written by wadroll");
+        leaveOut(file, "not a description file: written by wadroll",
+                 "passed over: written by wadroll");
         return;
       case FileContent::Wad:
       case FileContent::Other:
-        notADescription(file, "fewer than two of the template's labels");
+        leaveOut(file, "not a description file: fewer than two of the template's labels",
+                 "passed over: not a description file");
         return;
       case FileContent::Description:
         break;
@@ -234,12 +236,6 @@ class Examination {
       }
     }
     from(path, std::move(archived));
-  }
-
-  // A file that gives no description of its own, `why` after "not a description file: ".
-  void notADescription(const FoundFile& file, std::string_view why) {
-    leaveOut(file, "not a description file: " + std::string(why),
-             "passed over: not a description file");
   }
 
   // A file not listed: a skip when it was named, else passed over. The archive beside it may

@@ -39,7 +39,11 @@ TEST(FileContent, EachKindIsToldByTheFilesBytes) {
       {"7z", testing::sevenZipOf({{"keep.txt", keep}}), Archive},
       {"tar.gz", testing::tarGzOf({{"keep.txt", keep}}), Archive},
       {"bzip2", "BZh91AY&SY", Archive},
-      {"xz", std::string("\xFD" "7zXZ\0", 6), Archive},
+      {"xz",
+       std::string("\xFD"
+                   "7zXZ\0",
+                   6),
+       Archive},
       {"rar", std::string("Rar!\x1A\x07\x01\0", 8), Archive},
       {"tar", tarHead(), Archive},
       {"IWAD", testing::wadOf({"MAP01", "THINGS"}, "IWAD"), Wad},
