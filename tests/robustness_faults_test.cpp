@@ -364,7 +364,8 @@ TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) 
   // What the first run reads of its own output: the first block of its listing.
   dir.write("OUT.TXT", keeps.substr(0, kWriteBlock));
   const std::string outputEntry = listingOf("OUT.TXT\r\n", "OTHER.TXT").substr(heading.size());
-  dir.write("OUT.TXT", kKeep);
+  // Any old file but an archive, a WAD or a description file, which the classic form keeps.
+  dir.write("OUT.TXT", "an old file\r\n");
   dir.write("SECOND.LST", "WADS/KEEP.TXT\r\n");
   const ListPipe list(dir.at("LIST.LST"));
   Program first(launch({"LIST.LST", "OUT.TXT"}));

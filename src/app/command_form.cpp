@@ -5,7 +5,8 @@
 namespace wadroll {
 
 CommandForm commandFormOf(const std::vector<std::string>& arguments,
-                          const std::function<bool(const std::string&)>& isFolder) {
+                          const std::function<bool(const std::string&)>& isFolder,
+                          const std::function<bool(const std::string&)>& isCollectionFile) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
     return CommandForm::Classic;
   }
@@ -19,7 +20,8 @@ CommandForm commandFormOf(const std::vector<std::string>& arguments,
       }
     }
   }
-  if (!arguments.empty() && !arguments[0].empty() && isFolder(arguments[0])) {
+  if (!arguments.empty() && !arguments[0].empty() &&
+      (isFolder(arguments[0]) || isCollectionFile(arguments[0]))) {
     return CommandForm::Modern;
   }
   return CommandForm::Classic;

@@ -1,7 +1,9 @@
 // Which of the two command lines a run's arguments make. The classic one, a list file, an
 // output file and slash switches, keeps every meaning it ever had; the modern one, for whole
-// collections, is chosen only by what the classic one cannot mean: an option word, or a folder
-// as the first argument, which the classic form could only fail on.
+// collections, is chosen only by what the classic one cannot mean: an option word, or as the
+// first argument a folder or a file of a collection (an archive, a WAD or a description file,
+// told by its bytes), which the classic form could only fail on, writing over its second
+// argument on the way. A list file is none of these.
 #pragma once
 
 #include <functional>
@@ -18,8 +20,10 @@ enum class CommandForm { Classic, Modern };
 inline constexpr const char* kModernShortOptions[] = {"-o", "-v", "-"};
 
 // `arguments` are the program's, its name left out. "--help", "-h", "/?" and "--version" alone
-// stay classic: their answers cover both forms.
+// stay classic: their answers cover both forms. `isCollectionFile` tells an existing archive,
+// WAD or description file (catalogue/file_content).
 CommandForm commandFormOf(const std::vector<std::string>& arguments,
-                          const std::function<bool(const std::string&)>& isFolder);
+                          const std::function<bool(const std::string&)>& isFolder,
+                          const std::function<bool(const std::string&)>& isCollectionFile);
 
 }  // namespace wadroll

@@ -20,6 +20,12 @@ std::vector<std::string> wordsOf(const std::string& line) {
 TEST(CommandForm, TheFormEachCommandLineIsReadIn) {
   const std::set<std::string> folders = {"doom", "/srv/wads", "C:\\DOOM"};
   const auto isFolder = [&](const std::string& path) { return folders.contains(path); };
+  // Archives, WADs and description files, as their bytes tell them.
+  const std::set<std::string> addOnFiles = {"sunlust.zip", "valiant.zip", "a.txt", "b.txt",
+                                            "KEEP.WAD"};
+  const auto isCollectionFile = [&](const std::string& path) {
+    return addOnFiles.contains(path);
+  };
   using enum CommandForm;
   const struct {
     const char* line;
@@ -32,6 +38,8 @@ TEST(CommandForm, TheFormEachCommandLineIsReadIn) {
       {"WADS.LST OUT.TXT -HTM", Classic},  // a mistyped switch is passed over, as ever
       {"@WADS.LST OUT.TXT", Classic},      // '@' is a legal first letter of a DOS name
       {"WADS.LST doom", Classic},          // a folder that is not the first word
+      {"WADS.LST valiant.zip", Classic},   // the output's care is the classic form's own
+      {"MISSING.ZIP valiant.zip", Classic},
       {"--help", Classic},
       {"-h", Classic},
       {"/?", Classic},
@@ -41,6 +49,10 @@ TEST(CommandForm, TheFormEachCommandLineIsReadIn) {
       {"doom OUT.HTM", Modern},
       {"/srv/wads -o wads.htm", Modern},
       {"C:\\DOOM", Modern},
+      {"sunlust.zip", Modern},
+      {"sunlust.zip valiant.zip", Modern},
+      {"a.txt b.txt", Modern},
+      {"KEEP.WAD OUT.TXT /HTM", Modern},
       {"@WADS.LST -o OUT.TXT", Modern},
       {"@wads.lst --sort title", Modern},
       {"WADS.LST OUT.TXT --tidy", Modern},  // to be refused as an unknown option, not ignored
@@ -51,7 +63,7 @@ TEST(CommandForm, TheFormEachCommandLineIsReadIn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(commandFormOf(wordsOf(c.line), isFolder), c.form);
+    EXPECT_EQ(commandFormOf(wordsOf(c.line), isFolder, isCollectionFile), c.form);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/modern_options.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
+#include "catalogue/file_content.h"
 #include "formats/decoding_listing.h"
 #include "formats/html_listing.h"
 #include "formats/plain_text_listing.h"
@@ -24,6 +25,7 @@
 #include "textio/file_table.h"
 #include "textio/progress_line.h"
 #include "textio/run_ends.h"
+#include "textio/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -74,6 +76,55 @@ void writeListing(FileTable& files, const CommandLine& line, const Platform& pla
   }
 }
 
+// What the classic form's output file holds now, read as the listing would open it (a name in
+// another letter case finds the file on POSIX too); none for a device, a name the listing
+// refuses, or a file that does not exist or cannot be read, which the listing then meets itself.
+std::optional<FileContent> classicOutputContent(FileSystem& files, std::string_view name) {
+  if (name.empty() || reservedDevice(name) != ReservedDevice::None ||
+      !isAcceptableFileName(name)) {
+    return std::nullopt;
+  }
+  const OpenResult opened = files.openForReading(name);
+  if (!opened.file || opened.file->kind() != FileKind::Disk) {
+    return std::nullopt;
+  }
+  std::string head;
+  head.resize(kMostContentBytes);
+  std::size_t filled = 0;
+  while (filled < head.size()) {
+    const IoResult got = opened.file->read(head.data() + filled, head.size() - filled);
+    if (got.fault == IoFault::Interrupted) {
+      throwIfStopRequested();
+      continue;
+    }
+    if (got.fault != IoFault::None) {
+      return std::nullopt;
+    }
+    if (got.bytes == 0) {
+      break;
+    }
+    filled += got.bytes;
+  }
+  head.resize(filled);
+  return contentOf(head);
+}
+
+// The classic form writes over its output whatever it holds. An archive, a WAD or a description
+// file given there, as `wadroll a.lst sunlust.zip` does by mistake, is kept: the one line that
+// says so, or none when the output may be written. A listing of this program's may always be
+// written over.
+std::optional<std::string> refusedOutput(const CommandLine& line, const Platform& platform) {
+  const std::string& name = line.typedWords[2];
+  const std::optional<FileContent> content = classicOutputContent(platform.files, name);
+  if (!content || !isCollectionContent(*content)) {
+    return std::nullopt;
+  }
+  const std::string shown = platform.files.nameText(name).value_or(name);
+  return "wadroll: " + shown + " is " + std::string(contentName(*content)) +
+         ", not a listing, and is left as it was; name a new output file, or list it with "
+         "'wadroll " + shown + " -o catalogue.txt'\n";
+}
+
 std::filesystem::path pathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -81,6 +132,15 @@ std::filesystem::path pathOf(const std::string& utf8) {
 bool isFolder(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_directory(pathOf(path), error);
+}
+
+// An archive, a WAD or a description file, by its bytes as the modern form would read them.
+bool isCollectionFile(CollectionFiles* files, const std::string& path) {
+  if (files == nullptr) {
+    return false;
+  }
+  const std::optional<FileContent> content = contentOfFile(*files, path);
+  return content && isCollectionContent(*content);
 }
 
 // WADROLL_READERS=N in the environment: the threads that read description files beside a
@@ -123,7 +183,10 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
 
 int runProgram(const std::vector<std::string>& arguments, std::string_view commandText,
                const Platform& platform) {
-  if (commandFormOf(arguments, isFolder) == CommandForm::Modern) {
+  const auto collectionFile = [&platform](const std::string& path) {
+    return isCollectionFile(platform.collection, path);
+  };
+  if (commandFormOf(arguments, isFolder, collectionFile) == CommandForm::Modern) {
     return runModern(arguments, platform);
   }
   return run(commandText, platform);
@@ -148,6 +211,10 @@ int run(std::string_view commandText, const Platform& platform) {
       writeUsage(console);
     } else if (line.mode == OutputMode::Heckle) {
       runBannerScreen(console, platform.clock);
+    } else if (const std::optional<std::string> refusal = refusedOutput(line, platform)) {
+      // Refused before any file is opened: nothing is written, nothing is shown on the screen.
+      platform.errors.write(*refusal);
+      return kUsageError;
     } else {
       if (line.lint) {
         files.limitDeviceData(kDescriptionChannel, kMostDescriptionDeviceData);

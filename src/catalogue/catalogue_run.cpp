@@ -12,9 +12,11 @@
 #include "addon/read_addon.h"
 #include "archives/wad_maps.h"
 #include "catalogue/archived_addon.h"
+#include "catalogue/file_content.h"
 #include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
+#include "textio/ascii.h"
 #include "textio/failure_note.h"
 #include "textio/progress_line.h"
 #include "textio/run_error.h"
@@ -68,6 +70,7 @@ class NoTerminal : public StandardError {
 };
 
 struct Tally {
+  std::uint64_t givenUnread = 0;  // files of the command line that could not be read at all
   std::uint64_t found = 0;
   std::uint64_t listed = 0;
   std::uint64_t skipped = 0;
@@ -87,8 +90,50 @@ struct FileOutcome {
   std::vector<Note> notes;
   // An archive's warnings said why it gave no record; it counts as skipped all the same.
   bool skippedSilently = false;
+  // A file of the command line's own that could not be read at all.
+  bool givenUnread = false;
   std::optional<AddOn> addOn;
   std::string rendered;  // what the writer hands on for it, when it is listed as found
+};
+
+// On Windows a backslash separates folders as a slash does; on POSIX it is a byte of a name.
+constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == '\\';
+
+// The last part of a path, letter case folded.
+std::string foldedName(std::string_view path) {
+  const std::size_t cut = path.find_last_of(kBackslashSeparates ? "/\\" : "/");
+  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  for (char& c : name) {
+    c = asciiLower(c);
+  }
+  return name;
+}
+
+// The run's own output file, which is never read as one of the collection's: its old contents
+// are about to be replaced. A path is it when it names the same file, under whatever spelling
+// of its folders; only a path of the output's name costs a look at the disk.
+class TheOutput {
+ public:
+  explicit TheOutput(const std::string& output) : path_(output), name_(foldedName(output)) {}
+
+  bool is(const std::string& path) const {
+    if (path_.empty() || foldedName(path) != name_) {
+      return false;
+    }
+    try {
+      std::error_code error;
+      const bool same = std::filesystem::equivalent(std::u8string(path.begin(), path.end()),
+                                                    std::u8string(path_.begin(), path_.end()),
+                                                    error);
+      return same && !error;
+    } catch (const std::exception&) {
+      return false;  // a name with no spelling on this system names no file
+    }
+  }
+
+ private:
+  std::string path_;  // empty: the output is standard output
+  std::string name_;
 };
 
 // Reads a found file, a loose description file or an archive, into what the run says and
@@ -96,9 +141,11 @@ struct FileOutcome {
 // once beside the run.
 class Examination {
  public:
-  Examination(CollectionFiles& files, Archives& archives, const CatalogueRequest& request)
+  Examination(CollectionFiles& files, Archives& archives, const CatalogueRequest& request,
+              const TheOutput& output)
       : files_(files),
         archives_(archives),
+        output_(output),
         verbose_(request.verbose),
         mapsInArchives_(request.mapsInArchives) {}
 
@@ -110,8 +157,12 @@ class Examination {
 
  private:
   void examine(const FoundFile& file) {
+    if (output_.is(file.path)) {
+      leaveOut(file, "the output of this run, not read", "passed over: the output of this run");
+      return;
+    }
     if (hasArchiveName(file.path)) {
-      fromArchive(file.path);
+      fromArchive(file.path, file.given);
       return;
     }
     WholeFile whole = files_.readWhole(file.path, kMostDescriptionBytes);
@@ -129,28 +180,28 @@ class Examination {
                      " MiB, too large for a description file";
     }
     if (whole.problem != ReadProblem::None) {
+      outcome_.givenUnread = file.given && whole.problem != ReadProblem::TooLarge;
       note(file.path, whole.reason, FileOutcome::Kind::Skipped);
       return;
     }
-    // An archive is told by its content too, whatever its name.
-    if (looksLikeArchive(whole.bytes)) {
-      fromArchive(file.path);
-      return;
-    }
-    AddOn addOn = readAddOn(whole.bytes);
-    if (!readsAsTemplate(addOn) && !file.archive.empty()) {
-      // Not the add-on's description after all: the archive beside it may hold one.
-      fromArchive(file.archive);
-      return;
-    }
-    if (!readsAsTemplate(addOn)) {
-      if (file.named) {
-        note(file.path, "not a description file: fewer than two of the template's labels",
-             FileOutcome::Kind::Skipped);
-      } else {
-        note(file.path, "passed over: not a description file", FileOutcome::Kind::PassedOver);
-      }
-      return;
+    AddOn addOn;
+    switch (contentOf(whole.bytes, &addOn)) {
+      case FileContent::Archive:
+        // An archive is told by its content too, whatever its name.
+        fromArchive(file.path);
+        return;
+      case FileContent::OwnOutput:
+        // A catalogue written into the folder it lists, by an earlier run.
+        leaveOut(file, "not a description file: written by wadroll",
+                 "passed over: written by wadroll");
+        return;
+      case FileContent::Wad:
+      case FileContent::Other:
+        leaveOut(file, "not a description file: fewer than two of the template's labels",
+                 "passed over: not a description file");
+        return;
+      case FileContent::Description:
+        break;
     }
     addOn.path = file.path;
     addOn.size = whole.size;
@@ -172,8 +223,31 @@ class Examination {
     outcome_.addOn = std::move(addOn);
   }
 
-  void fromArchive(const std::string& path) {
-    from(path, readArchivedAddOn(archives_, path, verbose_, mapsInArchives_));
+  void fromArchive(const std::string& path, bool given = false) {
+    ArchivedAddOn archived = readArchivedAddOn(archives_, path, verbose_, mapsInArchives_);
+    if (given && !archived.failure.empty()) {
+      // A path of the command line that leads to no file at all is said so in the system's
+      // words, as any other file's, and counts as unread.
+      const WholeFile there = files_.readPart(path, 0, 0);
+      if (there.problem != ReadProblem::None) {
+        outcome_.givenUnread = true;
+        note(path, there.reason, FileOutcome::Kind::Skipped);
+        return;
+      }
+    }
+    from(path, std::move(archived));
+  }
+
+  // A file not listed: a skip when it was named, else passed over. The archive beside it may
+  // still hold the add-on's description.
+  void leaveOut(const FoundFile& file, std::string skipped, std::string passedOver) {
+    if (!file.archive.empty()) {
+      fromArchive(file.archive);
+    } else if (file.named) {
+      note(file.path, std::move(skipped), FileOutcome::Kind::Skipped);
+    } else {
+      note(file.path, std::move(passedOver), FileOutcome::Kind::PassedOver);
+    }
   }
 
   void from(const std::string& path, ArchivedAddOn archived) {
@@ -201,6 +275,7 @@ class Examination {
 
   CollectionFiles& files_;
   Archives& archives_;
+  const TheOutput& output_;
   bool verbose_;
   bool mapsInArchives_;
   FileOutcome outcome_;
@@ -214,6 +289,7 @@ class Reading : public FoundFiles {
   Reading(const CatalogueRequest& request, CatalogueWorld& world, RecordWriter& writer,
           ProgressLine& progress, std::size_t readers)
       : request_(request),
+        output_(request.output == "-" ? std::string() : request.output),
         world_(world),
         writer_(writer),
         progress_(progress),
@@ -225,7 +301,7 @@ class Reading : public FoundFiles {
     auto outcome = std::make_shared<FileOutcome>();
     work_.add(
         [this, file, outcome] {
-          *outcome = Examination(world_.files, world_.archives, request_)(file);
+          *outcome = Examination(world_.files, world_.archives, request_, output_)(file);
           // Rendered beside the run as well, unless the records wait to be sorted.
           if (outcome->addOn && request_.sort == SortKey::Found) {
             outcome->rendered = writer_.render(*outcome->addOn);
@@ -283,6 +359,9 @@ class Reading : public FoundFiles {
     if (outcome.skippedSilently) {
       ++tally_.skipped;
     }
+    if (outcome.givenUnread) {
+      ++tally_.givenUnread;
+    }
     if (!outcome.addOn) {
       return;
     }
@@ -314,6 +393,7 @@ class Reading : public FoundFiles {
   }
 
   const CatalogueRequest& request_;
+  const TheOutput output_;
   CatalogueWorld& world_;
   RecordWriter& writer_;
   ProgressLine& progress_;
@@ -400,6 +480,15 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
   }
 
   const std::string outputName = toStandardOutput ? "standard output" : request.output;
+  // A file to list that is the output as well would be gone once the catalogue replaced it.
+  const TheOutput output(toStandardOutput ? std::string() : request.output);
+  for (const std::string& path : request.paths) {
+    if (!isListPath(path) && output.is(path)) {
+      world.errors.write("wadroll: " + shownName(path) +
+                         ": is the output as well; write the catalogue to another file\n");
+      return kUsageError;
+    }
+  }
   try {
     std::unique_ptr<Replacement> replacement;
     if (!toStandardOutput) {
@@ -418,6 +507,17 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     writer->begin();
     const FindCounts counts = findFiles(request.paths, world.files, reading);
     reading.finish();
+    // Every path leads nowhere, a mistyped folder say: the old catalogue is worth more than an
+    // empty one, and nothing is written.
+    if (!request.paths.empty() &&
+        counts.givenUnread + reading.tally().givenUnread == request.paths.size()) {
+      progress.erase();
+      world.errors.write(toStandardOutput
+                             ? std::string("wadroll: none of the paths can be read\n")
+                             : "wadroll: none of the paths can be read; " +
+                                   shownName(outputName) + " is left as it was\n");
+      return kUsageError;
+    }
     if (request.sort != SortKey::Found) {
       reading.writeSorted();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "support/archive_fixtures.h"
@@ -113,6 +114,104 @@ TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
   EXPECT_EQ(outcome.status, kAllListed);
   EXPECT_EQ(outcome.output, "");
   EXPECT_NE(run.files.contents("out.htm")->find("<!DOCTYPE html>"), std::string::npos);
+}
+
+// A mistyped folder or a list that is gone leaves nothing to list: the old catalogue is kept,
+// and so is an empty standard output. A path that can be read, even one that gives no record,
+// makes a catalogue.
+TEST(CatalogueRun, WhenNoPathCanBeReadNothingIsWritten) {
+  const struct {
+    std::vector<std::string> paths;
+    int status;
+    const char* errors;
+  } cases[] = {
+      {{"Dowloads"}, kUsageError,
+       "wadroll: Dowloads: No such file or directory\n"
+       "wadroll: none of the paths can be read; out.htm is left as it was\n"},
+      {{"nowhere.txt", "locked.txt", "fifo.txt", "@gone.lst", "gone.zip"}, kUsageError,
+       "wadroll: nowhere.txt: No such file or directory\n"
+       "wadroll: locked.txt: Permission denied\n"
+       "wadroll: fifo.txt: not a regular file: a device or a pipe is not read\n"
+       "wadroll: gone.lst: No such file or directory\n"
+       "wadroll: gone.zip: No such file or directory\n"
+       "wadroll: none of the paths can be read; out.htm is left as it was\n"},
+      {{"nowhere.txt", "readme.txt"}, kSomeSkipped,
+       "wadroll: nowhere.txt: No such file or directory\n"
+       "wadroll: readme.txt: not a description file: fewer than two of the template's labels\n"},
+      {{"big.txt", "nowhere.txt"}, kSomeSkipped,
+       "wadroll: big.txt: larger than 1 MiB, too large for a description file\n"
+       "wadroll: nowhere.txt: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paths.front());
+    CatalogueRunner run;
+    run.files.add("out.htm", "yesterday");
+    const Outcome outcome = run({.paths = c.paths, .output = "out.htm"});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.errors, c.errors);
+    EXPECT_EQ(*run.files.contents("out.htm") == "yesterday", c.status == kUsageError);
+    EXPECT_EQ(run.files.pendingOutputs(), 0);
+  }
+  CatalogueRunner run;
+  const Outcome outcome = run({.paths = {"Dowloads"}, .format = "html"});
+  EXPECT_EQ(outcome.status, kUsageError);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.errors,
+            "wadroll: Dowloads: No such file or directory\n"
+            "wadroll: none of the paths can be read\n");
+}
+
+// A catalogue this program wrote reads as the template, field labels and all; it is never
+// listed as an add-on, in any of its formats.
+TEST(CatalogueRun, ItsOwnCataloguesAreNotListed) {
+  for (const char* earlier : {"old.txt", "old.htm", "old.json", "old.jsonl", "old.csv"}) {
+    SCOPED_TRACE(earlier);
+    CatalogueRunner run;
+    ASSERT_EQ(run({.paths = {"keep.txt", "mines.txt"}, .output = earlier}).status, kAllListed);
+    const Outcome outcome = run({.paths = {earlier, "keep.txt"}, .format = "jsonl"});
+    EXPECT_EQ(outcome.status, kSomeSkipped);
+    EXPECT_EQ(outcome.errors, "wadroll: " + std::string(earlier) +
+                                  ": not a description file: written by wadroll\n");
+    EXPECT_EQ(outcome.output.find("Old Mines"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Castle Keep"), std::string::npos);
+  }
+}
+
+// The run's own output, by whatever path it is reached, is never read: its old contents are on
+// their way out. Named on the command line, it is refused before anything is written.
+TEST(CatalogueRun, TheOutputOfTheRunIsNeverReadAsAnAddOn) {
+  const testing::TempDir dir;
+  dir.write("maps/keep.txt", kCastleKeep);
+  dir.write("maps/out.txt", kMines);
+  dir.write("maps/wads.lst", "keep.txt\nout.txt\n../maps/out.txt\n");
+  RealCollectionFiles files;
+  MemoryArchives archives;
+  MemoryStandardOutput output;
+  MemoryStandardError errors{false};
+  CatalogueWorld world{files, archives, output, errors};
+  const std::string list = "@" + dir.at("maps/wads.lst");
+  EXPECT_EQ(runCatalogue({.paths = {list}, .output = dir.at("maps/./out.txt")}, world),
+            kSomeSkipped);
+  const std::string skipped = ": the output of this run, not read\n";
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = errors.bytes().find(skipped, at)) != std::string::npos; ++at) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2U) << errors.bytes();
+  EXPECT_EQ(std::count(errors.bytes().begin(), errors.bytes().end(), '\n'), 2) << errors.bytes();
+  EXPECT_EQ(dir.read("maps/out.txt").find("Old Mines"), std::string::npos);
+  EXPECT_NE(dir.read("maps/out.txt").find("Castle Keep"), std::string::npos);
+
+  const std::string before = dir.read("maps/keep.txt");
+  MemoryStandardError refused{false};
+  CatalogueWorld again{files, archives, output, refused};
+  EXPECT_EQ(runCatalogue({.paths = {dir.at("maps/keep.txt")},
+                          .output = dir.at("maps/../maps/keep.txt")},
+                         again),
+            kUsageError);
+  EXPECT_EQ(refused.bytes(), "wadroll: " + dir.at("maps/keep.txt") +
+                                 ": is the output as well; write the catalogue to another file\n");
+  EXPECT_EQ(dir.read("maps/keep.txt"), before);
 }
 
 TEST(CatalogueRun, AStopLeavesTheOldOutput) {

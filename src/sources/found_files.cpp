@@ -86,13 +86,16 @@ class Walker {
  public:
   Walker(FoundFiles& sink, FindCounts& counts) : sink_(sink), counts_(counts) {}
 
-  void walk(const std::string& spelled, const fs::path& folder) {
+  // False when the folder itself cannot be read.
+  bool walk(const std::string& spelled, const fs::path& folder) {
     std::error_code error;
     fs::path real = fs::canonical(folder, error);
     if (error) {
       real = fs::absolute(folder, error);
     }
-    enter(spelled, folder, std::move(real));
+    if (!enter(spelled, folder, std::move(real))) {
+      return false;
+    }
     while (!stack_.empty()) {
       Frame& top = stack_.back();
       if (top.next == top.entries.size()) {
@@ -144,6 +147,7 @@ class Walker {
         }
       }
     }
+    return true;
   }
 
  private:
@@ -182,11 +186,13 @@ class Walker {
                        [&real](const Frame& frame) { return frame.real == real; });
   }
 
-  void enter(const std::string& spelled, fs::path path, fs::path real) {
+  bool enter(const std::string& spelled, fs::path path, fs::path real) {
     Frame frame{spelled, std::move(path), std::move(real), {}, {}, {}, 0};
-    if (list(frame)) {
-      stack_.push_back(std::move(frame));
+    if (!list(frame)) {
+      return false;
     }
+    stack_.push_back(std::move(frame));
+    return true;
   }
 
   // Reads the folder's entries and sorts them; false, after telling why, when it cannot.
@@ -320,43 +326,43 @@ class Search {
 
   FindCounts run(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-      if (path.size() > 1 && path.front() == '@') {
-        readList(path.substr(1));
-      } else {
-        follow(path);
-      }
+      const bool read = isListPath(path) ? readList(path.substr(1))
+                                                               : follow(path, true);
+      counts_.givenUnread += read ? 0 : 1;
     }
     return counts_;
   }
 
  private:
   // A folder is walked; anything else is a file named directly, and reading it tells what it
-  // is.
-  void follow(const std::string& given) {
+  // is. False when the path leads nowhere: a folder that cannot be read, a name no path can
+  // hold.
+  bool follow(const std::string& given, bool fromCommandLine) {
     const std::string spelled = withSlashes(given);
     fs::path path;
     try {
       path = pathOf(given);
     } catch (const std::exception&) {
       sink_.problem(spelled, reasonOf(std::errc::invalid_argument));
-      return;
+      return false;
     }
     // A path that cannot even be looked at is handed on as a file too: reading it reports
     // why, once, in the same words as for any other file.
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!error && fs::is_directory(status)) {
-      Walker(sink_, counts_).walk(spelled, path);
-    } else {
-      sink_.found({spelled, true});
+      return Walker(sink_, counts_).walk(spelled, path);
     }
+    sink_.found({spelled, true, {}, {}, fromCommandLine});
+    return true;
   }
 
-  void readList(const std::string& list) {
+  // False when the list cannot be read.
+  bool readList(const std::string& list) {
     const WholeFile whole = files_.readWhole(list, kMostListBytes);
     if (whole.problem != ReadProblem::None) {
       sink_.problem(withSlashes(list), whole.reason);
-      return;
+      return false;
     }
     ++counts_.listsRead;
     // Its lines count from the list's own folder, spelled as the list was.
@@ -378,8 +384,9 @@ class Search {
       if (line.empty() || line.front() == '#') {
         continue;
       }
-      follow(rooted(line) ? std::string(line) : folder + std::string(line));
+      follow(rooted(line) ? std::string(line) : folder + std::string(line), false);
     }
+    return true;
   }
 
   // True for a line that says where it starts: "/wads/x.txt", and on Windows also "C:x.txt" or
@@ -399,6 +406,10 @@ class Search {
 };
 
 }  // namespace
+
+bool isListPath(std::string_view path) {
+  return path.size() > 1 && path.front() == '@';
+}
 
 bool isCandidateName(std::string_view name) {
   if (hasArchiveName(name)) {

@@ -28,6 +28,9 @@ struct FoundFile {
   // A WAD of the same name in the same folder (`foo.wad` beside `foo.txt`), the add-on itself
   // as it is played; spelled and found as `archive` is.
   std::string wad{};
+  // One of the command line's own paths, not one that a list names: whether any of them could
+  // be read decides whether the run writes at all.
+  bool given = false;
 };
 
 // What the search hands on, in the order of the command line and of each folder.
@@ -46,6 +49,9 @@ class FoundFiles {
 struct FindCounts {
   std::size_t foldersWalked = 0;  // every folder whose entries were read, subfolders included
   std::size_t listsRead = 0;
+  // The command line's lists and folders that could not be read at all; its files are read by
+  // the run, which tells those itself.
+  std::size_t givenUnread = 0;
 };
 
 // The most a list file may hold; a list of a few hundred thousand paths fits many times over.
@@ -56,6 +62,10 @@ inline constexpr std::size_t kMostListBytes = 64 * 1024 * 1024;
 // file named directly. Raises nothing for a path that cannot be followed.
 FindCounts findFiles(const std::vector<std::string>& paths, CollectionFiles& files,
                      FoundFiles& sink);
+
+// True for "@LIST", a path that names a list of paths rather than a file or a folder ("@" alone
+// names a file).
+bool isListPath(std::string_view path);
 
 // True for a name that a folder's walk takes as an add-on's: a description file, one ending in
 // `.txt` in any letter case with something before it, or an archive (archives/archive_file.h).

@@ -166,6 +166,43 @@ TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrder) {
              "named maps/e1.txt/x", "named ./@odd.txt", "named @"}));
 }
 
+// The command line's own paths are told from those a list names, and those of its lists and
+// folders that cannot be read are counted: a run whose every path leads nowhere writes nothing.
+TEST_F(FoundFilesTest, CountsTheGivenListsAndFoldersThatCannotBeRead) {
+  dir.write("maps/e1.txt", "");
+  dir.write("wads.lst", "maps/e1.txt\nmissing.txt\n");
+  std::vector<std::string> given;
+  class Given : public Recorded {
+   public:
+    explicit Given(std::vector<std::string>& given) : given_(given) {}
+    void found(const FoundFile& file) override {
+      if (file.given) {
+        given_.push_back(file.path);
+      }
+    }
+
+   private:
+    std::vector<std::string>& given_;
+  };
+  const struct {
+    std::vector<std::string> paths;
+    std::size_t unread;
+    std::vector<std::string> given;
+  } cases[] = {
+      {{"maps", "@wads.lst", "maps/e1.txt"}, 0, {"maps/e1.txt"}},
+      {{"Mpas"}, 0, {"Mpas"}},  // a missing path is a file to the search: its reading tells
+      {{"@missing.lst", "@maps", "maps"}, 2, {}},
+      {{"@missing.lst", "missing.txt"}, 1, {"missing.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paths.front());
+    given.clear();
+    Given sink(given);
+    EXPECT_EQ(findFiles(c.paths, files, sink).givenUnread, c.unread);
+    EXPECT_EQ(given, c.given);
+  }
+}
+
 TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
   dir.write("lists/a.txt", "");
   dir.write("lists/readme.md", "");
