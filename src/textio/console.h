@@ -7,7 +7,8 @@
 // Lines printed first start at the terminal's cursor and go down from there, with the
 // terminal scrolling at its own bottom, so nothing above the cursor is overwritten. A locate
 // first puts the screen on the top left 80 by 25 cells of the visible screen instead: the
-// banner screen places its marks inside that area.
+// banner screen places its marks inside that area, and on a smaller terminal what falls
+// outside it is left out.
 #pragma once
 
 #include <chrono>
