@@ -55,12 +55,14 @@ struct Placement {
   // Where the program starts in its row: the script leaves dots before it. The first line goes
   // on in that row when there is room for it, as the console's rule is.
   int cursorColumn = 1;
+  // Run in a UTF-8 locale, which tells the program that the terminal takes UTF-8.
+  bool utf8 = false;
 
   friend void PrintTo(const Placement& placement, std::ostream* out) {
     *out << placement.width << "x" << placement.height << ", command on row "
          << placement.commandRow << ", run " << static_cast<int>(placement.run)
          << (placement.typeAhead ? ", typed ahead" : "") << ", from column "
-         << placement.cursorColumn;
+         << placement.cursorColumn << (placement.utf8 ? ", UTF-8" : "");
   }
 };
 
@@ -82,8 +84,8 @@ std::vector<std::string> arguments(Program run) {
 }
 
 // The shell command line that runs the program as the case wants it, its standard error aside.
-std::string commandLine(Program run) {
-  std::string line = "'" + wadrollBinary() + "'";
+std::string commandLine(Program run, bool utf8) {
+  std::string line = (utf8 ? "LC_ALL=C.UTF-8 '" : "'") + wadrollBinary() + "'";
   for (const std::string& argument : arguments(run)) {
     line += " " + argument;
   }
@@ -119,16 +121,22 @@ std::vector<std::string> crlfLinesOf(std::string_view bytes) {
   return lines;
 }
 
-// Shown on the terminal with nothing after the last visible byte, as capture-pane gives rows;
-// none for a line with bytes outside ASCII, which the terminal shows in its own way.
-std::optional<std::string> rowOf(std::string line) {
+// Shown on the terminal with nothing after the last visible byte, as capture-pane gives rows.
+// A UTF-8 terminal shows the separator row's code page byte 196 as the line it stands for;
+// none for a line with other bytes outside ASCII, which the terminal shows in its own way.
+std::optional<std::string> rowOf(std::string line, bool utf8) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::string row;
   for (char byte : line) {
-    if (static_cast<unsigned char>(byte) >= 0x80) {
+    if (utf8 && byte == '\xc4') {
+      row += "\u2500";
+    } else if (static_cast<unsigned char>(byte) >= 0x80) {
       return std::nullopt;
+    } else {
+      row.push_back(byte);
     }
   }
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
+  return row;
 }
 
 std::string shown(const std::vector<std::optional<std::string>>& rows) {
@@ -152,7 +160,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
 
   // The rows the program shows after the command: what it writes with its output redirected,
   // and after a failure the key prompt.
-  std::vector<std::optional<std::string>> programRows(Program run, int cursorColumn,
+  std::vector<std::optional<std::string>> programRows(Program run, int cursorColumn, bool utf8,
                                                       int& exitStatus) const {
     std::vector<std::string> argv = arguments(run);
     argv.insert(argv.begin(), wadrollBinary());
@@ -173,7 +181,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
     std::vector<std::optional<std::string>> rows;
     for (const std::string& line : lines) {
       EXPECT_LT(line.size(), 80u) << "each line fits in one row: " << visible(line);
-      rows.push_back(rowOf(line));
+      rows.push_back(rowOf(line, utf8));
     }
     if (run == Program::MissingListFile) {
       rows.emplace_back("");
@@ -191,7 +199,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
            "stty -echo; printf '$ '; touch ready\n"
            "IFS= read -r command; stty echo; printf '%s\\n' \"$command\"\n"
            "printf '" +
-           dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run) +
+           dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run, placement.utf8) +
            "\n"
            "echo $? > status.new && mv status.new status\n"
            "printf '$ '; touch prompted; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
@@ -211,7 +219,7 @@ TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {
   const Placement& placement = GetParam();
   int expectedStatus = -1;
   const std::vector<std::optional<std::string>> output =
-      programRows(placement.run, placement.cursorColumn, expectedStatus);
+      programRows(placement.run, placement.cursorColumn, placement.utf8, expectedStatus);
 
   dir_.write("run.sh", script(placement));
   ASSERT_TRUE(pane_->start(placement.width, placement.height, "sh " + dir_.at("run.sh")));
@@ -290,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // keys typed ahead wait.
                       Placement{80, 25, 25, Program::Usage, false, 51},
                       Placement{80, 40, 40, Program::ScreenListing, false, 51},
-                      Placement{100, 50, 36, Program::UsageInputDevNull, false, 51}));
+                      Placement{100, 50, 36, Program::UsageInputDevNull, false, 51},
+                      Placement{80, 40, 20, Program::ScreenListing, false, 1, true},
+                      Placement{80, 25, 25, Program::ScreenListing, true, 1, true}));
 
 // The program at a pseudo-terminal the test holds, which answers the cursor question itself.
 class PlayedTerminal : public ::testing::Test {
