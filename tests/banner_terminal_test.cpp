@@ -1,5 +1,5 @@
-// The banner screen (/C98) in a real terminal: the program runs in an 80-by-25 tmux pane, the
-// test watches the pane, types a key and checks how the program left the terminal.
+// The banner screen (/C98) in a real terminal: the program runs in a tmux pane, 80 by 25 or
+// smaller, the test watches the pane, types a key and checks how the program left the terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -29,7 +29,7 @@ using testing::waitUntil;
 
 constexpr std::string_view kMarkLine = "C'98\r\n";
 
-// One tmux server of its own with one 80-by-25 pane that runs a shell script in a temporary
+// One tmux server of its own with one pane (80 by 25 unless told) that runs a shell script in a temporary
 // directory. The script fills the pane with old output and a prompt, and starts the program once
 // the test has seen that screen. It records `stty -g` before and after the program, the
 // program's exit status, and whatever input the program left unread.
@@ -44,7 +44,8 @@ class BannerInTerminal : public ::testing::Test {
 
   // Starts the pane with `program` (a shell command line) between the two `stty -g`. Without
   // `alternateScreen` the pane is a terminal that has none: tmux then ignores the sequences.
-  void start(const std::string& program, bool alternateScreen = true) {
+  void start(const std::string& program, bool alternateScreen = true, int width = 80,
+             int height = 25) {
     dir_.write("run.sh",
                "stty -g > before\n"
                "i=1; while [ $i -le 30 ]; do echo \"old output $i\"; i=$((i + 1)); done\n"
@@ -57,10 +58,10 @@ class BannerInTerminal : public ::testing::Test {
                    "stty -icanon -echo min 0 time 3; cat > leftover\n"
                    "touch done\n"
                    "exec sleep 600\n");
-    ASSERT_TRUE(pane_->start(80, 25, "sh " + dir_.at("run.sh")));
+    ASSERT_TRUE(pane_->start(width, height, "sh " + dir_.at("run.sh")));
     ASSERT_TRUE(waitUntil(
         [&] {
-          return pane_->cursor() == std::pair{25, 3};
+          return pane_->cursor() == std::pair{height, 3};
         },
         10s))
         << pane_->screenText();
@@ -153,6 +154,26 @@ TEST_F(BannerInTerminal, MarksUntilAKeyThenTheOldScreenAndCursorComeBack) {
   const auto [exitStatus, took] = endWithKey("Up");
   ASSERT_EQ(exitStatus, 0);
   EXPECT_LT(took, 1s);
+  expectTerminalGivenBack();
+  expectTheOldScreenBack();
+}
+
+// A terminal smaller than the screen shows the marks that fall inside it, cut at its last
+// column; none wraps into the next row (which would then begin with the rest of a mark, as no
+// mark begins left of column 1) or scrolls the screen.
+TEST_F(BannerInTerminal, OnASmallerTerminalTheMarksKeepToItsCells) {
+  start(wadroll(), true, 60, 20);
+  ASSERT_TRUE(marksShown(40)) << pane_->screenText();
+  EXPECT_EQ(pane_->display("#{alternate_on}"), "1");
+  const std::vector<std::string> rows = pane_->screenRows();
+  EXPECT_LE(rows.size(), 20u);
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 60u) << row;
+    EXPECT_EQ(row.find_first_not_of(" C'98"), std::string::npos) << row;
+    EXPECT_TRUE(row.empty() || row[0] == ' ' || row[0] == 'C') << "the rest of a mark: " << row;
+  }
+  const auto [exitStatus, took] = endWithKey("q");
+  ASSERT_EQ(exitStatus, 0);
   expectTerminalGivenBack();
   expectTheOldScreenBack();
 }

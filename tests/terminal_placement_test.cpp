@@ -1,8 +1,13 @@
 // Lines on a real terminal of any size: the usage screen, SCRN: and CONS: listings and a failure
 // with its key prompt start at the terminal's cursor, right below the command that started
 // them, and go down, the terminal scrolling at its bottom and keeping what scrolls off; the
-// shell's prompt comes right below them, and keys typed ahead reach the shell.
+// shell's prompt comes right below them, and keys typed ahead reach the shell. And on a
+// terminal that the test plays itself: a slow answer to the cursor question, and a key typed
+// at once after the key prompt, show nowhere and are left to nobody.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -13,6 +18,7 @@
 
 #include "support/description_files.h"
 #include "support/process.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 
@@ -49,12 +55,14 @@ struct Placement {
   // Where the program starts in its row: the script leaves dots before it. The first line goes
   // on in that row when there is room for it, as the console's rule is.
   int cursorColumn = 1;
+  // Run in a UTF-8 locale, which tells the program that the terminal takes UTF-8.
+  bool utf8 = false;
 
   friend void PrintTo(const Placement& placement, std::ostream* out) {
     *out << placement.width << "x" << placement.height << ", command on row "
          << placement.commandRow << ", run " << static_cast<int>(placement.run)
          << (placement.typeAhead ? ", typed ahead" : "") << ", from column "
-         << placement.cursorColumn;
+         << placement.cursorColumn << (placement.utf8 ? ", UTF-8" : "");
   }
 };
 
@@ -76,8 +84,8 @@ std::vector<std::string> arguments(Program run) {
 }
 
 // The shell command line that runs the program as the case wants it, its standard error aside.
-std::string commandLine(Program run) {
-  std::string line = "'" + wadrollBinary() + "'";
+std::string commandLine(Program run, bool utf8) {
+  std::string line = (utf8 ? "LC_ALL=C.UTF-8 '" : "'") + wadrollBinary() + "'";
   for (const std::string& argument : arguments(run)) {
     line += " " + argument;
   }
@@ -113,16 +121,22 @@ std::vector<std::string> crlfLinesOf(std::string_view bytes) {
   return lines;
 }
 
-// Shown on the terminal with nothing after the last visible byte, as capture-pane gives rows;
-// none for a line with bytes outside ASCII, which the terminal shows in its own way.
-std::optional<std::string> rowOf(std::string line) {
+// Shown on the terminal with nothing after the last visible byte, as capture-pane gives rows.
+// A UTF-8 terminal shows the separator row's code page byte 196 as the line it stands for;
+// none for a line with other bytes outside ASCII, which the terminal shows in its own way.
+std::optional<std::string> rowOf(std::string line, bool utf8) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::string row;
   for (char byte : line) {
-    if (static_cast<unsigned char>(byte) >= 0x80) {
+    if (utf8 && byte == '\xc4') {
+      row += "\u2500";
+    } else if (static_cast<unsigned char>(byte) >= 0x80) {
       return std::nullopt;
+    } else {
+      row.push_back(byte);
     }
   }
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
+  return row;
 }
 
 std::string shown(const std::vector<std::optional<std::string>>& rows) {
@@ -146,7 +160,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
 
   // The rows the program shows after the command: what it writes with its output redirected,
   // and after a failure the key prompt.
-  std::vector<std::optional<std::string>> programRows(Program run, int cursorColumn,
+  std::vector<std::optional<std::string>> programRows(Program run, int cursorColumn, bool utf8,
                                                       int& exitStatus) const {
     std::vector<std::string> argv = arguments(run);
     argv.insert(argv.begin(), wadrollBinary());
@@ -167,7 +181,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
     std::vector<std::optional<std::string>> rows;
     for (const std::string& line : lines) {
       EXPECT_LT(line.size(), 80u) << "each line fits in one row: " << visible(line);
-      rows.push_back(rowOf(line));
+      rows.push_back(rowOf(line, utf8));
     }
     if (run == Program::MissingListFile) {
       rows.emplace_back("");
@@ -185,7 +199,7 @@ class TerminalPlacement : public ::testing::TestWithParam<Placement> {
            "stty -echo; printf '$ '; touch ready\n"
            "IFS= read -r command; stty echo; printf '%s\\n' \"$command\"\n"
            "printf '" +
-           dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run) +
+           dotsBefore(placement.cursorColumn) + "'\n" + commandLine(placement.run, placement.utf8) +
            "\n"
            "echo $? > status.new && mv status.new status\n"
            "printf '$ '; touch prompted; IFS= read -r typed; printf '%s' \"$typed\" > typed\n"
@@ -205,7 +219,7 @@ TEST_P(TerminalPlacement, LinesStartBelowTheCommandAndThePromptFollowsThem) {
   const Placement& placement = GetParam();
   int expectedStatus = -1;
   const std::vector<std::optional<std::string>> output =
-      programRows(placement.run, placement.cursorColumn, expectedStatus);
+      programRows(placement.run, placement.cursorColumn, placement.utf8, expectedStatus);
 
   dir_.write("run.sh", script(placement));
   ASSERT_TRUE(pane_->start(placement.width, placement.height, "sh " + dir_.at("run.sh")));
@@ -284,7 +298,94 @@ INSTANTIATE_TEST_SUITE_P(
                       // keys typed ahead wait.
                       Placement{80, 25, 25, Program::Usage, false, 51},
                       Placement{80, 40, 40, Program::ScreenListing, false, 51},
-                      Placement{100, 50, 36, Program::UsageInputDevNull, false, 51}));
+                      Placement{100, 50, 36, Program::UsageInputDevNull, false, 51},
+                      Placement{80, 40, 20, Program::ScreenListing, false, 1, true},
+                      Placement{80, 25, 25, Program::ScreenListing, true, 1, true}));
+
+// The program at a pseudo-terminal the test holds, which answers the cursor question itself.
+class PlayedTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(terminal_.ready());
+    terminal_.showAsWritten();
+    dir_.write("LIST.LST", "KEEP.TXT\r\n");
+    dir_.write("KEEP.TXT", testing::kCastleKeep);
+  }
+
+  pid_t start(const std::vector<std::string>& words) {
+    testing::ChildSetup setup;
+    setup.argv = {wadrollBinary()};
+    setup.argv.insert(setup.argv.end(), words.begin(), words.end());
+    setup.directory = dir_.path();
+    setup.input = terminal_.slave();
+    setup.output = terminal_.slave();
+    setup.errors = testing::kDevNull;
+    return testing::startChild(setup);
+  }
+
+  bool shows(std::string_view part) {
+    return waitUntil([&] { return terminal_.shown().find(part) != std::string::npos; }, 10s);
+  }
+
+  // What waits in the terminal's input for the next program to read, line ended or not.
+  std::string inputLeft() const {
+    const termios before = terminal_.settings();
+    termios unedited = before;
+    unedited.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    tcsetattr(terminal_.slave(), TCSANOW, &unedited);
+    std::string left;
+    pollfd ready{terminal_.slave(), POLLIN, 0};
+    char byte = 0;
+    while (poll(&ready, 1, 100) > 0 && read(terminal_.slave(), &byte, 1) == 1) {
+      left.push_back(byte);
+    }
+    tcsetattr(terminal_.slave(), TCSANOW, &before);
+    return left;
+  }
+
+  TempDir dir_;
+  testing::PseudoTerminal terminal_;
+};
+
+// An answer that takes a round trip of a slow link comes in the wait for it; one slower than
+// the wait is still taken before the run ends. Either way the terminal never echoes it, and the
+// shell after the program does not get it.
+TEST_F(PlayedTerminal, ASlowAnswerToTheCursorQuestionShowsNowhereAndIsLeftToNobody) {
+  const std::string answer = "\x1b[5;51R";
+  const pid_t program = start({});
+  ASSERT_TRUE(shows("\x1b[6n")) << visible(terminal_.shown());
+  // Later than a local terminal answers, well within the wait.
+  std::this_thread::sleep_for(300ms);
+  terminal_.type(answer);
+  const testing::ChildEnd end = testing::waitForChild(program, 10s);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(visible(inputLeft()), "");
+  const std::string shown = terminal_.shown();
+  EXPECT_EQ(shown.find("5;51R"), std::string::npos) << visible(shown);
+  // The answer was heeded: the first line has no room after column 51 and starts the next row.
+  EXPECT_TRUE(shown.starts_with("\x1b[6n\x1b[0m\r\nWADROLL.EXE")) << visible(shown);
+}
+
+// The key prompt shows with echo off: a key typed at once, in the pause in which keys are
+// thrown away, does not show after it.
+TEST_F(PlayedTerminal, AKeyTypedRightAfterTheKeyPromptDoesNotShow) {
+  const std::string prompt = "Hit any key to return to system";
+  testing::ProcessOptions options;
+  options.workingDirectory = dir_.path();
+  const std::string message = runProcess({wadrollBinary(), "MISSING.LST", "OUT.TXT"}, options).output;
+  const pid_t program = start({"MISSING.LST", "OUT.TXT"});
+  ASSERT_TRUE(shows(prompt)) << visible(terminal_.shown());
+  terminal_.type("k");
+  // The key came in the pause and was thrown away, or it ended the wait.
+  int status = 0;
+  if (!waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; }, 1s)) {
+    terminal_.type("x");
+    ASSERT_EQ(testing::waitForChild(program, 10s).status, 53);
+  } else {
+    EXPECT_EQ(WEXITSTATUS(status), 53);
+  }
+  EXPECT_EQ(visible(terminal_.shown()), visible(message + "\r\n" + prompt + "\r\n"));
+}
 
 }  // namespace
 }  // namespace wadroll

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_keyboard.h"
@@ -23,6 +26,10 @@ namespace wadroll {
 namespace {
 
 using testing::visible;
+
+// A terminal whose size is not known, in a character set other than UTF-8: the frames are the
+// same wherever the tests run.
+constexpr TerminalTraits kUnknownTerminal{-1, false};
 
 // The console's frames as the terminal gets them: each case drives a Console over a
 // TerminalDisplay and pins every write.
@@ -50,7 +57,7 @@ std::vector<std::string> visibleAll(const std::vector<std::string>& writes) {
 TEST(TerminalDisplay, RedirectedOutputGetsTheTextAndALineEndOnly) {
   WriteLog output(false);
   FakeKeyboard keyboard;
-  TerminalDisplay display(output, keyboard);
+  TerminalDisplay display(output, keyboard, kUnknownTerminal);
   Console console(output, keyboard, display);
   console.locate(9, 59);
   console.setForeground(20);
@@ -98,7 +105,7 @@ TEST(TerminalDisplay, AfterALocateEachPrintLineIsOneWriteOnTheTopLeftCells) {
     SCOPED_TRACE(test.name);
     WriteLog output(true);
     FakeKeyboard keyboard;
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     console.locate(test.at.row, test.at.column);
     console.setForeground(test.colour);
@@ -180,7 +187,7 @@ TEST(TerminalDisplay, LinesWithoutLocateGoDownFromTheTerminalsCursor) {
     FakeKeyboard keyboard;
     keyboard.terminal = test.keyboardIsTerminal;
     keyboard.cursorReport = test.report;
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     for (const Step& step : test.steps) {
       step(console);
@@ -197,11 +204,103 @@ TEST(TerminalDisplay, LinesWithoutLocateGoDownFromTheTerminalsCursor) {
   }
 }
 
+// The screen's bytes above 127 are code page 437: a UTF-8 terminal gets its characters (the
+// separator row's 196 is a box-drawing line), any other terminal the bytes. Control bytes are
+// question marks in both.
+TEST(TerminalDisplay, CodePageBytesReachAUtf8TerminalAsTheirCharacters) {
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "bytes");
+    WriteLog output(true);
+    FakeKeyboard keyboard;
+    keyboard.cursorReport = CursorPosition{3, 1};
+    TerminalDisplay display(output, keyboard, {-1, utf8});
+    Console console(output, keyboard, display);
+    console.printLine("\xc4\xc4 caf\x82 \x01");
+    console.locate(1, 2);
+    console.printLine("\xcd");
+    const std::string line = utf8 ? "\u2500\u2500 caf\u00e9 ?" : "\xc4\xc4 caf\x82 ?";
+    const std::string mark = utf8 ? "\u2550" : "\xcd";
+    EXPECT_EQ(visibleAll(output.writes),
+              visibleAll({"\x1b[6n", "\x1b[0m" + line + "\x1b[0m\r\n",
+                          "\x1b[0m\x1b[3A\x1b[2G" + mark + "\x1b[0m\r\n"}));
+  }
+}
+
+// The terminal's size is its window size; a terminal that gives none (0 by 0, or no terminal)
+// has no known size.
+TEST(TerminalDisplay, TheVisibleSizeIsTheTerminalsWindowSize) {
+  testing::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  WriteLog output(true);
+  FakeKeyboard keyboard;
+  TerminalDisplay display(output, keyboard, {terminal.slave(), false});
+  winsize size{};
+  ASSERT_EQ(ioctl(terminal.slave(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(display.visibleSize(), std::nullopt);
+  size.ws_row = 20;
+  size.ws_col = 60;
+  ASSERT_EQ(ioctl(terminal.slave(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(display.visibleSize(), (VisibleSize{20, 60}));
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  TerminalDisplay onAPipe(output, keyboard, {pipeEnds[1], false});
+  EXPECT_EQ(onAPipe.visibleSize(), std::nullopt);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  EXPECT_EQ(TerminalDisplay(output, keyboard, kUnknownTerminal).visibleSize(), std::nullopt);
+}
+
+// The locale the user runs in names the terminal's character set, by the C library's rules:
+// LC_ALL first, then LC_CTYPE, then LANG. A locale the system lacks still says it by its name.
+TEST(TerminalDisplay, ALocaleTakesUtf8WhenItsCharacterSetIsUtf8) {
+  const struct {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"C.UTF-8", nullptr, nullptr, true},
+      {nullptr, nullptr, "C.utf8", true},
+      {"C", nullptr, "C.UTF-8", false},
+      {nullptr, "POSIX", "C.UTF-8", false},
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "xx_XX.UTF-8", true},
+      {nullptr, "xx_XX.ISO-8859-1", nullptr, false},
+  };
+  const char* const names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i) {
+    if (const char* value = getenv(names[i])) {
+      saved[i] = value;
+    }
+  }
+  for (const auto& c : cases) {
+    const char* const values[] = {c.all, c.ctype, c.lang};
+    std::string shown;
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] != nullptr) {
+        setenv(names[i], values[i], 1);
+        shown += std::string(names[i]) + "=" + values[i] + " ";
+      } else {
+        unsetenv(names[i]);
+      }
+    }
+    EXPECT_EQ(localeTakesUtf8(), c.utf8) << shown;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) {
+      setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
+}
+
 TEST(TerminalDisplay, LocateBeforeTheFirstPrintLineMakesTheQueryNeedless) {
   WriteLog output(true);
   FakeKeyboard keyboard;
   keyboard.cursorReport = CursorPosition{5, 10};
-  TerminalDisplay display(output, keyboard);
+  TerminalDisplay display(output, keyboard, kUnknownTerminal);
   Console console(output, keyboard, display);
   console.locate(2, 3);
   console.printLine("ab");
@@ -225,7 +324,7 @@ TEST(TerminalDisplay, GiveBackResetsColoursOnlyAfterDrawingAndAlwaysReleasesTheK
     WriteLog output(c.terminal);
     FakeKeyboard keyboard;
     keyboard.cursorReport = CursorPosition{5, 1};
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     if (c.locateFirst) {
       console.locate(9, 59);
@@ -269,7 +368,7 @@ TEST(TerminalDisplay, TheTopLeftCellsAreOnTheAlternateScreenUntilEveryEnd) {
     WriteLog output(true);
     FakeKeyboard keyboard;
     keyboard.terminal = false;  // no key wait after the failure
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     MemoryFileSystem files;
     FileTable table(files);
@@ -314,7 +413,7 @@ TEST(TerminalDisplay, TheSecondStopSignalLeavesTheAlternateScreen) {
     SCOPED_TRACE(locateFirst ? "the top left cells" : "lines from the cursor");
     WriteLog output(true);
     FakeKeyboard keyboard;
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     if (locateFirst) {
       console.locate(2, 2);
@@ -326,7 +425,7 @@ TEST(TerminalDisplay, TheSecondStopSignalLeavesTheAlternateScreen) {
     SCOPED_TRACE("after the normal end");
     WriteLog output(true);
     FakeKeyboard keyboard;
-    TerminalDisplay display(output, keyboard);
+    TerminalDisplay display(output, keyboard, kUnknownTerminal);
     Console console(output, keyboard, display);
     console.locate(2, 2);
     console.printLine("C'98");

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -23,11 +24,22 @@ constexpr int kInputEnded = -2;
 // is the escape key itself.
 constexpr int kSequenceGapMilliseconds = 50;
 constexpr std::size_t kLongestSequence = 16;
+// An answer to the cursor question that misses the wait for it still comes, over a link slower
+// than the wait allowed for; it is looked for this much longer, when the keyboard is released
+// (and taken wherever keys are read before that).
+constexpr std::chrono::milliseconds kLateAnswerWait{500};
 
-// The terminal whose settings are saved (-1: none is in raw mode) and those settings. They are
-// file-wide so that the exit handler and the signal handler can give them back.
+// How far the terminal's settings are changed. Quiet: no echo and no line editing, so that an
+// answer of the terminal that comes late is neither shown nor held back waiting for a line end,
+// while Ctrl-C still stops the run. Raw: Quiet, and every key a byte (Ctrl-C too), no flow
+// control, no translation of CR.
+enum class Mode { Saved, Quiet, Raw };
+
+// The terminal whose settings are saved (-1: none is changed), those settings and the mode it is
+// in. They are file-wide so that the exit handler and the signal handler can give them back.
 volatile sig_atomic_t rawFd = -1;
 termios savedSettings{};
+Mode rawMode = Mode::Quiet;  // while rawFd is set
 
 // Sets `settings` with SIGTTOU held back. A process that a job-control shell moved to the
 // background after it entered raw mode could otherwise not give the terminal back without
@@ -52,6 +64,10 @@ void restoreTerminal() {
   }
 }
 
+Mode modeOf(int fd) {
+  return rawFd >= 0 && rawFd == fd ? rawMode : Mode::Saved;
+}
+
 // True when `fd` is this process's controlling terminal and another process group has its
 // foreground, as when the run is a background job.
 bool inBackgroundOf(int fd) {
@@ -59,42 +75,67 @@ bool inBackgroundOf(int fd) {
   return foreground >= 0 && foreground != getpgrp();
 }
 
-// True when raw mode was entered now, false when it was on already or cannot be had (no
-// terminal, or one whose foreground is another job's).
-bool enterRawMode(int fd) {
-  if (rawFd >= 0 || inBackgroundOf(fd)) {
-    return false;
+termios settingsFor(Mode mode) {
+  termios settings = savedSettings;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  if (mode == Mode::Raw) {
+    settings.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
   }
-  termios settings{};
-  if (tcgetattr(fd, &settings) != 0) {
-    return false;
-  }
-  savedSettings = settings;
-  rawFd = fd;
-  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
-  if (!setSettings(fd, settings)) {
-    rawFd = -1;
+  return settings;
+}
+
+// Puts the terminal `fd` into `mode`, saving its settings first when they are still its own.
+// Refused (false) for a second terminal while one is changed, for a terminal whose foreground
+// is another job's, and where the settings cannot be had.
+bool enterMode(int fd, Mode mode) {
+  const Mode before = modeOf(fd);
+  if (before == mode) {
+    return true;
+  }
+  if (mode == Mode::Saved) {
+    restoreTerminal();
+    return true;
+  }
+  if (before == Mode::Saved) {
+    termios settings{};
+    if (rawFd >= 0 || inBackgroundOf(fd) || tcgetattr(fd, &settings) != 0) {
+      return false;
+    }
+    savedSettings = settings;
+  }
+  if (!setSettings(fd, settingsFor(mode))) {
     return false;
   }
+  rawMode = mode;
+  rawFd = fd;
   return true;
 }
 
-// Raw mode for the length of one call, unless it was on already.
+// True when raw mode was entered now, false when it was on already or cannot be had (no
+// terminal, or one whose foreground is another job's).
+bool enterRawMode(int fd) {
+  return modeOf(fd) != Mode::Raw && enterMode(fd, Mode::Raw);
+}
+
+// Raw mode for the length of one call, unless it was on already; the mode before it comes back.
 class RawModeWhile {
  public:
-  explicit RawModeWhile(int fd, bool terminal) : entered_(terminal && enterRawMode(fd)) {}
+  explicit RawModeWhile(int fd, bool terminal)
+      : fd_(fd), before_(modeOf(fd)), entered_(terminal && enterRawMode(fd)) {}
   ~RawModeWhile() {
     if (entered_) {
-      restoreTerminal();
+      enterMode(fd_, before_);
     }
   }
   RawModeWhile(const RawModeWhile&) = delete;
   RawModeWhile& operator=(const RawModeWhile&) = delete;
 
  private:
+  int fd_;
+  Mode before_;
   bool entered_;
 };
 
@@ -162,11 +203,55 @@ class TerminalToAsk {
   TerminalToAsk& operator=(const TerminalToAsk&) = delete;
 
   int fd() const { return fd_; }
+  // The descriptor, now the caller's to close when this opened it; -1 when it did not.
+  int keepOpened() { return std::exchange(opened_, -1); }
 
  private:
   int fd_ = -1;
   int opened_ = -1;
 };
+
+// Reads `fd` until a cursor position report has come whole, `deadline` has passed with no byte
+// waiting, a stop is requested or the input ends. Every byte that is not the report is added
+// to `seen`.
+std::optional<CursorPosition> readReport(int fd, std::chrono::steady_clock::time_point deadline,
+                                         std::string& seen) {
+  for (;;) {
+    const auto left = std::max<std::chrono::milliseconds::rep>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(
+               deadline - std::chrono::steady_clock::now())
+               .count());
+    const int byte = readByte(fd, static_cast<int>(left));
+    if (byte == kInputEnded) {
+      return std::nullopt;
+    }
+    if (byte == kNoByte) {
+      if (left == 0 || pendingStopSignal() != 0) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    seen.push_back(static_cast<char>(byte));
+    const std::size_t start = seen.rfind(terminal::kEscape);
+    if (byte == 'R' && start != std::string::npos) {
+      if (const auto report = terminal::parseCursorReport(std::string_view(seen).substr(start))) {
+        seen.erase(start);
+        return report;
+      }
+    }
+  }
+}
+
+// Keys typed right behind what was read would go back behind the ones given back now.
+void readWhatWaits(int fd, std::string& seen) {
+  while (!seen.empty() && inputWaiting(fd)) {
+    const int byte = readByte(fd, 0);
+    if (byte < 0) {
+      break;
+    }
+    seen.push_back(static_cast<char>(byte));
+  }
+}
 
 }  // namespace
 
@@ -200,7 +285,11 @@ KeyPoll RealKeyboard::pollKey() {
   if (byte == kInputEnded) {
     return {KeyPoll::Outcome::InputEnded, {}};
   }
-  return {KeyPoll::Outcome::Key, takeKey(byte)};
+  std::string key = takeKey(byte);
+  if (key.empty()) {
+    return {};
+  }
+  return {KeyPoll::Outcome::Key, std::move(key)};
 }
 
 KeyPoll RealKeyboard::waitForKey() {
@@ -215,7 +304,9 @@ KeyPoll RealKeyboard::waitForKey() {
     if (byte == kInputEnded) {
       return {KeyPoll::Outcome::InputEnded, {}};
     }
-    return {KeyPoll::Outcome::Key, takeKey(byte)};
+    if (std::string key = takeKey(byte); !key.empty()) {
+      return {KeyPoll::Outcome::Key, std::move(key)};
+    }
   }
 }
 
@@ -228,58 +319,79 @@ void RealKeyboard::discardTypeAhead() {
 
 std::optional<CursorPosition> RealKeyboard::readCursorReport(
     const std::function<void()>& sendRequest, std::chrono::milliseconds timeout) {
-  const TerminalToAsk terminal(fd_, screenFd_);
+  if (answerFd_ >= 0) {
+    return std::nullopt;  // the answer to the last question would be taken for this one's
+  }
+  TerminalToAsk terminal(fd_, screenFd_);
   const int fd = terminal.fd();
   if (fd < 0) {
     return std::nullopt;
   }
   // In raw mode before looking: a line not yet ended shows as input only then.
-  const RawModeWhile raw(fd, true);
+  const Mode before = modeOf(fd);
+  enterRawMode(fd);
   if (inputWaiting(fd)) {
+    enterMode(fd, before);
     return std::nullopt;
   }
   sendRequest();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string seen;
-  std::optional<CursorPosition> report;
-  while (!report) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      break;
-    }
-    const int byte = readByte(fd, static_cast<int>(left.count()));
-    if (byte == kInputEnded) {
-      break;
-    }
-    if (byte == kNoByte) {
-      continue;
-    }
-    seen.push_back(static_cast<char>(byte));
-    const std::size_t start = seen.rfind(terminal::kEscape);
-    if (byte == 'R' && start != std::string::npos) {
-      report = terminal::parseCursorReport(std::string_view(seen).substr(start));
-      if (report) {
-        seen.erase(start);
-      }
-    }
-  }
-  // Keys typed right behind the answer would go back behind the ones given back now.
-  while (!seen.empty() && inputWaiting(fd)) {
-    const int byte = readByte(fd, 0);
-    if (byte < 0) {
-      break;
-    }
-    seen.push_back(static_cast<char>(byte));
-  }
+  const std::optional<CursorPosition> report = readReport(fd, deadline, seen);
+  readWhatWaits(fd, seen);
   giveBackUnused(fd, std::move(seen));
-  return report;
+  if (report || modeOf(fd) == Mode::Saved) {
+    enterMode(fd, before);
+    return report;
+  }
+  // The answer may still be on its way over a slow link. Until it comes, or the keyboard is
+  // released, the terminal stays quiet, so that it is neither shown nor left for the shell.
+  enterMode(fd, before == Mode::Raw ? Mode::Raw : Mode::Quiet);
+  answerFd_ = fd;
+  openedForAnswer_ = terminal.keepOpened();
+  lateAnswerDeadline_ = deadline + kLateAnswerWait;
+  return std::nullopt;
+}
+
+void RealKeyboard::stopEcho() {
+  if (terminal_) {
+    enterRawMode(fd_);
+  }
 }
 
 void RealKeyboard::release() {
-  if (rawFd == fd_) {
+  takeLateAnswer();
+  if (rawFd >= 0 && rawFd == fd_) {
     giveBackUnused(fd_, std::exchange(pending_, {}));
     restoreTerminal();
+  }
+}
+
+// A well-formed answer is read and dropped, waiting for it until its deadline at most; the
+// keys around it go back to the terminal.
+void RealKeyboard::takeLateAnswer() {
+  if (answerFd_ < 0) {
+    return;
+  }
+  const int fd = answerFd_;
+  if (modeOf(fd) != Mode::Saved) {
+    // Its first bytes may have come with the first wait, and wait here.
+    std::string seen = fd == fd_ ? std::exchange(pending_, {}) : std::string();
+    readReport(fd, lateAnswerDeadline_, seen);
+    readWhatWaits(fd, seen);
+    giveBackUnused(fd, std::move(seen));
+  }
+  answerArrived();
+}
+
+void RealKeyboard::answerArrived() {
+  answerFd_ = -1;
+  if (openedForAnswer_ >= 0) {
+    if (rawFd == openedForAnswer_) {
+      restoreTerminal();
+    }
+    close(openedForAnswer_);
+    openedForAnswer_ = -1;
   }
 }
 
@@ -306,7 +418,8 @@ int RealKeyboard::nextByte(int timeoutMilliseconds) {
 }
 
 // The key that starts with `firstByte`: the byte itself, or, on a terminal, the whole escape
-// sequence of a cursor or function key taken as one key.
+// sequence of a cursor or function key taken as one key. Empty when the sequence was the late
+// answer to the cursor question, which is no key.
 std::string RealKeyboard::takeKey(int firstByte) {
   const std::string escapeKey(1, terminal::kEscape);
   if (!terminal_ || firstByte != static_cast<unsigned char>(terminal::kEscape)) {
@@ -328,6 +441,10 @@ std::string RealKeyboard::takeKey(int firstByte) {
     }
     sequence.push_back(static_cast<char>(byte));
     if (introducer == 'O' || terminal::isFinalByte(static_cast<unsigned char>(byte))) {
+      if (answerFd_ == fd_ && terminal::parseCursorReport(sequence)) {
+        answerArrived();
+        return {};
+      }
       return terminal::keyForSequence(sequence);
     }
   }

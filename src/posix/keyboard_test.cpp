@@ -131,6 +131,55 @@ TEST(RealKeyboard, CursorReportIsReadUnechoedAndKeysAroundItGoBackToTheTerminal)
   reader.release();
 }
 
+// An answer that misses the wait for it (a slow link) is neither echoed nor left for the shell:
+// the terminal stays quiet, Ctrl-C still a stop, until the answer is read by the next poll for
+// a key, or by release. The keys typed around it are keys.
+TEST(RealKeyboard, AnAnswerLaterThanTheWaitIsTakenAndTheKeysAroundItKept) {
+  for (const bool polled : {false, true}) {
+    SCOPED_TRACE(polled ? "taken by a poll" : "taken by release");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.showAsWritten();
+    const termios before = terminal.settings();
+    RealKeyboard keyboard(terminal.slave(), terminal.slave());
+    EXPECT_EQ(keyboard.readCursorReport([] {}, std::chrono::milliseconds(20)), std::nullopt);
+    EXPECT_FALSE(terminal.echoes());
+    EXPECT_NE(terminal.settings().c_lflag & ISIG, 0u) << "Ctrl-C still stops the run";
+    terminal.type("k\x1b[12;34Rz");
+    RealKeyboard shell(terminal.slave(), terminal.slave());
+    if (polled) {
+      EXPECT_EQ(pollKeys(keyboard, 2), (std::vector<std::string>{"k", "z"}));
+      keyboard.release();
+    } else {
+      keyboard.release();
+      Keyboard& reader = mayGiveBackInput() ? shell : keyboard;
+      EXPECT_EQ(pollKeys(reader, 2), (std::vector<std::string>{"k", "z"}));
+      reader.release();
+    }
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
+    EXPECT_EQ(pollKeys(shell, 0), std::vector<std::string>{}) << "the answer is gone";
+    shell.release();
+    EXPECT_EQ(visible(terminal.shown()), "") << "nothing echoed";
+  }
+}
+
+// Before a prompt whose key is then awaited: a key typed from then on does not show.
+TEST(RealKeyboard, AfterStopEchoAKeyTypedBeforeTheWaitIsNotEchoed) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  terminal.showAsWritten();
+  const termios before = terminal.settings();
+  RealKeyboard keyboard(terminal.slave(), terminal.slave());
+  keyboard.stopEcho();
+  EXPECT_FALSE(terminal.echoes());
+  terminal.type("k");
+  EXPECT_EQ(keyboard.waitForKey(), (KeyPoll{KeyPoll::Outcome::Key, "k"}));
+  EXPECT_FALSE(terminal.echoes()) << "until release";
+  keyboard.release();
+  EXPECT_TRUE(sameSettings(terminal.settings(), before));
+  EXPECT_EQ(visible(terminal.shown()), "");
+}
+
 TEST(RealKeyboard, KeysTypedAheadAreNotReadPastToAsk) {
   // A line not yet ended, and one ended with Enter.
   for (const std::string& typed : {"ls"s, "ls\n"s}) {

@@ -26,6 +26,7 @@ class FakeKeyboard : public Keyboard {
   int polls = 0;
   int cursorRequests = 0;
   int discards = 0;
+  int echoStops = 0;
   int releases = 0;
 
   bool isTerminal() const override { return terminal; }
@@ -35,6 +36,7 @@ class FakeKeyboard : public Keyboard {
   }
   KeyPoll waitForKey() override { return next(inputEnded()); }
   void discardTypeAhead() override { ++discards; }
+  void stopEcho() override { ++echoStops; }
   std::optional<CursorPosition> readCursorReport(const std::function<void()>& sendRequest,
                                                  std::chrono::milliseconds) override {
     if (!terminal) {

@@ -1,5 +1,5 @@
 // MemoryDisplay: a display for tests that keeps every frame the console asked for, and finds
-// the cursor where the test puts it.
+// the cursor and the terminal's size as the test sets them.
 #pragma once
 
 #include <optional>
@@ -39,6 +39,7 @@ class MemoryDisplay : public Display {
     }
   };
 
+  std::optional<VisibleSize> visibleSize() override { return size; }
   std::optional<CursorPosition> findCursor(std::chrono::milliseconds) override {
     ++cursorQuestions;
     return cursor;
@@ -54,6 +55,7 @@ class MemoryDisplay : public Display {
   void giveBack() override { ++givenBack; }
 
   std::optional<CursorPosition> cursor;  // what findCursor answers
+  std::optional<VisibleSize> size;       // what visibleSize answers
   int cursorQuestions = 0;
   std::vector<Frame> frames;
   int givenBack = 0;

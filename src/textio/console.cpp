@@ -1,11 +1,38 @@
 #include "textio/console.h"
 
+#include <algorithm>
 #include <string>
 
 namespace wadroll {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// A terminal smaller than the screen shows the part of the top left cells that it has room
+// for: text in a row below its last, or right of its last column, would wrap and scroll it.
+// The cursor stays inside it too. The scroll of the window stays: the terminal scrolls the
+// rows it shows.
+void clipTo(std::optional<VisibleSize> size, std::vector<ScreenChange>& changes,
+            CursorPosition& cursor) {
+  if (!size || size->rows < 1 || size->columns < 1) {
+    return;
+  }
+  std::erase_if(changes, [&](ScreenChange& change) {
+    if (change.kind != ScreenChange::Kind::Text) {
+      return false;
+    }
+    if (change.row > size->rows || change.column > size->columns) {
+      return true;
+    }
+    const auto room = static_cast<std::size_t>(size->columns - change.column + 1);
+    if (change.bytes.size() > room) {
+      change.bytes.resize(room);
+    }
+    return false;
+  });
+  cursor.row = std::min(cursor.row, size->rows);
+  cursor.column = std::min(cursor.column, size->columns);
+}
 
 }  // namespace
 
@@ -22,11 +49,13 @@ void Console::printLine(std::string_view text) {
   if (placement_ == Placement::Unsettled) {
     startAtTerminalCursor();
   }
-  const std::vector<ScreenChange> changes = screen_.printLine(text);
+  std::vector<ScreenChange> changes = screen_.printLine(text);
   if (placement_ == Placement::FromCursor) {
     drawFromCursor(changes);
   } else {
-    display_.drawAtTopLeft(changes, screen_.attribute(), screen_.cursor());
+    CursorPosition cursor = screen_.cursor();
+    clipTo(display_.visibleSize(), changes, cursor);
+    display_.drawAtTopLeft(changes, screen_.attribute(), cursor);
   }
 }
 

@@ -7,7 +7,8 @@
 // Lines printed first start at the terminal's cursor and go down from there, with the
 // terminal scrolling at its own bottom, so nothing above the cursor is overwritten. A locate
 // first puts the screen on the top left 80 by 25 cells of the visible screen instead: the
-// banner screen places its marks inside that area.
+// banner screen places its marks inside that area, and on a smaller terminal what falls
+// outside it is left out.
 #pragma once
 
 #include <chrono>
@@ -24,8 +25,13 @@ namespace wadroll {
 
 class Console {
  public:
-  // How long the console waits for the terminal to tell where its cursor is.
-  static constexpr std::chrono::milliseconds kCursorReportWait{200};
+  // How long the console waits for the terminal to tell where its cursor is. The answer comes
+  // back over the link the terminal is reached by: at once from a local terminal, which costs
+  // nothing however long the wait, and after a round trip from a remote one (a few hundred
+  // milliseconds across continents, about 600 over a satellite link). Only a terminal that
+  // never answers waits the whole second, and the keyboard takes an answer later than that
+  // before the run ends.
+  static constexpr std::chrono::milliseconds kCursorReportWait{1000};
 
   Console(StandardOutput& output, Keyboard& keyboard, Display& display);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,43 @@ TEST(Console, ALocateFirstDrawsEveryLineOnTheTopLeftCellsWithoutAskingForTheCurs
   const ScreenChange scroll{ScreenChange::Kind::ScrollWindow, 0, 0, "", 0x04};
   EXPECT_EQ(t.display.frames,
             (std::vector<Frame>{{false, {text(24, 1, "end", 0x04), scroll}, 0x04, {}, {24, 1}}}));
+}
+
+// On a terminal smaller than the screen the top left cells show what it has room for: text
+// past its last column is cut, a row below its last is left out, the cursor stays inside.
+TEST(Console, TheTopLeftCellsAreClippedToATerminalSmallerThanTheScreen) {
+  const struct {
+    const char* what;
+    std::optional<VisibleSize> size;
+    CursorPosition at;
+    Frame frame;
+  } cases[] = {
+      {"size unknown", std::nullopt, {23, 76}, {false, {text(23, 76, "C'98")}, 0x07, {}, {24, 1}}},
+      {"room enough", VisibleSize{25, 80}, {23, 76}, {false, {text(23, 76, "C'98")}, 0x07, {}, {24, 1}}},
+      {"cut at the last column", VisibleSize{20, 60}, {5, 58}, {false, {text(5, 58, "C'9")}, 0x07, {}, {6, 1}}},
+      {"right of the last column", VisibleSize{20, 60}, {5, 61}, {false, {}, 0x07, {}, {6, 1}}},
+      {"below the last row", VisibleSize{20, 60}, {21, 1}, {false, {}, 0x07, {}, {20, 1}}},
+      {"in the last cell", VisibleSize{20, 60}, {20, 60}, {false, {text(20, 60, "C")}, 0x07, {}, {20, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AtATerminal t;
+    t.display.size = c.size;
+    t.console.locate(c.at.row, c.at.column);
+    t.console.printLine("C'98");
+    EXPECT_EQ(t.display.frames, std::vector<Frame>{c.frame});
+    EXPECT_EQ(t.console.screen().cell(c.at.row, c.at.column).byte, 'C') << "the screen keeps it all";
+  }
+}
+
+// Lines from the cursor are the terminal's to wrap and scroll, as any program's output is.
+TEST(Console, LinesFromTheCursorAreNotClipped) {
+  AtATerminal t;
+  t.display.size = VisibleSize{5, 10};
+  t.display.cursor = CursorPosition{5, 1};
+  t.console.printLine("a line longer than ten");
+  EXPECT_EQ(t.display.frames,
+            (std::vector<Frame>{{true, {text(5, 1, "a line longer than ten")}, 0x07, {5, 1}, {6, 1}}}));
 }
 
 // The rows of a from-cursor frame go on counting past the window's scrolls, and each frame

@@ -13,9 +13,18 @@
 
 namespace wadroll {
 
+// The visible screen of a terminal, in cells.
+struct VisibleSize {
+  int rows = 25;
+  int columns = 80;
+  bool operator==(const VisibleSize&) const = default;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
+  // How many rows and columns the terminal shows now, when it tells.
+  virtual std::optional<VisibleSize> visibleSize() = 0;
   // Where the terminal's cursor is, when the terminal tells within `wait`.
   virtual std::optional<CursorPosition> findCursor(std::chrono::milliseconds wait) = 0;
   // Shows `changes` on the top left 80 by 25 cells of the visible screen, screen row r on the

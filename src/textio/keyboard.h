@@ -38,6 +38,9 @@ class Keyboard {
   virtual KeyPoll waitForKey() = 0;
   // Throws away keys typed ahead.
   virtual void discardTypeAhead() = 0;
+  // From now until release, keys typed are not echoed, so that a key typed while a prompt for
+  // waitForKey shows does not show after it (on a terminal that echoes: raw mode from now on).
+  virtual void stopEcho() = 0;
   // Asks the terminal that shows standard output where its cursor is: with that terminal
   // ready to give the answer unechoed, calls `sendRequest` (which writes the request, DSR 6,
   // to standard output), then reads the answer, waiting at most `timeout` for it. The answer
@@ -45,7 +48,8 @@ class Keyboard {
   // terminal. Keys that come in with the answer are given back to the terminal's input, in
   // their order. Nothing is sent, and there is no answer, when there is no such terminal,
   // when this process runs in its background, or when keys typed ahead wait already (the
-  // answer would queue up behind them).
+  // answer would queue up behind them). An answer that comes later is still taken and dropped:
+  // by the next poll or wait for a key, or by release, which waits a little for it.
   virtual std::optional<CursorPosition> readCursorReport(const std::function<void()>& sendRequest,
                                                          std::chrono::milliseconds timeout) = 0;
   // Leaves raw mode, when it was entered; safe to call when it was not.

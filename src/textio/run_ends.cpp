@@ -29,6 +29,8 @@ std::optional<RunError> closeEverything(const RunSurroundings& run) {
 }
 
 void waitForAnyKey(const RunSurroundings& run) {
+  // A key typed in the pause is thrown away; it must not show after the prompt either.
+  run.keyboard.stopEcho();
   run.output.write(kLineEnd);
   run.output.write(kKeyPrompt);
   run.clock.pause(kPauseBeforePrompt);

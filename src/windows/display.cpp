@@ -96,6 +96,15 @@ ConsoleDisplay::ConsoleDisplay(StandardOutput&, Keyboard&, HANDLE console) : con
   }
 }
 
+std::optional<VisibleSize> ConsoleDisplay::visibleSize() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console_, &info)) {
+    return std::nullopt;
+  }
+  return VisibleSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                     info.srWindow.Right - info.srWindow.Left + 1};
+}
+
 std::optional<CursorPosition> ConsoleDisplay::findCursor(std::chrono::milliseconds) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(console_, &info)) {

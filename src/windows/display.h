@@ -23,6 +23,8 @@ class ConsoleDisplay : public Display {
   ConsoleDisplay(StandardOutput& output, Keyboard& keyboard,
                  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE));
 
+  // The console's window, the part of the screen buffer that shows.
+  std::optional<VisibleSize> visibleSize() override;
   std::optional<CursorPosition> findCursor(std::chrono::milliseconds wait) override;
   void drawAtTopLeft(const std::vector<ScreenChange>& changes, Attribute attribute,
                      CursorPosition cursor) override;

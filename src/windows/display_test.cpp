@@ -8,8 +8,8 @@
 namespace wadroll {
 namespace {
 
-// Under the test runner standard output is a pipe: the display then finds no cursor, draws
-// nothing, leaves the code page alone and writes nothing through standard output either.
+// Under the test runner standard output is a pipe: the display then finds no cursor and no
+// size, draws nothing, leaves the code page alone and writes nothing through standard output either.
 TEST(ConsoleDisplay, WithoutAConsoleFindsNoCursorAndTouchesNothing) {
   HANDLE read = nullptr;
   HANDLE write = nullptr;
@@ -20,6 +20,7 @@ TEST(ConsoleDisplay, WithoutAConsoleFindsNoCursorAndTouchesNothing) {
   {
     ConsoleDisplay display(output, keyboard, write);
     EXPECT_FALSE(display.findCursor(std::chrono::milliseconds(10)));
+    EXPECT_FALSE(display.visibleSize());
     ScreenChange change;
     change.row = 1;
     change.column = 1;

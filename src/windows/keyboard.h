@@ -43,6 +43,9 @@ class RealKeyboard : public Keyboard {
   KeyPoll pollKey() override;
   KeyPoll waitForKey() override;
   void discardTypeAhead() override;
+  // The console echoes keys only while a read of a line takes them in, and this keyboard reads
+  // key records: a key typed before the wait for it is never echoed. Nothing to do.
+  void stopEcho() override {}
   // A console answers no cursor question through its input: the display asks the console
   // itself (windows/display.h). Never sends the request.
   std::optional<CursorPosition> readCursorReport(const std::function<void()>& sendRequest,
