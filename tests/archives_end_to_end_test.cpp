@@ -145,6 +145,35 @@ TEST(ArchivesEndToEnd, NamesWithBlanksAndLettersOfAnyScript) {
                 "Author:                Zoë\n");
 }
 
+// A RAR found in a folder is an add-on as one named on the command line is: alone, and beside
+// the description file whose name it shares.
+TEST(ArchivesEndToEnd, ARarInAFolderIsReadAsWhenNamed) {
+  TempDir dir;
+  const std::string keepText = "Title: Castle Keep\r\nAuthor: Ann\r\n";
+  dir.write("wads/keep.rar", testing::rarOf({{"keep.wad", kWad}, {"keep.txt", keepText}}));
+  dir.write("wads/mines.txt", "Title: Mines\r\nAuthor: Bo\r\n");
+  dir.write("wads/MINES.RAR", testing::rarOf({{"mines.wad", kWad}}));
+  testing::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto walked = runProcess({wadrollBinary(), "wads", "--format", "jsonl"}, options);
+  EXPECT_EQ(walked.exitStatus, 0) << walked.errors;
+  EXPECT_EQ(walked.errors, "");
+  const auto records = recordsOf(walked.output);
+  ASSERT_EQ(records.size(), 2U) << walked.output;
+  const nlohmann::json& keep = records.at("wads/keep.rar");
+  EXPECT_EQ(keep["title"], "Castle Keep");
+  EXPECT_EQ(keep["archive"]["member"], "keep.txt");
+  EXPECT_EQ(keep["archive"]["wads"], std::vector<std::string>{"keep.wad"});
+  EXPECT_EQ(records.at("wads/mines.txt")["archive"]["path"], "wads/MINES.RAR");
+  EXPECT_EQ(records.at("wads/mines.txt")["archive"]["wads"],
+            std::vector<std::string>{"mines.wad"});
+
+  const auto named = runProcess({wadrollBinary(), "wads/keep.rar", "--format", "jsonl"}, options);
+  EXPECT_EQ(named.exitStatus, 0) << named.errors;
+  EXPECT_EQ(recordsOf(named.output),
+            (std::map<std::string, nlohmann::json>{{"wads/keep.rar", keep}}));
+}
+
 // The maps a WAD holds, from its directory: a loose WAD beside its description file is always
 // read, and the WADs inside archives only when asked, as that inflates each of them whole.
 TEST(ArchivesEndToEnd, TheMapsOfALooseWadAlwaysAndOfAnArchivedOneWhenAsked) {

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "app/usage.h"
+#include "writers/output_format.h"
 
 namespace wadroll {
 namespace {
@@ -56,13 +58,18 @@ struct ModernApp {
                    "naming one path a line, relative to its own folder")
         ->required()
         ->allow_extra_args();
+    // CLI11 keeps these descriptions but never shows them: --help shows helpText().
     app.add_option("-o,--output", request.output,
                    "Write the catalogue to FILE, replacing it only once the new one is whole; "
-                   "its name chooses the format (.txt, .htm/.html, .json, .jsonl, .csv). "
-                   "Without it, or with -, plain text goes to standard output")
+                   "its name's ending chooses the format. Without it, or with -, plain text "
+                   "goes to standard output")
         ->option_text("FILE");
-    app.add_option("--format", request.format, "Force the format: text, html, json, jsonl, csv")
-        ->transform(oneOf({"text", "html", "json", "jsonl", "csv"}))
+    std::vector<std::string> formats;
+    for (const OutputFormatRow& row : kOutputFormats) {
+      formats.emplace_back(row.name);
+    }
+    app.add_option("--format", request.format, "Force the format: " + std::string(formatNames()))
+        ->transform(oneOf(std::move(formats)))
         ->option_text("NAME");
     app.add_option("--sort", sortName,
                    "Sort by path, title, author or date (default: the order found)")
@@ -108,27 +115,19 @@ std::string errorLine(const CLI::ParseError& error, const std::vector<std::strin
   return "wadroll: " + what + std::string(kHint);
 }
 
-// Whether `path` ends in `extension`, letter case ignored.
-bool endsWithFolded(std::string_view path, std::string_view extension) {
-  if (path.size() < extension.size()) {
-    return false;
-  }
-  return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
-}
-
 bool looksLikeTheOutput(const std::vector<std::string>& paths,
                         const std::function<bool(const std::string&)>& isFolder) {
   if (paths.size() < 2 || isFolder(paths.back())) {
     return false;
   }
-  for (const std::string_view extension : {".htm", ".html", ".json", ".jsonl", ".csv"}) {
-    if (endsWithFolded(paths.back(), extension)) {
-      return true;
-    }
+  // A name that is only an ending (".htm") is no add-on's either.
+  const std::optional<OutputFormat> format = formatEndingIn(paths.back());
+  if (!format) {
+    return false;
   }
-  return paths.size() == 2 && endsWithFolded(paths.back(), ".txt") && isFolder(paths.front());
+  // Plain text's ending is a description file's too: only the shape of the classic
+  // `wadroll LIST OUT.TXT` makes it the output.
+  return *format != OutputFormat::Text || (paths.size() == 2 && isFolder(paths.front()));
 }
 
 }  // namespace

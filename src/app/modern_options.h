@@ -21,8 +21,9 @@ struct ModernCommand {
 
 // `arguments` are the program's, its name left out. Without -o, a PATH that can only be meant as
 // the output is refused with a hint to write it with -o: a last one after the first whose name
-// ends in .htm, .html, .json, .jsonl or .csv, and the second of exactly two when the first is a
-// folder and the second ends in .txt, the shape of the classic `wadroll LIST OUT.TXT`.
+// ends as an output format's other than plain text does (.htm, .json, ...), and the second of
+// exactly two when the first is a folder and the second ends in .txt, the shape of the classic
+// `wadroll LIST OUT.TXT`.
 ModernCommand parseModernCommand(const std::vector<std::string>& arguments,
                                  const std::function<bool(const std::string&)>& isFolder);
 

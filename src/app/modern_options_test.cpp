@@ -74,6 +74,8 @@ TEST(ModernOptions, MistakesAreOneLineWithAHint) {
       {"doom OUT.TXT",
        "wadroll: 'OUT.TXT' looks like the output: write it with -o 'OUT.TXT'; see 'wadroll "
        "--help'"},
+      {"doom .htm",
+       "wadroll: '.htm' looks like the output: write it with -o '.htm'; see 'wadroll --help'"},
       {"keep.txt mines.txt doom list.json",
        "wadroll: 'list.json' looks like the output: write it with -o 'list.json'; see 'wadroll "
        "--help'"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,14 @@ inline constexpr std::array<std::string_view, 2> kModernPointer = {
 void writeUsage(Console& console);
 // The usage screen and the two lines of kModernPointer.
 void writeUsageWithModernPointer(Console& console);
+// The columns a help line fills at most: a screen of 80, its last left free, as some consoles
+// wrap on reaching it and show an empty line after.
+inline constexpr std::size_t kHelpWidth = 79;
+
+// `words`, parted by blanks, in lines of at most kHelpWidth columns, each ended by LF: the first
+// after `lead`, the rest indented as far. A word longer than a line has one of its own.
+std::string wrapped(std::string_view lead, std::string_view words);
+
 // The help screen, LF line ends: the modern form and its options first, then the classic form,
 // its usage screen and the switches this tool adds to it. Both forms' --help show it.
 std::string helpText();

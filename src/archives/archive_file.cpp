@@ -137,10 +137,6 @@ std::uint64_t sizeOf(const ArchiveInput& input) {
 }
 
 
-// Longest first, so that ".tar.gz" is taken whole before ".gz" could be.
-constexpr std::string_view kArchiveEndings[] = {".tar.bz2", ".tar.gz", ".tar.xz", ".tgz", ".tar",
-                                                ".zip",     ".pk3",    ".pk7",    ".7z"};
-
 // The data of the member whose header was just read, at most `most` bytes of it from `from` on.
 MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most,
                   std::uint64_t from = 0) {
@@ -292,13 +288,24 @@ bool looksLikeArchive(std::string_view head) {
   return head.size() >= 262 && head.substr(257, 5) == "ustar";
 }
 
-bool hasArchiveName(std::string_view name) {
-  for (const std::string_view end : kArchiveEndings) {
-    if (endsWithFolded(name, end)) {
-      return true;
+namespace {
+
+// The length of the archive ending `name` ends in, 0 for none: the longest that fits, so that a
+// ".tar.gz" would be taken whole were a ".gz" ever listed.
+std::size_t archiveEndingLength(std::string_view name) {
+  std::size_t longest = 0;
+  for (const ArchiveEnding& row : kArchiveEndings) {
+    if (row.ending.size() > longest && endsWithFolded(name, row.ending)) {
+      longest = row.ending.size();
     }
   }
-  return false;
+  return longest;
+}
+
+}  // namespace
+
+bool hasArchiveName(std::string_view name) {
+  return archiveEndingLength(name) > 0;
 }
 
 std::string_view archiveBaseName(std::string_view name) {
@@ -306,12 +313,7 @@ std::string_view archiveBaseName(std::string_view name) {
   if (slash != std::string_view::npos) {
     name.remove_prefix(slash + 1);
   }
-  for (const std::string_view end : kArchiveEndings) {
-    if (endsWithFolded(name, end)) {
-      return name.substr(0, name.size() - end.size());
-    }
-  }
-  return name;
+  return name.substr(0, name.size() - archiveEndingLength(name));
 }
 
 }  // namespace wadroll

@@ -1,8 +1,8 @@
-// One archive as add-ons are kept in (.zip and .pk3, .7z and .pk7, .tar.gz and its kin), read
-// through libarchive: its members listed, up to a bound, and one member read into memory, up
-// to a bound. Nothing is ever written or unpacked to disk, and a member's name is text to show,
-// never a path to open. On POSIX a name beyond ASCII comes through only when the C library's
-// character type is UTF-8, as setUpPlatform makes it.
+// One archive as add-ons are kept in (.zip and .pk3, .7z and .pk7, .rar, .tar.gz and its kin),
+// read through libarchive: its members listed, up to a bound, and one member read into memory,
+// up to a bound. Nothing is ever written or unpacked to disk, and a member's name is text to
+// show, never a path to open. On POSIX a name beyond ASCII comes through only when the C
+// library's character type is UTF-8, as setUpPlatform makes it.
 #pragma once
 
 #include <cstddef>
@@ -72,8 +72,23 @@ MemberData readMember(const ArchiveInput& input, std::size_t position, std::size
 // that listArchive reads: a zip, a 7z, a gzip, bzip2 or xz stream, a tar.
 bool looksLikeArchive(std::string_view head);
 
-// Whether a file name ends as an archive of add-ons does: .zip, .pk3, .7z, .pk7, .tar.gz,
-// .tgz, .tar.bz2, .tar.xz, .tar, in any letter case.
+// The endings of the archives add-ons come in, the one list of them: a folder's walk takes the
+// files so named for archives, and the help names them. An archive of another name is still
+// read when it is named on the command line, by its first bytes (looksLikeArchive).
+struct ArchiveEnding {
+  std::string_view ending;  // lower case, with its dot
+  // Named where the endings are listed in short, as the help lists them; the rest are a tar's
+  // other spellings.
+  bool inShort = true;
+};
+inline constexpr ArchiveEnding kArchiveEndings[] = {
+    {".zip"},           {".pk3"},        {".7z"},         {".pk7"},
+    {".rar"},           {".tar.gz"},     {".tgz", false}, {".tar.bz2", false},
+    {".tar.xz", false}, {".tar", false},
+};
+
+// Whether a file name ends in one of kArchiveEndings, in any letter case, with something before
+// it.
 bool hasArchiveName(std::string_view name);
 
 // The name without its folders and its archive ending ("maps/Keep.tar.gz" gives "Keep"): the

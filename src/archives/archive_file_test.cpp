@@ -50,6 +50,8 @@ std::vector<ArchiveCase> archiveCases() {
        testing::sevenZipOf({{"keep.wad", kWad}, {"keep.txt", kKeepText}}), "keep.txt", kKeepText},
       {"TarGz", "keep.tar.gz", testing::tarGzOf({{"keep/keep.wad", kWad}, {"keep/keep.txt", kKeepText}}),
        "keep/keep.txt", kKeepText},
+      {"Rar", "keep.rar", testing::rarOf({{"keep.wad", kWad}, {"keep.txt", kKeepText}}),
+       "keep.txt", kKeepText},
       {"DescriptionInASubfolder", "release.zip",
        zipOf({{"keep.wad", kWad}, {"docs/notes.txt", "notes"}, {"docs/keep.txt", kKeepText}}),
        "docs/keep.txt", kKeepText},
@@ -166,6 +168,7 @@ TEST(ArchiveRecognition, TellsAnArchiveByItsFirstBytes) {
   EXPECT_TRUE(looksLikeArchive(zipOf({{"a.txt", "x"}})));
   EXPECT_TRUE(looksLikeArchive(testing::sevenZipOf({{"a.txt", "x"}})));
   EXPECT_TRUE(looksLikeArchive(testing::tarGzOf({{"a.txt", "x"}})));
+  EXPECT_TRUE(looksLikeArchive(testing::rarOf({{"a.txt", "x"}})));
   std::string tar(512, '\0');
   tar.replace(257, 5, "ustar");
   EXPECT_TRUE(looksLikeArchive(tar));
@@ -175,14 +178,16 @@ TEST(ArchiveRecognition, TellsAnArchiveByItsFirstBytes) {
 }
 
 TEST(ArchiveNames, KnowsTheEndingsAndTheBaseName) {
-  for (const char* name : {"a.zip", "A.PK3", "a.7z", "a.pk7", "a.tar.gz", "a.TGZ", "a.tar.xz"}) {
+  for (const char* name :
+       {"a.zip", "A.PK3", "a.7z", "a.pk7", "a.rar", "A.RAR", "a.tar.gz", "a.TGZ", "a.tar.xz"}) {
     EXPECT_TRUE(hasArchiveName(name)) << name;
   }
-  for (const char* name : {"a.txt", "a.wad", ".zip", "zip", "a.gz"}) {
+  for (const char* name : {"a.txt", "a.wad", ".zip", "zip", "a.gz", ".rar"}) {
     EXPECT_FALSE(hasArchiveName(name)) << name;
   }
   EXPECT_EQ(archiveBaseName("maps/Keep.tar.gz"), "Keep");
   EXPECT_EQ(archiveBaseName("keep.v2.zip"), "keep.v2");
+  EXPECT_EQ(archiveBaseName("Keep.RAR"), "Keep");
   EXPECT_EQ(archiveBaseName("keep"), "keep");
 }
 

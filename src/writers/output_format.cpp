@@ -1,25 +1,12 @@
 #include "writers/output_format.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "textio/ascii.h"
 
 namespace wadroll {
 namespace {
-
-struct FormatRow {
-  OutputFormat format;
-  std::string_view name;
-  std::array<std::string_view, 2> endings;  // lower case, with the dot; empty when unused
-};
-
-constexpr FormatRow kFormats[] = {
-    {OutputFormat::Text, "text", {".txt", ""}},  {OutputFormat::Html, "html", {".htm", ".html"}},
-    {OutputFormat::Json, "json", {".json", ""}}, {OutputFormat::JsonLines, "jsonl", {".jsonl", ""}},
-    {OutputFormat::Csv, "csv", {".csv", ""}},
-};
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
@@ -28,7 +15,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<OutputFormat> formatNamed(std::string_view name) {
-  for (const FormatRow& row : kFormats) {
+  for (const OutputFormatRow& row : kOutputFormats) {
     if (equalIgnoringCase(name, row.name)) {
       return row.format;
     }
@@ -36,20 +23,11 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<OutputFormat> formatForFileName(std::string_view fileName) {
-  // Only the last part of a path names the file; a dot in a folder's name is no ending.
-  const std::size_t slash = fileName.find_last_of("/\\");
-  const std::string_view base =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = base.rfind('.');
-  // ".json" alone is a hidden file's name, not an ending.
-  if (dot == std::string_view::npos || dot == 0) {
-    return std::nullopt;
-  }
-  const std::string_view ending = base.substr(dot);
-  for (const FormatRow& row : kFormats) {
-    for (const std::string_view known : row.endings) {
-      if (!known.empty() && equalIgnoringCase(ending, known)) {
+std::optional<OutputFormat> formatEndingIn(std::string_view name) {
+  for (const OutputFormatRow& row : kOutputFormats) {
+    for (const std::string_view ending : row.endings) {
+      // endsWithFolded wants a name before the ending; here the ending alone counts too.
+      if (!ending.empty() && (endsWithFolded(name, ending) || equalIgnoringCase(name, ending))) {
         return row.format;
       }
     }
@@ -57,8 +35,19 @@ std::optional<OutputFormat> formatForFileName(std::string_view fileName) {
   return std::nullopt;
 }
 
+std::optional<OutputFormat> formatForFileName(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::string_view base =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  // ".json" alone is a hidden file's name, not an ending.
+  if (base.rfind('.') == 0) {
+    return std::nullopt;
+  }
+  return formatEndingIn(base);
+}
+
 std::string_view nameOf(OutputFormat format) {
-  for (const FormatRow& row : kFormats) {
+  for (const OutputFormatRow& row : kOutputFormats) {
     if (row.format == format) {
       return row.name;
     }
@@ -69,7 +58,7 @@ std::string_view nameOf(OutputFormat format) {
 std::string_view formatNames() {
   static const std::string names = [] {
     std::string joined;
-    for (const FormatRow& row : kFormats) {
+    for (const OutputFormatRow& row : kOutputFormats) {
       joined += joined.empty() ? "" : ", ";
       joined += row.name;
     }

@@ -60,5 +60,29 @@ TEST(OutputFormat, ByFileNameEnding) {
   }
 }
 
+// The command line's own reading: what a whole path ends in, a hidden file's name and the
+// ending alone included.
+TEST(OutputFormat, ByTheEndingAPathEndsIn) {
+  const struct {
+    const char* name;
+    std::optional<OutputFormat> format;
+  } cases[] = {
+      {"OUT.HTM", Html},
+      {".htm", Html},
+      {".JSONL", JsonLines},
+      {"dir/.csv", Csv},
+      {"dir.json/x", std::nullopt},
+      {"keep.txt.zip", std::nullopt},
+      {"htm", std::nullopt},
+      {".", std::nullopt},
+      {"", std::nullopt},
+      {"list.tar.txt", Text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatEndingIn(c.name), c.format);
+  }
+}
+
 }  // namespace
 }  // namespace wadroll

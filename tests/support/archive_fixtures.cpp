@@ -137,6 +137,45 @@ std::string tarGzOf(const std::vector<PlainMember>& members) {
   return written(members, false);
 }
 
+std::string rarOf(const std::vector<PlainMember>& members) {
+  const auto crcOf = [](std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  };
+  // Each block: the low half of the CRC-32 of what follows the CRC, its type, its flags and its
+  // size, then its own fields.
+  const auto block = [&crcOf](std::string& out, std::uint32_t type, std::uint32_t flags,
+                              const std::string& fields) {
+    std::string header;
+    header += static_cast<char>(type);
+    put16(header, flags);
+    put16(header, static_cast<std::uint32_t>(7 + fields.size()));
+    header += fields;
+    put16(out, crcOf(header) & 0xFFFF);
+    out += header;
+  };
+  std::string out("Rar!\x1A\x07\x00", 7);
+  block(out, 0x73, 0, std::string(6, '\0'));  // the archive's header, no flags
+  for (const PlainMember& member : members) {
+    std::string fields;
+    put32(fields, static_cast<std::uint32_t>(member.data.size()));  // packed
+    put32(fields, static_cast<std::uint32_t>(member.data.size()));  // unpacked
+    fields += '\0';                                                 // written under MS-DOS
+    put32(fields, crcOf(member.data));
+    put32(fields, 0x5A210000);          // 2025-01-01
+    fields += static_cast<char>(29);    // needs RAR 2.9 to unpack
+    fields += static_cast<char>(0x30);  // stored
+    put16(fields, static_cast<std::uint32_t>(member.name.size()));
+    put32(fields, 0x20);  // the archive attribute
+    fields += member.name;
+    // 0x8000: the packed data follows the block.
+    block(out, 0x74, 0x8000, fields);
+    out += member.data;
+  }
+  block(out, 0x7B, 0x4000, "");  // the end of the archive
+  return out;
+}
+
 std::string wadOf(const std::vector<std::string>& lumps, std::string_view magic,
                   std::size_t filler) {
   std::string wad(magic);
