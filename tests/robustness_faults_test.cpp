@@ -346,10 +346,10 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
 
 // Two runs that write one output file at once: the second is refused at the opening with 70 and
 // changes nothing, while the first, which holds the file from its opening to its close, goes on
-// and writes its whole listing. The first cut the file when it opened it, so that it holds only
-// the whole blocks written since; the first reads it as a description file once a block is out
-// (line 1001 names it), and closes that reader again before the second starts: neither lifts
-// its hold.
+// and writes its whole listing. The first cut the file when its first block went out, so that it
+// holds only the whole blocks written since; the first reads it as a description file after
+// that (line 1001 names it), and closes that reader again before the second starts: neither
+// lifts its hold.
 TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) {
   constexpr int kKeeps = 1000;
   const std::string heading = "WadRoll wad data listings:\r\n\r\n";
@@ -867,14 +867,15 @@ std::string takeWaiting(int fd) {
   return taken;
 }
 
-// The output is cut when the run opens it, not when its first block goes out: a run killed
-// before that block leaves an empty file, never the old listing, whether it was longer or
-// shorter than the new one would be.
-TEST_F(Faults, AKilledRunLeavesNothingOfTheOldOutputBeforeItsFirstBlock) {
+// The output keeps its old contents until its first block goes out: a run killed before that
+// block leaves the old file as it was, whether it was longer or shorter than the new one would
+// be.
+TEST_F(Faults, AKilledRunLeavesTheOldOutputAsItWasBeforeItsFirstBlock) {
   for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
     for (const std::size_t oldSize : {std::size_t{100}, std::size_t{100000}}) {
       SCOPED_TRACE(std::string(output) + ", old size " + std::to_string(oldSize));
-      dir.write(output, std::string(oldSize, 'o'));
+      const std::string old(oldSize, 'o');
+      dir.write(output, old);
       const ListPipe list(dir.at("LIST.LST"));
       Program program(launch({"LIST.LST", output}));
       list.send("WADS/KEEP.TXT\r\n");
@@ -882,7 +883,7 @@ TEST_F(Faults, AKilledRunLeavesNothingOfTheOldOutputBeforeItsFirstBlock) {
       ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_read"));
       kill(program.pid(), SIGKILL);
       EXPECT_EQ(program.wait().signal, SIGKILL);
-      EXPECT_EQ(dir.read(output), "");
+      EXPECT_EQ(dir.read(output), old);
     }
   }
 }
