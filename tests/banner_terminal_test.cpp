@@ -192,8 +192,9 @@ class BannerStoppedInTerminal : public BannerInTerminal,
 
 TEST_P(BannerStoppedInTerminal, TheOldScreenComesBackAndTheTerminalIsGivenBack) {
   // Without job control, sh gives a background command /dev/null as input; the pane's
-  // terminal is named to keep the keyboard.
-  start(wadroll() + " < /dev/tty & echo $! > pid; wait $!");
+  // terminal is named to keep the keyboard. The program dies by the signal, which the shell's
+  // wait would report on the screen ("Terminated").
+  start(wadroll() + " < /dev/tty & echo $! > pid; wait $! 2> /dev/null");
   ASSERT_TRUE(marksShown(20)) << pane_->screenText();
   ASSERT_TRUE(waitUntil([&] { return fileSize("pid") > 0; }, 5s));
   const pid_t pid = std::stoi(dir_.read("pid"));

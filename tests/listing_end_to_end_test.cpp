@@ -198,6 +198,43 @@ TEST(Listing, FailuresLeaveTheOutputFileAsDescribed) {
   }
 }
 
+// The output keeps its old contents until its first block goes out: a list that names the
+// output itself reads what it held before the run as its second entry. The old file is a
+// listing of this program's whose lines read as a description (one that is only a description
+// file is refused as the output). Both forms; the listing is far shorter than a block.
+TEST(Listing, AListNamingItsOwnOutputReadsWhatItHeldBefore) {
+  const std::string old = kPlainHeading + lines({
+      labelled("Title", "Old listing"),
+      labelled("Filename", "OLD.WAD"),
+      labelled("Description", "Written before this run."),
+      "",
+      labelled("Single player", "Yes"),
+  });
+  const std::string oldBlock =
+      lines({"Old listing (OLD.WAD)", "OUT.TXT", "- S ", "Written before this run.", kSeparator});
+  for (const char* form : {"", "/HTM"}) {
+    SCOPED_TRACE(form);
+    TempDir dir;
+    writeTwoAddOns(dir);
+    dir.write("LIST.LST", "WADS\\KEEP.TXT\r\nOUT.TXT\r\n");
+    dir.write("OUT.TXT", old);
+    const auto result = runIn(dir, wordsOf(std::string("LIST.LST OUT.TXT ") + form));
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(visible(result.output), "");
+    const std::string listing = dir.read("OUT.TXT");
+    if (*form == '\0') {
+      EXPECT_EQ(visible(listing), visible(kPlainHeading + kKeepBlock + oldBlock));
+    } else {
+      EXPECT_TRUE(listing.starts_with(kHtmlHeading + kKeepRow)) << visible(listing);
+      EXPECT_NE(listing.find("<TR><TD bgcolor=#B8C880>Old listing (OLD.WAD, <a "
+                             "Href=file://OUT.TXT>OUT.TXT</a>)"),
+                std::string::npos)
+          << visible(listing);
+      EXPECT_TRUE(listing.ends_with(kHtmlClosing));
+    }
+  }
+}
+
 // Failures of the disk, of a device and of a listing line too long to write name their file
 // the same way; a line too long names the entry whose text it holds.
 TEST(Listing, FailuresOfTheDiskOrADeviceOrAnEntrysTextNameTheirFile) {

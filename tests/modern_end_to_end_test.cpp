@@ -264,7 +264,8 @@ TempDir* ModernStops::collection_ = nullptr;
 TEST_F(ModernStops, AStopLeavesTheOldOutputAndNoTemporaryFile) {
   TempDir dir;
   dir.write("out.txt", "yesterday's catalogue\n");
-  EXPECT_EQ(stoppedRun(dir, SIGINT), 130);
+  // The run ends by the signal itself, as a shell around it expects of an interrupted program.
+  EXPECT_EQ(stoppedRun(dir, SIGINT), -SIGINT);
   EXPECT_EQ(dir.read("out.txt"), "yesterday's catalogue\n");
   EXPECT_EQ(namesStartingWith(dir, ".out.txt"), std::vector<std::string>{});
 }

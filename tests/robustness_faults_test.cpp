@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "support/process.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 #include "support/waiting.h"
 #include "textio/text_writer.h"
 
@@ -346,10 +348,10 @@ TEST_F(ChangingFiles, ADescriptionFileThatChangesBetweenListLinesEndsTheRunAfter
 
 // Two runs that write one output file at once: the second is refused at the opening with 70 and
 // changes nothing, while the first, which holds the file from its opening to its close, goes on
-// and writes its whole listing. The first cut the file when it opened it, so that it holds only
-// the whole blocks written since; the first reads it as a description file once a block is out
-// (line 1001 names it), and closes that reader again before the second starts: neither lifts
-// its hold.
+// and writes its whole listing. The first cut the file when its first block went out, so that it
+// holds only the whole blocks written since; the first reads it as a description file after
+// that (line 1001 names it), and closes that reader again before the second starts: neither
+// lifts its hold.
 TEST_F(ChangingFiles, ASecondRunWritingTheSameOutputIsRefusedAndChangesNothing) {
   constexpr int kKeeps = 1000;
   const std::string heading = "WadRoll wad data listings:\r\n\r\n";
@@ -399,7 +401,7 @@ TEST_F(ChangingFiles, AStopSignalWhileWaitingForAListLineEndsAtOnce) {
     kill(program.pid(), stop);
     const Ending ending = program.wait(10s);
     EXPECT_FALSE(ending.timedOut);
-    EXPECT_EQ(ending.status, 128 + stop);
+    EXPECT_EQ(ending.signal, stop) << ending.status;
     EXPECT_EQ(visible(program.shown()), "");
     EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(firstEntry));
   }
@@ -505,7 +507,7 @@ long wholeEntries(const std::string& listing, const ListingParts& parts, bool cu
 
 // SIGINT, SIGTERM or SIGHUP in the middle of a listing of 200,000 entries: the program stops
 // before the next entry, writes out every line it accepted, so that the listing ends with a
-// whole entry and without a closing line, shows nothing, and exits with 128 + the signal.
+// whole entry and without a closing line, shows nothing, and then dies by the signal.
 // SIGKILL cannot be handled: the file then holds the whole blocks written so far, and only the
 // lines waiting for the next block are lost.
 TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
@@ -557,7 +559,7 @@ TEST_F(Faults, AStopSignalInTheMiddleOfALongListingKeepsEveryWholeEntry) {
       continue;
     }
     EXPECT_EQ(left.ended, 0) << "the program did not wait for its helper";
-    EXPECT_EQ(ending.status, 128 + c.stop);
+    EXPECT_EQ(ending.signal, c.stop) << ending.status;
     const long entries = wholeEntries(listing, parts);
     EXPECT_GT(entries, 0) << "the listing does not end with a whole entry: ..."
                           << visible(listing.substr(listing.size() - 200));
@@ -609,29 +611,70 @@ TEST_F(Faults, AtATerminalTheKeyWaitEndsOnAKeyOrAStopSignalAndGivesTheTerminalBa
   }
 }
 
-// A stop signal in a listing run at a terminal: no key is awaited, and the terminal is as found.
-TEST_F(Faults, AtATerminalAStopSignalInAListingEndsWithoutAKeyWait) {
+// A stop signal in a listing run at a terminal: no key is awaited, every accepted line is
+// written, so that the listing ends with a whole entry, the terminal is as found, and then the
+// program dies by the signal, as a shell loop around it needs to end at the first Ctrl-C.
+TEST_F(Faults, AtATerminalAStopSignalInAListingEndsByItWithTheTerminalGivenBack) {
   std::string list;
   for (int i = 0; i < 200000; ++i) {
     list += "WADS\\KEEP.TXT\r\n";
   }
   dir.write("LONG.LST", list);
-  Terminal terminal;
-  const termios before = terminal.settings();
-  Launch l = launch({"LONG.LST", "OUT.TXT"});
-  l.input = terminal.slave();
-  l.output = terminal.slave();
-  Program program(l);
+  const std::string entryEnd = "\r\n" + testing::kHistoricSeparator + "\r\n";
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(stop));
+    std::filesystem::remove(dir.at("OUT.TXT"));
+    Terminal terminal;
+    const termios before = terminal.settings();
+    Launch l = launch({"LONG.LST", "OUT.TXT"});
+    l.input = terminal.slave();
+    l.output = terminal.slave();
+    Program program(l);
+    ASSERT_TRUE(waitUntil([&] {
+      std::error_code ignored;
+      return std::filesystem::file_size(dir.at("OUT.TXT"), ignored) >= 4096 && !ignored;
+    }));
+    kill(program.pid(), stop);
+    const Ending ending = program.wait(10s);
+    EXPECT_FALSE(ending.timedOut);
+    EXPECT_EQ(ending.status, -1);
+    EXPECT_EQ(ending.signal, stop) << ending.status;
+    EXPECT_EQ(visible(terminal.shown()), "");
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
+    const std::string listing = dir.read("OUT.TXT");
+    EXPECT_GT(listing.size(), kWriteBlock);
+    EXPECT_TRUE(listing.ends_with(entryEnd)) << visible(listing.substr(listing.size() - 100));
+  }
+}
+
+// One Ctrl-C ends a shell loop that runs the program again and again: bash goes on after a
+// child that exits, whatever its status, and ends its loop, and itself, only for one that the
+// interrupt killed. Typed in a tmux pane, whose terminal sends SIGINT to bash and the program.
+TEST_F(Faults, AtATerminalOneCtrlCEndsAShellLoopAroundTheProgram) {
+  const std::unique_ptr<testing::TmuxPane> pane = testing::TmuxPane::in(dir);
+  if (!pane) {
+    GTEST_SKIP() << "tmux is not installed";
+  }
+  if (access("/bin/bash", X_OK) != 0) {
+    GTEST_SKIP() << "no bash";
+  }
+  std::string list;
+  for (int i = 0; i < 200000; ++i) {
+    list += "WADS\\KEEP.TXT\r\n";
+  }
+  dir.write("LONG.LST", list);
+  dir.write("loop.sh", "for run in 1 2 3; do '" + wadrollBinary() +
+                           "' LONG.LST OUT.TXT; echo \"run $run: $?\" >> runs; done\n");
+  ASSERT_TRUE(pane->start(80, 25, "exec /bin/bash loop.sh"));
+  pane->tmux({"set-option", "-g", "remain-on-exit", "on"});
   ASSERT_TRUE(waitUntil([&] {
     std::error_code ignored;
-    return std::filesystem::file_size(dir.at("OUT.TXT"), ignored) >= 4096 && !ignored;
+    return std::filesystem::file_size(dir.at("OUT.TXT"), ignored) >= kWriteBlock && !ignored;
   }));
-  kill(program.pid(), SIGINT);
-  const Ending ending = program.wait(10s);
-  EXPECT_FALSE(ending.timedOut);
-  EXPECT_EQ(ending.status, 128 + SIGINT);
-  EXPECT_EQ(visible(terminal.shown()), "");
-  EXPECT_TRUE(sameSettings(terminal.settings(), before));
+  pane->sendKeys({"C-c"});
+  ASSERT_TRUE(waitUntil([&] { return pane->display("#{pane_dead}") == "1"; }, 60s));
+  EXPECT_FALSE(dir.exists("runs")) << dir.read("runs");
+  EXPECT_EQ(pane->display("#{pane_dead_signal}"), std::to_string(SIGINT));
 }
 
 // A listing that lasts more than a second shows its progress on standard error when that is a
@@ -822,7 +865,7 @@ TEST_F(Faults, TheBannerScreenEndsWhenItsOutputIsGoneWaitsForAPipesByteAndStopsW
   kill(program.pid(), SIGINT);
   const Ending ending = program.wait(10s);
   EXPECT_FALSE(ending.timedOut);
-  EXPECT_EQ(ending.status, 128 + SIGINT);
+  EXPECT_EQ(ending.signal, SIGINT) << ending.status;
 }
 
 // Data from a pipe ends at Ctrl-Z, as a disk file's does: a list piped into /dev/stdin, and a
@@ -868,14 +911,15 @@ std::string takeWaiting(int fd) {
   return taken;
 }
 
-// The output is cut when the run opens it, not when its first block goes out: a run killed
-// before that block leaves an empty file, never the old listing, whether it was longer or
-// shorter than the new one would be.
-TEST_F(Faults, AKilledRunLeavesNothingOfTheOldOutputBeforeItsFirstBlock) {
+// The output keeps its old contents until its first block goes out: a run killed before that
+// block leaves the old file as it was, whether it was longer or shorter than the new one would
+// be.
+TEST_F(Faults, AKilledRunLeavesTheOldOutputAsItWasBeforeItsFirstBlock) {
   for (const char* output : {"OUT.TXT", "OUT.HTM"}) {
     for (const std::size_t oldSize : {std::size_t{100}, std::size_t{100000}}) {
       SCOPED_TRACE(std::string(output) + ", old size " + std::to_string(oldSize));
-      dir.write(output, std::string(oldSize, 'o'));
+      const std::string old(oldSize, 'o');
+      dir.write(output, old);
       const ListPipe list(dir.at("LIST.LST"));
       Program program(launch({"LIST.LST", output}));
       list.send("WADS/KEEP.TXT\r\n");
@@ -883,7 +927,7 @@ TEST_F(Faults, AKilledRunLeavesNothingOfTheOldOutputBeforeItsFirstBlock) {
       ASSERT_TRUE(waitUntilBlockedIn(program.pid(), "pipe_read"));
       kill(program.pid(), SIGKILL);
       EXPECT_EQ(program.wait().signal, SIGKILL);
-      EXPECT_EQ(dir.read(output), "");
+      EXPECT_EQ(dir.read(output), old);
     }
   }
 }
@@ -982,7 +1026,8 @@ TEST_F(Faults, ANamedPipeOpenedBeforeItsWriterWaitsForIt) {
       }
       const Ending ending = program.wait(10s);
       EXPECT_FALSE(ending.timedOut);
-      EXPECT_EQ(ending.status, stop == 0 ? 0 : 128 + stop);
+      EXPECT_EQ(ending.status, stop == 0 ? 0 : -1);
+      EXPECT_EQ(ending.signal, stop);
       EXPECT_EQ(visible(program.shown()), "");
       const std::string before = c.list.empty() ? heading : keepOnly;
       EXPECT_EQ(visible(dir.read("OUT.TXT")), visible(stop == 0 ? c.expected : before));

@@ -107,6 +107,18 @@ class WindowsConsole : public ::testing::Test {
     start(words);
   }
 
+  // The program with `arguments` from a batch file that sets code page 1252 first. They may
+  // name the variable FOLDER, which holds `folder`: the environment reaches the command line as
+  // what it spells, where bytes in the batch file would be read in one code page or another.
+  void startInCodePage1252(const std::string& arguments, const std::string& folder = "") {
+    dir_.write("run.bat", "@chcp 1252 > NUL\r\n@" + testing::windowsPath(windows_->program) +
+                              " " + arguments + "\r\n");
+    testing::WindowsProgram commandPrompt = *windows_;
+    commandPrompt.program = "cmd";
+    windows_ = commandPrompt;
+    start({"/c", "run.bat"}, "export FOLDER='" + folder + "'\n");
+  }
+
   bool shows(std::string_view text, std::chrono::milliseconds limit = 30s) const {
     return waitUntil([&] { return pane_->screenText().find(text) != std::string::npos; }, limit);
   }
@@ -195,6 +207,28 @@ TEST_F(WindowsConsole, AListingOnTheScreenShowsInCodePage437) {
         << "row " << row + 1;
   }
   EXPECT_EQ(pane_->cursor(), std::make_pair(25, 1)) << "below the last line";
+}
+
+// Names beyond ASCII show as they are in a console whatever its code page: the modern form's
+// text, UTF-8, and a classic failure note's name, bytes of the OEM code page (437 here) as the
+// list holds them and as the file was looked for. The batch file sets code page 1252 first,
+// in which neither's bytes spell them: UTF-8 would show as "TÃ©lÃ©chargements".
+TEST_F(WindowsConsole, TheModernFormsMessagesShowTheirNamesAsTheyAre) {
+  // A folder that is not there.
+  const std::string folder = "T\xc3\xa9l\xc3\xa9" "chargements";
+  startInCodePage1252("%FOLDER% -o out.htm", folder);
+  EXPECT_TRUE(shows("wadroll: " + folder + ": ")) << pane_->screenText();
+  EXPECT_TRUE(status()) << pane_->screenText();
+}
+
+TEST_F(WindowsConsole, AClassicFailureNoteShowsItsNameAsTheListSpellsIt) {
+  dir_.write("CAFE.LST", "CAF\x90.TXT\r\n");  // E acute in code page 437
+  startInCodePage1252("CAFE.LST OUT.TXT");
+  ASSERT_TRUE(shows("Hit any key to return to system")) << pane_->screenText();
+  pane_->sendKeys({"x"});
+  EXPECT_EQ(status(), 53) << pane_->screenText();
+  EXPECT_TRUE(shows("wadroll: CAF\xc3\x89.TXT (list line 1): File not found"))
+      << pane_->screenText();
 }
 
 // The failure's message, then the prompt; the run ends only once a key came, with the failure's

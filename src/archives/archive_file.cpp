@@ -29,12 +29,30 @@ struct ArchiveCloser {
 };
 using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
 
+// libarchive spells the names it quotes (a file's, taken as UTF-16 on Windows) in the C
+// library's locale. On POSIX that is the UTF-8 one the program sets. On Windows the program
+// leaves it "C", where libarchive writes each character up to U+00FF as that one byte, Latin-1,
+// and every other as '?'; read as anything else, "Téléchargements" would show as "TΘlΘ...".
+void appendLatin1AsUtf8(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+}
+
 std::string errorOf(archive* handle) {
   const char* words = archive_error_string(handle);
   std::string text = words != nullptr && *words != '\0' ? words : "the archive cannot be read";
   // libarchive's words may quote a member's name, so they are made text like one.
   std::string shown;
-  if (isValidUtf8(text)) {
+  if constexpr (kWideNames) {
+    appendLatin1AsUtf8(shown, text);
+  } else if (isValidUtf8(text)) {
     shown = std::move(text);
   } else {
     appendAsUtf8(shown, text, TextEncoding::CodePage437);

@@ -164,6 +164,16 @@ TEST(ArchiveListing, ReadsAFileByItsPathAndKnowsItsSize) {
   EXPECT_FALSE(listArchive(ArchiveInput::file(path), 10).opened);
 }
 
+// libarchive's words name the file it could not open; they come back as UTF-8, its name
+// beyond ASCII included, on POSIX and on Windows alike.
+TEST(ArchiveListing, TellsWhyAFileCannotBeOpenedInUtf8) {
+  const std::string name = "T\xc3\xa9" "l\xc3\xa9" "chargements";  // "Téléchargements"
+  const ArchiveListing listing =
+      listArchive(ArchiveInput::file(::testing::TempDir() + name + "/missing.zip"), 10);
+  EXPECT_FALSE(listing.opened);
+  EXPECT_NE(listing.problem.find(name), std::string::npos) << listing.problem;
+}
+
 TEST(ArchiveRecognition, TellsAnArchiveByItsFirstBytes) {
   EXPECT_TRUE(looksLikeArchive(zipOf({{"a.txt", "x"}})));
   EXPECT_TRUE(looksLikeArchive(testing::sevenZipOf({{"a.txt", "x"}})));

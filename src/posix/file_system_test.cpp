@@ -404,10 +404,11 @@ void withLockOfAnotherProcess(const std::string& path, short type,
   waitpid(child, nullptr, 0);
 }
 
-// A writer holds its file locked from opening to close, and cuts it when it opens it: another
-// process that opens it for writing is refused and changes nothing, and one that opens it for
-// reading is refused as well, while this process may read it, as a run may list its own output.
-// This one's reading, and the close of that reader, do not lift the lock.
+// A writer holds its file locked from opening to close, and the file keeps its old contents
+// until the writer's first block or its close: another process that opens it for writing is
+// refused and changes nothing, and one that opens it for reading is refused as well, while this
+// process may read it, the old contents, as a run may list its own output. This one's reading,
+// and the close of that reader, do not lift the lock.
 TEST_F(RealFiles, AWriterKeepsOtherWritersAndReadersOutUntilItIsClosed) {
   dir.write("OUT.TXT", "old\r\n");
   const auto fromAnotherProcess = [](bool writing) {
@@ -423,9 +424,9 @@ TEST_F(RealFiles, AWriterKeepsOtherWritersAndReadersOutUntilItIsClosed) {
     });
   };
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
-  EXPECT_EQ(dir.read("OUT.TXT"), "");
+  EXPECT_EQ(dir.read("OUT.TXT"), "old\r\n");
   for (int reading = 0; reading < 2; ++reading) {
-    EXPECT_TRUE(table.openForReading("out.txt", 2).atEnd());
+    EXPECT_EQ(table.openForReading("out.txt", 2).readLine(), "old");
     table.close(2);
   }
   EXPECT_EQ(fromAnotherProcess(true),

@@ -1,10 +1,13 @@
 // The POSIX handlers behind textio/stop_signals.h: SIGINT, SIGTERM and SIGHUP ask for a stop,
-// SIGPIPE makes a write to a closed pipe ask for a stop instead of killing the process.
+// SIGPIPE makes a write to a closed pipe ask for a stop instead of killing the process. A run
+// that a stop signal ended dies by that signal once it has ended (endByStopSignal).
 #include "textio/stop_signals.h"
 
 #include <errno.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "posix/stop_signals.h"
 #include "textio/platform.h"
@@ -12,12 +15,31 @@
 namespace wadroll {
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Async-signal-safe: ends the process by `signal` with the system's default action, so that
+// whoever started it sees it killed by that signal (a shell stops its loop at an interrupt). The
+// signal may be blocked, in its own handler say; should it still not end the process, the exit
+// status tells it as a stop's.
+[[noreturn]] void dieBy(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
 // A broken pipe that asked for a stop first does not make a signal from the user the second.
 extern "C" void onStopSignal(int signal) {
   const int pending = pendingStopSignal();
   if (pending != 0 && pending != SIGPIPE) {
     restoreTerminalInEmergency();
-    _exit(128 + pending);
+    dieBy(pending);
   }
   recordStopSignal(signal);
 }
@@ -36,8 +58,6 @@ void handle(int signal, void (*handler)(int)) {
   action.sa_flags = 0;
   sigaction(signal, &action, nullptr);
 }
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
@@ -66,6 +86,22 @@ int pollUnlessStopped(pollfd& wanted) {
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   errno = error;
   return found;
+}
+
+void endByStopSignal(int status) {
+  const int signal = pendingStopSignal();
+  if (signal == 0 || status != 128 + signal) {
+    return;
+  }
+  for (const int stop : kStopSignals) {
+    if (stop == signal) {
+      // What the exit handlers would do that the run's own end has not done already: the
+      // process ends without them.
+      std::fflush(nullptr);
+      restoreTerminalInEmergency();
+      dieBy(signal);
+    }
+  }
 }
 
 void installStopHandlers() {

@@ -117,14 +117,13 @@ TEST(FileTable, RefusesToWriteAFileThatIsOpenButReadsItAnyNumberOfTimes) {
   EXPECT_EQ(table.openForReading("LIST.LST", 2).readLine(), "A");
   table.close(1);
   table.close(2);
-  EXPECT_EQ(files.contents("LIST.LST"), "A\r\n");
-  // Once nothing reads it, it may be written, which cuts it; and a file being written may be
-  // read as well, but not written twice.
+  // Once nothing reads it, it may be written; and a file being written may be read as well,
+  // its old contents until the writer's first block, but not written twice.
   table.openForWriting("LIST.LST", 3);
   EXPECT_EQ(numberOf(failureOf([&] { table.openForWriting("LIST.LST", 4); })),
             numberOf(ErrorNumber::FileAlreadyOpen));
-  EXPECT_TRUE(table.openForReading("LIST.LST", 1).atEnd());
-  EXPECT_EQ(files.contents("LIST.LST"), "");
+  EXPECT_EQ(table.openForReading("LIST.LST", 1).readLine(), "A");
+  EXPECT_EQ(files.contents("LIST.LST"), "A\r\n");
 }
 
 TEST(FileTable, ReopeningStartsAgainAtTheFirstByte) {

@@ -46,4 +46,12 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // of the stop behaviour call it alone.
 void installStopHandlers();
 
+// The last call of the program entry, once the run has ended and the platform is torn down:
+// when `status` is that of a stop by the interrupt, termination or hang-up signal that is
+// recorded (128 + its number), ends the process by that signal, so that the shell which started
+// it sees it killed by the signal, as any program so stopped, and a loop around it ends at the
+// first interrupt. Returns otherwise: after a failure, a broken pipe (141 stays an exit status),
+// and always on Windows, which has no such signals.
+void endByStopSignal(int status);
+
 }  // namespace wadroll

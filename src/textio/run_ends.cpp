@@ -83,9 +83,9 @@ int failureEnd(const RunSurroundings& run, const RunError& failure) {
     waitForAnyKey(run);
   }
   run.console.giveBack();
-  run.errors.write(failureNote(failure, run.files));
+  run.errors.writeInNamesCodePage(failureNote(failure, run.files));
   if (closing) {
-    run.errors.write(failureNote(*closing, run.files));
+    run.errors.writeInNamesCodePage(failureNote(*closing, run.files));
   }
   return static_cast<int>(closing ? closing->number() : failure.number());
 }

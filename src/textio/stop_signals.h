@@ -2,8 +2,9 @@
 // platform's handler only records the request (installStopHandlers, textio/platform.h); the
 // run notices it at safe points (between entries, in every wait, when a blocking call is
 // interrupted), ends as at a failure, with every accepted line written out and the terminal
-// given back, and exits with 128 + the signal number. A second request while the first is
-// being handled ends the process at once, after giving back the terminal. A write to a closed
+// given back, with the status 128 + the signal number; on POSIX the program then dies by that
+// signal (endByStopSignal, textio/platform.h). A second request while the first is being
+// handled ends the process at once, after giving back the terminal, by the first signal. A write to a closed
 // pipe fails as an error of that write and asks for a stop as well, so that a screen that
 // writes to standard output for ever ends once nobody reads it; it never ends the process at
 // once.

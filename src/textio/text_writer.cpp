@@ -31,12 +31,7 @@ void TextWriter::attach(std::unique_ptr<OpenFile> file) {
   used_ = device_ ? kWriteBlock : 0;
   file_ = std::move(file);
   crLf_ = true;
-  // Cut at once, while the opening's lock is held: from here on the file holds only what this
-  // writer wrote, in whole blocks, whatever ends the run. Left for the first block, a run killed
-  // before it would leave the old listing, and a run listing its own output would read it.
-  if (!device_ && file_->truncate() != IoFault::None) {
-    failAndClose(ErrorNumber::PathFileAccessError, FailingOperation::OpenForWriting);
-  }
+  notYetCut_ = !device_;
 }
 
 FileId TextWriter::id() const {
@@ -80,6 +75,16 @@ void TextWriter::writeOut(const char* data, std::size_t size, FailingOperation o
 }
 
 void TextWriter::flush(FailingOperation operation) {
+  // The old contents stay until the first block goes out or the file is closed, so a run that
+  // ends before that, killed say, leaves the old listing as it was, and a list that names its own
+  // output reads what that file held. The writer's lock, taken when the file was opened, is held
+  // across the cut: no other program sees the file between the old contents and the new.
+  if (notYetCut_) {
+    if (file_->truncate() != IoFault::None) {
+      failAndClose(ErrorNumber::PathFileAccessError, operation);
+    }
+    notYetCut_ = false;
+  }
   if (used_ > 0) {
     writeOut(block_.get(), used_, operation);
     used_ = 0;

@@ -1,6 +1,7 @@
 // TextWriter: writes a text file line by line, every line ended by CR LF (or by LF alone, for a
-// report meant for the tools of this platform). A disk file is cut to length zero when the writer
-// takes it, and then written in large blocks (kWriteBlock). A device gets each line at once.
+// report meant for the tools of this platform). A disk file keeps its old contents until the
+// writer's first block goes out or it is closed, when it is first cut to length zero; it is
+// written in large blocks (kWriteBlock). A device gets each line at once.
 // Writers are opened through the FileTable, under a channel number.
 #pragma once
 
@@ -132,6 +133,7 @@ class TextWriter {
   std::unique_ptr<OpenFile> file_;
   bool device_ = false;
   bool crLf_ = true;
+  bool notYetCut_ = false;  // a disk file whose old contents are still there
   std::unique_ptr<char[]> block_;  // a disk file's waiting block
   // Bytes waiting in block_. A device or a closed writer keeps it at kWriteBlock, so that every
   // line takes the slow way.

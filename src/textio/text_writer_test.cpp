@@ -98,23 +98,23 @@ TEST(TextWriter, EndsLinesWithLineFeedAloneWhenToldUntilTheNextOpening) {
   }
 }
 
-// The old contents go when the writer takes the file, not when its first block goes out: a run
-// that ends before that block, killed say, leaves no old listing behind, and a reader of the
-// file meanwhile finds only what was written in whole blocks.
-TEST(TextWriter, CutsTheOldContentsWhenItTakesTheFile) {
+// The old contents stay until the first block goes out, and go then: a run that ends before
+// that block, killed say, leaves the old file as it was, and a reader of the file meanwhile
+// finds what it held.
+TEST(TextWriter, KeepsOldContentsUntilTheFirstBlockGoesOutAndCutsThemThen) {
   const std::string old(10000, 'o');
   MemoryFileSystem files;
   files.add("OUT.TXT", old);
   FileTable table(files);
   TextWriter& writer = table.openForWriting("OUT.TXT", 3);
-  EXPECT_EQ(contentsOf(files, "OUT.TXT"), "");
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), old);
   for (int number = 1; number <= kLinesInABlock; ++number) {
     writer.writeLine(testLine(number));
   }
-  // Almost a block waits, none of it written yet.
-  EXPECT_EQ(contentsOf(files, "OUT.TXT"), "");
+  // Almost a block waits; the old file is untouched.
+  EXPECT_EQ(contentsOf(files, "OUT.TXT"), old);
   writer.writeLine(testLine(kLinesInABlock + 1));
-  // The first byte that found the buffer full sent it out: exactly one block.
+  // The first byte that found the buffer full sent it out: exactly one block, the old file cut.
   EXPECT_EQ(visible(contentsOf(files, "OUT.TXT")),
             visible(testLines(kLinesInABlock + 1).substr(0, kWriteBlock)));
   table.close(3);

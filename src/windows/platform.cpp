@@ -16,7 +16,9 @@ namespace wadroll {
 
 // Windows hands out handles, not the lowest free number, so the files the tool opens can never
 // take the place of a standard stream, and there is nothing to reserve. The console's code page
-// is the display's business: it shows code page 437 for as long as the display lives.
+// is the display's business: it shows code page 437 for as long as the display lives. The C
+// library's locale stays "C": libarchive spells the names it quotes in its messages by it, and
+// archives/archive_file reads them so.
 RealPlatform setUpPlatform() {
   installStopHandlers();
   // Registered before the keyboard gives back the console's input mode at exit, so that it runs

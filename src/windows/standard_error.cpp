@@ -1,14 +1,15 @@
 #include "windows/standard_error.h"
 
-#include "windows/file_system.h"
-#include "windows/standard_output.h"
-
 namespace wadroll {
 
-RealStandardError::RealStandardError() : terminal_(isConsole(GetStdHandle(STD_ERROR_HANDLE))) {}
+RealStandardError::RealStandardError() : text_(STD_ERROR_HANDLE) {}
 
 void RealStandardError::write(std::string_view bytes) {
-  writeWhole(GetStdHandle(STD_ERROR_HANDLE), bytes);
+  text_.writeUtf8(bytes);
+}
+
+void RealStandardError::writeInNamesCodePage(std::string_view bytes) {
+  text_.writeInCodePage(bytes, CP_OEMCP);
 }
 
 }  // namespace wadroll

@@ -78,6 +78,10 @@ void noteBrokenPipe() {
   }
 }
 
+// Windows has no signals that end a process as a parent can see: the exit code is all that
+// tells a stop, 130 for Ctrl-C as a POSIX shell would report an interrupted program.
+void endByStopSignal(int) {}
+
 void installStopHandlers() {
   stopEvent();
   if (mainThread == nullptr) {
