@@ -649,14 +649,16 @@ TEST_F(Faults, AtATerminalAStopSignalInAListingEndsByItWithTheTerminalGivenBack)
 
 // One Ctrl-C ends a shell loop that runs the program again and again: bash goes on after a
 // child that exits, whatever its status, and ends its loop, and itself, only for one that the
-// interrupt killed. Typed in a tmux pane, whose terminal sends SIGINT to bash and the program.
+// interrupt killed. Typed in a tmux pane, whose terminal sends SIGINT to the pane's processes.
+// How bash ended is told by a Python parent that waits for it, since tmux may mark the pane
+// dead before it has reaped bash, and then never say how bash ended.
 TEST_F(Faults, AtATerminalOneCtrlCEndsAShellLoopAroundTheProgram) {
   const std::unique_ptr<testing::TmuxPane> pane = testing::TmuxPane::in(dir);
   if (!pane) {
     GTEST_SKIP() << "tmux is not installed";
   }
-  if (access("/bin/bash", X_OK) != 0) {
-    GTEST_SKIP() << "no bash";
+  if (access("/bin/bash", X_OK) != 0 || system("python3 -c '' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no bash or no python3";
   }
   std::string list;
   for (int i = 0; i < 200000; ++i) {
@@ -665,16 +667,23 @@ TEST_F(Faults, AtATerminalOneCtrlCEndsAShellLoopAroundTheProgram) {
   dir.write("LONG.LST", list);
   dir.write("loop.sh", "for run in 1 2 3; do '" + wadrollBinary() +
                            "' LONG.LST OUT.TXT; echo \"run $run: $?\" >> runs; done\n");
-  ASSERT_TRUE(pane->start(80, 25, "exec /bin/bash loop.sh"));
-  pane->tmux({"set-option", "-g", "remain-on-exit", "on"});
+  // The parent outlives the interrupt (its handler does nothing) and writes bash's status as
+  // Python gives it: -2 for a death by SIGINT.
+  dir.write("parent.py",
+            "import os, signal, subprocess\n"
+            "signal.signal(signal.SIGINT, lambda *_: None)\n"
+            "status = subprocess.Popen(['/bin/bash', 'loop.sh']).wait()\n"
+            "open('ended.part', 'w').write(str(status))\n"
+            "os.rename('ended.part', 'ended')\n");
+  ASSERT_TRUE(pane->start(80, 25, "exec python3 parent.py"));
   ASSERT_TRUE(waitUntil([&] {
     std::error_code ignored;
     return std::filesystem::file_size(dir.at("OUT.TXT"), ignored) >= kWriteBlock && !ignored;
   }));
   pane->sendKeys({"C-c"});
-  ASSERT_TRUE(waitUntil([&] { return pane->display("#{pane_dead}") == "1"; }, 60s));
+  ASSERT_TRUE(waitUntil([&] { return dir.exists("ended"); }, 60s));
   EXPECT_FALSE(dir.exists("runs")) << dir.read("runs");
-  EXPECT_EQ(pane->display("#{pane_dead_signal}"), std::to_string(SIGINT));
+  EXPECT_EQ(dir.read("ended"), std::to_string(-SIGINT));
 }
 
 // A listing that lasts more than a second shows its progress on standard error when that is a
