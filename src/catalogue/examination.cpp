@@ -62,9 +62,13 @@ FileLook Examination::Looked::look(const std::string& path) const {
   return {path, statusOf(file.problem), file.size, file.bytes, whole};
 }
 
-// One look at the file: a description file is read whole, so whatever is small enough to be
-// one is; of a larger file only the first bytes the bids need.
+// One look at the file, as much of it as the bids need: only its status when its name outbids
+// its bytes (an archive's, which libarchive reads no further than it must); else a file small
+// enough to be a description is read whole, and of a larger one its first bytes.
 Examination::Looked Examination::lookAt(const std::string& path) {
+  if (nameOutbidsBytes(path)) {
+    return {files_.readPart(path, 0, 0), false};
+  }
   Looked looked{files_.readWhole(path, kMostDescriptionBytes)};
   looked.whole = looked.file.problem == ReadProblem::None;
   if (looked.file.problem == ReadProblem::TooLarge) {

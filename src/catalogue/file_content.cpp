@@ -81,6 +81,11 @@ ContentBid winningBid(const FileLook& look, AddOn* reading) {
   return best;
 }
 
+bool nameOutbidsBytes(std::string_view name) {
+  // Above the strongest bid that bytes can make.
+  return winningBid({name, FileLook::Status::Unknown, 0, {}, false}).bid > kBidOwnOutput;
+}
+
 FileContent contentOf(std::string_view head, AddOn* reading) {
   return winningBid({{}, FileLook::Status::Regular, head.size(), head, true}, reading).content;
 }

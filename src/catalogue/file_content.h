@@ -69,6 +69,10 @@ struct ContentBid {
 // the caller need not read it again.
 ContentBid winningBid(const FileLook& look, AddOn* reading = nullptr);
 
+// Whether the name alone outbids anything the file's bytes could make (an archive's name), so
+// that only its status need be looked at before its reader takes it.
+bool nameOutbidsBytes(std::string_view name);
+
 // What the file beginning with `head` (at most its first kMostContentBytes, taken for the whole)
 // holds, by its bytes alone.
 FileContent contentOf(std::string_view head, AddOn* reading = nullptr);
