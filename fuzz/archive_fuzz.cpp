@@ -12,7 +12,7 @@
 #include "archives/archive_file.h"
 #include "archives/description_member.h"
 #include "catalogue/archived_addon.h"
-#include "catalogue/catalogue_run.h"
+#include "catalogue/catalogue_request.h"
 #include "charset/text_decoding.h"
 #include "testing/memory_archives.h"
 

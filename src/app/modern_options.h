@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_run.h"
+#include "catalogue/catalogue_request.h"
 
 namespace wadroll {
 

@@ -12,6 +12,7 @@
 #include "app/modern_options.h"
 #include "app/usage.h"
 #include "banner/banner_screen.h"
+#include "catalogue/catalogue_run.h"
 #include "catalogue/file_content.h"
 #include "formats/decoding_listing.h"
 #include "formats/html_listing.h"

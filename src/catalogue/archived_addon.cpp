@@ -9,7 +9,8 @@
 #include "archives/description_member.h"
 #include "archives/wad_maps.h"
 #include "charset/text_decoding.h"
-#include "catalogue/catalogue_run.h"
+#include "catalogue/catalogue_request.h"
+#include "catalogue/file_content.h"
 #include "textio/ascii.h"
 
 namespace wadroll {
@@ -94,9 +95,22 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
     }
     return found->second;
   };
+  // A text is told as a loose file is, by the one decision of catalogue/file_content; the
+  // reading of one that is a description is kept for when it is chosen.
+  std::map<std::size_t, AddOn> descriptions;
   const auto readsAs = [&](std::size_t index) {
     const MemberData& data = readAt(index);
-    return data.problem.empty() && !data.cut && readsAsTemplate(readAddOn(data.bytes));
+    if (!data.problem.empty()) {
+      return false;
+    }
+    AddOn reading;
+    const FileLook look{listing.members[index].name, FileLook::Status::Regular,
+                        data.bytes.size(), data.bytes, !data.cut};
+    if (winningBid(look, &reading).content != FileContent::Description) {
+      return false;
+    }
+    descriptions.emplace(index, std::move(reading));
+    return true;
   };
   const std::optional<std::size_t> chosen = descriptionMember(path, listing.members, readsAs);
 
@@ -113,7 +127,8 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
     } else if (!data.problem.empty()) {
       result.warnings.push_back(member.name + ": " + data.problem);
     } else {
-      addOn = readAddOn(data.bytes);
+      const auto told = descriptions.find(*chosen);
+      addOn = told != descriptions.end() ? std::move(told->second) : readAddOn(data.bytes);
       addOn.size = data.bytes.size();
       addOn.archive.member = member.name;
     }

@@ -9,10 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "addon/read_addon.h"
-#include "archives/wad_maps.h"
-#include "catalogue/archived_addon.h"
-#include "catalogue/file_content.h"
+#include "catalogue/examination.h"
 #include "catalogue/ordered_work.h"
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
@@ -78,24 +75,6 @@ struct Tally {
   std::uint64_t warned = 0;  // things wrong with an archive that was still read
 };
 
-// What one found file gives, worked out beside the run: what the run is to say of it, in
-// order, and the record to list, if any.
-struct FileOutcome {
-  enum class Kind { Skipped, Warning, PassedOver };
-  struct Note {
-    std::string path;
-    std::string message;
-    Kind kind;
-  };
-  std::vector<Note> notes;
-  // An archive's warnings said why it gave no record; it counts as skipped all the same.
-  bool skippedSilently = false;
-  // A file of the command line's own that could not be read at all.
-  bool givenUnread = false;
-  std::optional<AddOn> addOn;
-  std::string rendered;  // what the writer hands on for it, when it is listed as found
-};
-
 // On Windows a backslash separates folders as a slash does; on POSIX it is a byte of a name.
 constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == '\\';
 
@@ -136,151 +115,6 @@ class TheOutput {
   std::string name_;
 };
 
-// Reads a found file, a loose description file or an archive, into what the run says and
-// lists of it. It touches nothing of the run but `files` and `archives`, so several may run at
-// once beside the run.
-class Examination {
- public:
-  Examination(CollectionFiles& files, Archives& archives, const CatalogueRequest& request,
-              const TheOutput& output)
-      : files_(files),
-        archives_(archives),
-        output_(output),
-        verbose_(request.verbose),
-        mapsInArchives_(request.mapsInArchives) {}
-
-  FileOutcome operator()(const FoundFile& file) {
-    outcome_ = {};
-    examine(file);
-    return std::move(outcome_);
-  }
-
- private:
-  void examine(const FoundFile& file) {
-    if (output_.is(file.path)) {
-      leaveOut(file, "the output of this run, not read", "passed over: the output of this run");
-      return;
-    }
-    if (hasArchiveName(file.path)) {
-      fromArchive(file.path, file.given);
-      return;
-    }
-    WholeFile whole = files_.readWhole(file.path, kMostDescriptionBytes);
-    // A pipe or a device might keep the run waiting, or give data for ever.
-    if (whole.problem == ReadProblem::NotAFile) {
-      whole.reason = "not a regular file: a device or a pipe is not read";
-    } else if (whole.problem == ReadProblem::TooLarge) {
-      // Too large for a description file, yet an archive may be that large.
-      ArchivedAddOn archived = readArchivedAddOn(archives_, file.path, verbose_, mapsInArchives_);
-      if (archived.failure.empty()) {
-        from(file.path, std::move(archived));
-        return;
-      }
-      whole.reason = "larger than " + std::to_string(kMostDescriptionBytes >> 20) +
-                     " MiB, too large for a description file";
-    }
-    if (whole.problem != ReadProblem::None) {
-      outcome_.givenUnread = file.given && whole.problem != ReadProblem::TooLarge;
-      note(file.path, whole.reason, FileOutcome::Kind::Skipped);
-      return;
-    }
-    AddOn addOn;
-    switch (contentOf(whole.bytes, &addOn)) {
-      case FileContent::Archive:
-        // An archive is told by its content too, whatever its name.
-        fromArchive(file.path);
-        return;
-      case FileContent::OwnOutput:
-        // A catalogue written into the folder it lists, by an earlier run.
-        leaveOut(file, "not a description file: written by wadroll",
-                 "passed over: written by wadroll");
-        return;
-      case FileContent::Wad:
-      case FileContent::Other:
-        leaveOut(file, "not a description file: fewer than two of the template's labels",
-                 "passed over: not a description file");
-        return;
-      case FileContent::Description:
-        break;
-    }
-    addOn.path = file.path;
-    addOn.size = whole.size;
-    if (!file.wad.empty()) {
-      WadProblem problem;
-      addMaps(addOn.wadMaps, mapsOfWadFile(files_, file.wad, problem));
-      addOn.wad = file.wad;
-      if (!problem.text.empty()) {
-        note(file.wad, problem.text, FileOutcome::Kind::Warning);
-      }
-    }
-    if (!file.archive.empty()) {
-      std::vector<std::string> warnings;
-      // The loose WAD is the same add-on's, and far cheaper to read than the archive's.
-      addArchiveFacts(archives_, file.archive, mapsInArchives_ && file.wad.empty(), addOn,
-                      warnings);
-      warnAll(file.archive, warnings);
-    }
-    outcome_.addOn = std::move(addOn);
-  }
-
-  void fromArchive(const std::string& path, bool given = false) {
-    ArchivedAddOn archived = readArchivedAddOn(archives_, path, verbose_, mapsInArchives_);
-    if (given && !archived.failure.empty()) {
-      // A path of the command line that leads to no file at all is said so in the system's
-      // words, as any other file's, and counts as unread.
-      const WholeFile there = files_.readPart(path, 0, 0);
-      if (there.problem != ReadProblem::None) {
-        outcome_.givenUnread = true;
-        note(path, there.reason, FileOutcome::Kind::Skipped);
-        return;
-      }
-    }
-    from(path, std::move(archived));
-  }
-
-  // A file not listed: a skip when it was named, else passed over. The archive beside it may
-  // still hold the add-on's description.
-  void leaveOut(const FoundFile& file, std::string skipped, std::string passedOver) {
-    if (!file.archive.empty()) {
-      fromArchive(file.archive);
-    } else if (file.named) {
-      note(file.path, std::move(skipped), FileOutcome::Kind::Skipped);
-    } else {
-      note(file.path, std::move(passedOver), FileOutcome::Kind::PassedOver);
-    }
-  }
-
-  void from(const std::string& path, ArchivedAddOn archived) {
-    if (!archived.failure.empty()) {
-      note(path, archived.failure, FileOutcome::Kind::Skipped);
-      return;
-    }
-    warnAll(path, archived.warnings);
-    if (!archived.addOn) {
-      outcome_.skippedSilently = true;
-      return;
-    }
-    outcome_.addOn = std::move(archived.addOn);
-  }
-
-  void warnAll(const std::string& path, const std::vector<std::string>& warnings) {
-    for (const std::string& warning : warnings) {
-      note(path, warning, FileOutcome::Kind::Warning);
-    }
-  }
-
-  void note(const std::string& path, std::string message, FileOutcome::Kind kind) {
-    outcome_.notes.push_back({path, std::move(message), kind});
-  }
-
-  CollectionFiles& files_;
-  Archives& archives_;
-  const TheOutput& output_;
-  bool verbose_;
-  bool mapsInArchives_;
-  FileOutcome outcome_;
-};
-
 // Reads every file the sources find, and lists each that is a description file. The files are
 // read on `readers` threads beside the run (none: one after the other on the run's own), and
 // everything the run says of them is said on its own thread in the order they were found.
@@ -301,7 +135,7 @@ class Reading : public FoundFiles {
     auto outcome = std::make_shared<FileOutcome>();
     work_.add(
         [this, file, outcome] {
-          *outcome = Examination(world_.files, world_.archives, request_, output_)(file);
+          *outcome = Examination(world_.files, world_.archives, request_, isTheOutput_)(file);
           // Rendered beside the run as well, unless the records wait to be sorted.
           if (outcome->addOn && request_.sort == SortKey::Found) {
             outcome->rendered = writer_.render(*outcome->addOn);
@@ -394,6 +228,7 @@ class Reading : public FoundFiles {
 
   const CatalogueRequest& request_;
   const TheOutput output_;
+  const IsTheOutput isTheOutput_ = [this](const std::string& path) { return output_.is(path); };
   CatalogueWorld& world_;
   RecordWriter& writer_;
   ProgressLine& progress_;

@@ -84,5 +84,47 @@ TEST(FileContent, AFileIsReadThroughTheCollectionsFiles) {
   EXPECT_EQ(contentOfFile(files, "missing.txt"), std::nullopt);
 }
 
+// What the name, the status and the first bytes each say, and which says most.
+TEST(FileContent, TheHighestBidTakesTheFile) {
+  using Status = FileLook::Status;
+  const std::string zip = testing::zipOf({{"keep.txt", testing::kCastleKeep}});
+  const std::string wad = testing::wadOf({"MAP01", "THINGS"});
+  const std::string listing = "WadRoll wad data listings:\r\n\r\nCastle Keep\r\n";
+  const struct {
+    const char* label;
+    FileLook look;
+    FileContent content;
+    int bid;
+  } cases[] = {
+      {"an archive's name over a text", {"keep.zip", Status::Regular, 9, testing::kCastleKeep},
+       Archive, kBidArchiveName},
+      {"an archive's name, not looked at", {"keep.pk3", Status::Unknown, 0, {}}, Archive, kBidArchiveName},
+      {"a text's name, not looked at", {"keep.txt", Status::Unknown, 0, {}}, Other, 0},
+      {"a pipe, whatever its name", {"keep.zip", Status::NotRegular, 0, {}}, Other, 0},
+      {"a zip under a text's name", {"keep.txt", Status::Regular, zip.size(), zip}, Archive,
+       kBidArchiveSignature},
+      {"a listing of this program's", {"keep.txt", Status::Regular, 40, listing}, OwnOutput,
+       kBidOwnOutput},
+      {"a WAD", {"keep.txt", Status::Regular, wad.size(), wad}, Wad, kBidWadSignature},
+      {"a description", {"keep.txt", Status::Regular, 9, testing::kCastleKeep}, Description,
+       kBidTemplate},
+      {"the first bytes of a large text",
+       {"keep.txt", Status::Regular, 5 << 20, testing::kCastleKeep, false}, Archive,
+       kBidTooLargeForText},
+      {"the first bytes of a large listing", {"keep.txt", Status::Regular, 5 << 20, listing, false},
+       OwnOutput, kBidOwnOutput},
+      {"the first bytes of a large WAD", {"keep.wad", Status::Regular, 5 << 20, wad, false}, Wad,
+       kBidWadSignature},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ContentBid bid = winningBid(c.look);
+    EXPECT_EQ(bid.content, c.content);
+    EXPECT_EQ(bid.bid, c.bid);
+  }
+  EXPECT_TRUE(nameOutbidsBytes("maps/KEEP.TAR.GZ"));
+  EXPECT_FALSE(nameOutbidsBytes("maps/keep.txt"));
+}
+
 }  // namespace
 }  // namespace wadroll

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addon/addon.h"
-#include "catalogue/catalogue_run.h"
+#include "catalogue/catalogue_request.h"
 
 namespace wadroll {
 

@@ -274,6 +274,7 @@ class Walker {
 
   // An archive whose name is a description file's, letter case ignored, is that add-on's
   // archive: `foo.zip` beside `foo.txt`; so is a WAD its WAD. The first of a name takes the file.
+  // The names only pair the files; the examination tells what each of them holds.
   template <typename NameOf>
   static void pairWithTexts(Frame& frame, const NameOf& nameOf) {
     const auto folded = [](std::string_view text) {

@@ -69,6 +69,8 @@ bool isListPath(std::string_view path);
 
 // True for a name that a folder's walk takes as an add-on's: a description file, one ending in
 // `.txt` in any letter case with something before it, or an archive (archives/archive_file.h).
+// Only the cheap first filter of which entries are handed on: what each file is, the run's
+// examination decides once it looks at it (catalogue/file_content).
 bool isCandidateName(std::string_view name);
 
 }  // namespace wadroll
