@@ -75,8 +75,11 @@ def read_records(wadroll, folder):
     """The program's JSON lines for one folder, or raises with what went wrong."""
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, "records.jsonl")
-        run = subprocess.run([wadroll, folder, "--format", "jsonl", "-o", out],
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            run = subprocess.run([wadroll, folder, "--format", "jsonl", "-o", out],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        except OSError as error:
+            raise RuntimeError("cannot run %s: %s" % (wadroll, error))
         if not os.path.exists(out):
             raise RuntimeError("%s wrote no catalogue (exit %d): %s"
                                % (wadroll, run.returncode, run.stderr.strip()))
@@ -149,7 +152,11 @@ def main():
         if not os.path.isdir(folder):
             print("no corpus folder %s: its files are not scored" % folder)
             continue
-        records_by_corpus[corpus] = read_records(args.wadroll, folder)
+        try:
+            records_by_corpus[corpus] = read_records(args.wadroll, folder)
+        except RuntimeError as error:
+            print(error)
+            return 2
     if not records_by_corpus:
         print("skipped: no corpus folder under %s" % args.corpus)
         return SKIP
