@@ -1,8 +1,9 @@
 // Writes two records made of arbitrary bytes in every format and checks what each output
 // promises: plain text and the page are valid UTF-8 with no control byte but LF, no
-// bidirectional control in the text and no markup from a field on the page; JSON, JSON lines
-// and CSV read back, the CSV by a strict reader of RFC 4180 written here, to every field's text
-// with the bytes that are no UTF-8 replaced.
+// bidirectional control in the text and no markup from a field on the page; JSON and JSON
+// lines read back to every field's text with the bytes that are no UTF-8 replaced, and hold no
+// raw U+0085, U+2028 or U+2029; the CSV holds no control byte but tab, CR and LF, and reads
+// back, by a strict reader of RFC 4180 written here, to every field's cell text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "addon/addon.h"
 #include "charset/text_decoding.h"
 #include "support/written_records.h"
+#include "writers/csv_records.h"
 #include "writers/field_names.h"
 #include "writers/record_writer.h"
 #include "writers/shown_text.h"
@@ -78,11 +80,11 @@ std::vector<std::vector<std::string>> csvRows(std::string_view csv) {
   return rows;
 }
 
-// No byte that steers a screen: C0 but LF, DEL, and as UTF-8 the C1 controls.
-void requireNoControls(std::string_view text) {
+// No byte that steers a screen: C0 but the `kept` ones, DEL, and as UTF-8 the C1 controls.
+void requireNoControls(std::string_view text, std::string_view kept = "\n") {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    require(byte >= 0x20 || byte == '\n');
+    require(byte >= 0x20 || kept.find(text[i]) != std::string_view::npos);
     require(byte != 0x7F);
     if (byte == 0xC2 && i + 1 < text.size()) {
       require(static_cast<unsigned char>(text[i + 1]) >= 0xA0);
@@ -173,20 +175,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(scripts == addOns.size());
 
-  const nlohmann::ordered_json array =
-      nlohmann::ordered_json::parse(written(OutputFormat::Json, addOns, kOptions));
+  const std::string json = written(OutputFormat::Json, addOns, kOptions);
+  const nlohmann::ordered_json array = nlohmann::ordered_json::parse(json);
   const std::string lines = written(OutputFormat::JsonLines, addOns, kOptions);
+  for (const std::string_view separator : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+    require(json.find(separator) == std::string::npos &&
+            lines.find(separator) == std::string::npos);
+  }
   const std::size_t lineEnd = lines.find('\n');
   require(lineEnd != std::string::npos && lineEnd + 1 < lines.size() && lines.back() == '\n');
   const nlohmann::ordered_json fromLines[] = {
       nlohmann::ordered_json::parse(lines.substr(0, lineEnd)),
       nlohmann::ordered_json::parse(lines.substr(lineEnd + 1))};
-  const auto rows = csvRows(written(OutputFormat::Csv, addOns, kOptions));
+  const std::string csv = written(OutputFormat::Csv, addOns, kOptions);
+  requireNoControls(csv, "\t\r\n");
+  const auto rows = csvRows(csv);
   require(array.size() == addOns.size() && rows.size() == addOns.size() + 1);
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     const std::vector<std::string> values = valuesOf(addOns[i]);
-    require(rows[i + 1].size() >= values.size() &&
-            std::equal(values.begin(), values.end(), rows[i + 1].begin()));
+    std::vector<std::string> cells;
+    for (const std::string& value : values) {
+      cells.push_back(csvCellText(value));
+    }
+    require(rows[i + 1].size() >= cells.size() &&
+            std::equal(cells.begin(), cells.end(), rows[i + 1].begin()));
     require(array[i] == fromLines[i]);
     // What follows the size is what an archive shows: nothing, for these records.
     for (std::size_t extra = values.size(); extra < rows[i + 1].size(); ++extra) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "charset/text_decoding.h"
+#include "support/archive_fixtures.h"
 #include "support/description_files.h"
 #include "support/generated_descriptions.h"
 #include "support/process.h"
@@ -190,6 +191,31 @@ TEST(ModernForm, BadFilesAreALineEachAndTheRunGoesOn) {
     ++shown;
   }
   EXPECT_EQ(shown, 2u) << result.output;
+}
+
+// A name on standard error is shown as the text output shows a path: a C1 control, which some
+// terminals obey as an escape sequence, and a bidirectional override, which would show
+// "maps/exe.txt" for "maps/<U+202E>txt.exe", as their code points, in a file's name and in an
+// archive member's.
+TEST(ModernForm, NamesOnStandardErrorCannotSteerTheTerminal) {
+  TempDir dir;
+  dir.write("csi\xC2\x9B" "2J.txt", "Read me first.\nThanks: everybody\n");
+  dir.write("keep.zip", testing::zipOf({{.name = "keep\xE2\x80\xAEtxt.exe.txt",
+                                          .data = kCastleKeep,
+                                          .utf8Flag = true,
+                                          .encrypted = true}}));
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const auto result =
+      runProcess({wadrollBinary(), "csi\xC2\x9B" "2J.txt", "\xE2\x81\xA6missing.txt", "keep.zip",
+                  "-o", "-"},
+                 options);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors,
+            "wadroll: csi\\u{9B}2J.txt: not a description file: fewer than two of the template's "
+            "labels\n"
+            "wadroll: \\u{2066}missing.txt: No such file or directory\n"
+            "wadroll: keep.zip: keep\\u{202E}txt.exe.txt: encrypted, and not read\n");
 }
 
 TEST(ModernForm, AFolderTheOutputCannotBeWrittenInLeavesEverythingAsItWas) {

@@ -16,6 +16,7 @@
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "support/written_records.h"
+#include "writers/csv_records.h"
 #include "writers/field_names.h"
 #include "writers/record_writer.h"
 #include "writers/shown_text.h"
@@ -141,7 +142,95 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
     SCOPED_TRACE(visible(addOns[i].path));
     std::vector<std::string> values = valuesOf(addOns[i]);
     values.resize(values.size() + 8);  // no archive, no WAD
+    if (addOns[i].path == "maps/ctl.txt") {
+      // The controls that RFC 4180 does not allow, shown as the text output shows them; the
+      // tab kept.
+      values[0] = "nul\\u{0}esc\\u{1B}[31mred\\u{7}";
+      values[4] = "del\\u{7F} c1\\u{9B}2J tab\tend";
+    }
     EXPECT_EQ(rows[i + 1], values);
+  }
+}
+
+// What a spreadsheet would run comes out as text: a cell that would be a formula begins with
+// ', and no control but tab, CR and LF is left in the file.
+TEST(WritersThroughTools, PythonCsvReadsFormulasAsText) {
+  FIND_OR_SKIP(python, "python3");
+  using enum loose::Field;
+  const std::vector<AddOn> addOns = {
+      testing::makeAddOn("a.txt", {{Title, "=HYPERLINK(\"http://x.example/\";\"Download map\")"},
+                                   {Author, "=1+1"},
+                                   {Email, "@SUM(A1)"},
+                                   {Credits, "+1"},
+                                   {Game, "-2"},
+                                   {Map, "\t=1"},
+                                   {Bugs, "\r=1"}}),
+      testing::makeAddOn("=b.txt", {{Title, "\x1B]8;;http://x/\x07link\x1B]8;;\x07"},
+                                    {Author, "\x08\x0B\x0C\x1C\x1D\x1E\xC2\x9B"}}),
+  };
+  TempDir dir;
+  const std::string csv = written(OutputFormat::Csv, addOns);
+  for (const char c : csv) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || c == '\t' || c == '\r' || c == '\n') << static_cast<int>(byte);
+  }
+  EXPECT_EQ(csv.find("\xC2\x9B"), std::string::npos);
+  dir.write("list.csv", csv);
+  const auto read =
+      runProcess({python, "-c",
+                  "import csv, json, sys\n"
+                  "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
+                  "    print(json.dumps(list(csv.reader(f, strict=True))[1:]))\n",
+                  dir.at("list.csv")});
+  ASSERT_EQ(read.exitStatus, 0) << read.errors;
+  const nlohmann::json rows = nlohmann::json::parse(read.output);
+  ASSERT_EQ(rows.size(), 2);
+  const auto cell = [&rows](std::size_t row, loose::Field field) {
+    return rows[row][loose::indexOf(field)].get<std::string>();
+  };
+  EXPECT_EQ(cell(0, Title), "'=HYPERLINK(\"http://x.example/\";\"Download map\")");
+  EXPECT_EQ(cell(0, Author), "'=1+1");
+  EXPECT_EQ(cell(0, Email), "'@SUM(A1)");
+  EXPECT_EQ(cell(0, Credits), "'+1");
+  EXPECT_EQ(cell(0, Game), "'-2");
+  EXPECT_EQ(cell(0, Map), "'\t=1");
+  EXPECT_EQ(cell(0, Bugs), "'\r=1");
+  EXPECT_EQ(rows[1][fieldNames().size()], "'=b.txt");
+  EXPECT_EQ(cell(1, Title), "\\u{1B}]8;;http://x/\\u{7}link\\u{1B}]8;;\\u{7}");
+  EXPECT_EQ(cell(1, Author), "\\u{8}\\u{B}\\u{C}\\u{1C}\\u{1D}\\u{1E}\\u{9B}");
+}
+
+// U+0085, U+2028 and U+2029 end a line for Python's str.splitlines: the JSON lines hold them
+// escaped, so each record is still one line, and each line reads back as the record.
+TEST(WritersThroughTools, PythonSplitsJsonLinesOneRecordALine) {
+  FIND_OR_SKIP(python, "python3");
+  using enum loose::Field;
+  std::vector<AddOn> addOns;
+  for (const std::string_view separator : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+    const std::string text = "one" + std::string(separator) + "two";
+    AddOn addOn = testing::makeAddOn("maps/" + text + ".txt", {{Title, text}, {Description, text}});
+    addOn.archive = {"maps/" + text + ".zip", 1, text, {text}, {}, {}};
+    addOns.push_back(addOn);
+  }
+  TempDir dir;
+  dir.write("list.jsonl", written(OutputFormat::JsonLines, addOns));
+  const auto read = runProcess(
+      {python, "-c",
+       "import json, sys\n"
+       "lines = open(sys.argv[1], encoding='utf-8').read().splitlines()\n"
+       "print(json.dumps([json.loads(line) for line in lines]))\n",
+       dir.at("list.jsonl")});
+  ASSERT_EQ(read.exitStatus, 0) << read.errors;
+  const nlohmann::json records = nlohmann::json::parse(read.output);
+  ASSERT_EQ(records.size(), addOns.size());
+  for (std::size_t i = 0; i < addOns.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i]["title"], addOns[i].field(Title));
+    EXPECT_EQ(records[i]["description"], addOns[i].field(Description));
+    EXPECT_EQ(records[i]["path"], addOns[i].path);
+    EXPECT_EQ(records[i]["archive"]["path"], addOns[i].archive.path);
+    EXPECT_EQ(records[i]["archive"]["member"], addOns[i].archive.member);
+    EXPECT_EQ(records[i]["archive"]["wads"][0], addOns[i].archive.wads[0]);
   }
 }
 
@@ -237,7 +326,15 @@ TEST(WritersThroughTools, RealCorpusReadsBackAsItWasRead) {
                   "    print(json.dumps(list(csv.reader(f, strict=True))[1:]))\n",
                   dir.at("list.csv")});
   ASSERT_EQ(csvRows.exitStatus, 0) << csvRows.errors;
-  EXPECT_EQ(byPath(nlohmann::json::parse(csvRows.output)), expected) << "Python's csv";
+  // The CSV's cells are the values as a spreadsheet may read them: a would-be formula marked,
+  // controls shown.
+  std::map<std::string, std::vector<std::string>> expectedCells = expected;
+  for (auto& [path, values] : expectedCells) {
+    for (std::string& value : values) {
+      value = csvCellText(value);
+    }
+  }
+  EXPECT_EQ(byPath(nlohmann::json::parse(csvRows.output)), expectedCells) << "Python's csv";
 }
 
 // The page as Chromium parses it: every hostile text is text where it was put, and every link

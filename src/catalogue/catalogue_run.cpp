@@ -14,13 +14,13 @@
 #include "catalogue/record_order.h"
 #include "sources/found_files.h"
 #include "textio/ascii.h"
-#include "textio/failure_note.h"
 #include "textio/progress_line.h"
 #include "textio/run_error.h"
 #include "textio/stop_signals.h"
 #include "writers/byte_sink.h"
 #include "writers/output_format.h"
 #include "writers/record_writer.h"
+#include "writers/shown_text.h"
 
 namespace wadroll {
 namespace {

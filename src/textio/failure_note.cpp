@@ -10,10 +10,10 @@ bool concernsTheText(const RunError& failure) {
           failure.number() == ErrorNumber::OutOfStringSpace);
 }
 
-
-}  // namespace
-
-std::string shownName(std::string_view name) {
+// `name` as one line of a terminal shows it unchanged: each control byte, which would move the
+// cursor or end the line, as '?'. The bytes are the code page's, not UTF-8: only the bytes
+// below 32 and DEL are controls there.
+std::string shownClassicName(std::string_view name) {
   if (name.empty()) {
     return "''";
   }
@@ -26,12 +26,14 @@ std::string shownName(std::string_view name) {
   return shown;
 }
 
+}  // namespace
+
 std::string failureNote(const RunError& failure, const FileTable& files) {
   const FileTable::Origin origin =
       concernsTheText(failure) ? files.listedEntry() : files.originOf(failure.channel());
   std::string note = "wadroll: ";
   if (origin.named) {
-    note.append(shownName(origin.name));
+    note.append(shownClassicName(origin.name));
     if (origin.listLine != 0) {
       note.append(" (list line ").append(std::to_string(origin.listLine)).append(")");
     }

@@ -5,14 +5,14 @@
 //   wadroll: LIST.LST: Input past end of file            the list or the output file
 //   wadroll: Illegal function call                       no file: a cursor position, say
 //
-// A file is named as the list line or the command line gave it; a name with control bytes shows
-// each as "?", and an empty name as ''. A line too long to write, or no memory to put it
+// A file is named as the list line or the command line gave it, in the bytes of the names' code
+// page; a name with control bytes shows each as "?", and an empty name as ''. (The modern form's
+// names are UTF-8 and shown by writers/shown_text's shownName.) A line too long to write, or no memory to put it
 // together, is the fault of the entry whose text it is, not of the output file: such a failure
 // names the entry being listed.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "textio/file_table.h"
 #include "textio/run_error.h"
@@ -21,9 +21,5 @@ namespace wadroll {
 
 // The note with its line end, "\n".
 std::string failureNote(const RunError& failure, const FileTable& files);
-
-// `name` as one line of a terminal shows it unchanged: each control byte, which would move the
-// cursor or end the line, as '?', and an empty name as ''.
-std::string shownName(std::string_view name);
 
 }  // namespace wadroll

@@ -17,36 +17,67 @@ std::string joined(const std::vector<std::string>& names, char between) {
   return out;
 }
 
-// Whether `text` holds a byte that needs the field quoted, and whether it is all ASCII: one
-// pass of plain comparisons, which the compiler does many bytes at a time.
+// Whether `text` holds a byte that needs the field quoted, and whether every byte is printable
+// ASCII or a line end or tab, which a quoted field carries as it is: one pass of plain
+// comparisons, which the compiler does many bytes at a time.
 struct Scan {
   bool quoted = false;
-  bool ascii = true;
+  bool plain = true;
 };
 Scan scanned(std::string_view text) {
   bool quoted = false;
-  bool ascii = true;
+  bool plain = true;
   for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     quoted |= c == '"' || c == ',' || c == '\r' || c == '\n';
-    ascii &= static_cast<unsigned char>(c) < 0x80;
+    plain &= (byte >= 0x20 && byte < 0x7F) || c == '\t' || c == '\r' || c == '\n';
   }
-  return {quoted, ascii};
+  return {quoted, plain};
+}
+
+// A cell a spreadsheet would take for a formula (or, after a tab or a return, might once its
+// blanks are trimmed), by the first character.
+bool readsAsFormula(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  const char first = text.front();
+  return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+         first == '\r';
+}
+
+// A cell's text in two parts, the mark of a would-be formula and the rest, which is `text`
+// itself unless some of it had to be shown (then it is kept in `shown`).
+struct Cell {
+  std::string_view formulaMark;
+  std::string_view text;
+  bool quoted;
+};
+Cell cellOf(std::string_view text, std::string& shown) {
+  const Scan scan = scanned(text);
+  if (!scan.plain) {
+    // RFC 4180 allows no control inside a field but the line ends, and every reader takes a
+    // tab as well; a spreadsheet or a terminal would obey the others. The bidirectional
+    // controls stay, as a spreadsheet isolates each cell.
+    appendShownText(shown, text, {.bidi = Bidi::Kept, .tabsAndReturns = TabsAndReturns::Kept});
+    text = shown;
+  }
+  return {readsAsFormula(text) ? "'" : "", text, scan.quoted};
 }
 
 }  // namespace
 
 void appendCsvField(std::string& out, std::string_view text) {
-  const Scan scan = scanned(text);
-  std::string valid;
-  if (!scan.ascii && !isValidUtf8(text)) {
-    appendValidUtf8(valid, text);
-    text = valid;
-  }
-  if (!scan.quoted) {
+  std::string shown;
+  const Cell cell = cellOf(text, shown);
+  text = cell.text;
+  if (!cell.quoted) {
+    out += cell.formulaMark;
     out += text;
     return;
   }
   out += '"';
+  out += cell.formulaMark;
   for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
        quote = text.find('"')) {
     out.append(text.substr(0, quote + 1));
@@ -55,6 +86,12 @@ void appendCsvField(std::string& out, std::string_view text) {
   }
   out += text;
   out += '"';
+}
+
+std::string csvCellText(std::string_view text) {
+  std::string shown;
+  const Cell cell = cellOf(text, shown);
+  return std::string(cell.formulaMark) + std::string(cell.text);
 }
 
 void CsvRecordWriter::begin() {

@@ -48,9 +48,49 @@ TEST(CsvRecords, FieldsQuotedOnlyWhenTheyMustBe) {
       {"cr\rhere", "\"cr\rhere\""},
       {"crlf\r\n", "\"crlf\r\n\""},
       {"it's; fine\ttoo", "it's; fine\ttoo"},
-      {"=1+1", "=1+1"},
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"bad\xFF,", "\"bad\xEF\xBF\xBD,\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::visible(c.text));
+    std::string out;
+    appendCsvField(out, c.text);
+    EXPECT_EQ(testing::visible(out), testing::visible(c.field));
+  }
+}
+
+// A spreadsheet runs a cell that begins with = + - @ (or a tab or CR before them, once trimmed)
+// as a formula: such a cell begins with ' and is text. A control a spreadsheet or a terminal
+// would obey, and that RFC 4180 does not allow, is shown as the text output shows it; a tab and
+// the line ends stay, and so do the bidirectional controls.
+TEST(CsvRecords, NothingASpreadsheetOrATerminalWouldRun) {
+  const struct {
+    std::string text;
+    const char* field;
+  } cases[] = {
+      {"=1+1", "'=1+1"},
+      {"=HYPERLINK(\"http://x/\";\"Download map\")",
+       "\"'=HYPERLINK(\"\"http://x/\"\";\"\"Download map\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"- none", "'- none"},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"\t=1+1", "'\t=1+1"},
+      {"\r=1+1", "\"'\r=1+1\""},
+      {"=a,b", "\"'=a,b\""},
+      {"1+1=2", "1+1=2"},
+      {"e-mail @ home", "e-mail @ home"},
+      {" =1+1", " =1+1"},
+      {"'quoted'", "'quoted'"},
+      {"\x1B[31mred\x07\x08\x0B\x0C\x1C\x1D\x1E\x7F",
+       "\\u{1B}[31mred\\u{7}\\u{8}\\u{B}\\u{C}\\u{1C}\\u{1D}\\u{1E}\\u{7F}"},
+      {std::string("nul\0", 4), "nul\\u{0}"},
+      {"\x1B=1+1", "\\u{1B}=1+1"},  // shown first, so no longer a formula
+      {"c1\xC2\x9B" "2J", "c1\\u{9B}2J"},
+      {"tab\tkept", "tab\tkept"},
+      {"\xE2\x80\xAE" "evil", "\xE2\x80\xAE" "evil"},
+      {"bad\xFF\x1B", "bad\xEF\xBF\xBD\\u{1B}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::visible(c.text));

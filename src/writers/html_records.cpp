@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addon/release_date.h"
+#include "writers/archive_facts.h"
 #include "writers/field_names.h"
 #include "writers/html_text.h"
 #include "writers/map_ranges.h"
@@ -130,6 +132,8 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   const std::string link = linkOf(addOn.path, linkPrefix_);
   const std::string_view archive = archiveOf(addOn);
   const std::string maps = mapRanges(addOn.wadMaps);
+  // Shown as the text output shows them, after the game, the map and the maps.
+  const std::vector<ShownFact> archiveFacts = archiveFactsOf(addOn);
   const bool monospace =
       !description.empty() && descriptionLayout(description) == DescriptionLayout::Monospace;
 
@@ -163,6 +167,9 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   }
   if (!maps.empty()) {
     facts.push_back({kWadMapsLabel, maps});
+  }
+  for (const ShownFact& fact : archiveFacts) {
+    facts.push_back({fact.label, fact.value});
   }
   if (!facts.empty()) {
     record["facts"] = std::move(facts);
@@ -229,7 +236,8 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     }
     out += "</p>\n";
   }
-  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty()) {
+  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty() ||
+      !archiveFacts.empty()) {
     out += "<dl class=\"facts\">";
     for (const loose::Field field : {Game, Map}) {
       if (!addOn.field(field).empty()) {
@@ -245,6 +253,13 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       out += kWadMapsLabel;
       out += "</dt><dd>";
       out += maps;
+      out += "</dd>";
+    }
+    for (const ShownFact& fact : archiveFacts) {
+      out += "<dt>";
+      out += fact.label;
+      out += "</dt><dd>";
+      appendBdi(out, fact.value);
       out += "</dd>";
     }
     out += "</dl>\n";

@@ -154,6 +154,40 @@ TEST(HtmlRecords, AWadIsLinkedAndItsMapsShownBesideTheGame) {
       << articles[0];
 }
 
+// The card says what the text output says of an archive: the member read and the names of its
+// WADs, PK3s and patches, one a line, each name shown as the text output shows it.
+TEST(HtmlRecords, AnArchiveShowsTheMemberReadAndItsNames) {
+  AddOn inside = makeAddOn("maps/keep.zip", {{Title, "Keep"}, {Game, "DOOM2"}});
+  inside.archive = {"maps/keep.zip", 5000,        "docs/keep.txt", {"keep.wad", "b\xE2\x80\xAE<i>.wad"},
+                    {"x.pk3"},       {"fix.deh"}};
+  AddOn beside = makeAddOn("maps/keep.txt", {{Title, "Keep"}});
+  beside.archive = {"maps/keep.zip", 5000, "", {"keep.wad"}, {}, {}};
+  const std::string page = pageOf({inside, beside});
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), 2);
+  EXPECT_EQ(nlohmann::json::parse(records[0])["facts"], nlohmann::json::parse(R"([
+      ["Game", "DOOM2"], ["Archive size", "5000 bytes"], ["Read from", "docs/keep.txt"],
+      ["WADs", "keep.wad\nb\\u{202E}<i>.wad"], ["PK3s", "x.pk3"],
+      ["DeHackEd patches", "fix.deh"]])"));
+  EXPECT_EQ(nlohmann::json::parse(records[1])["facts"], nlohmann::json::parse(R"([
+      ["Archive", "maps/keep.zip"], ["Archive size", "5000 bytes"], ["WADs", "keep.wad"]])"));
+  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(articles.size(), 2);
+  EXPECT_NE(articles[0].find("<dl class=\"facts\"><dt>Game</dt><dd><bdi>DOOM2</bdi></dd>"
+                             "<dt>Archive size</dt><dd><bdi>5000 bytes</bdi></dd>"
+                             "<dt>Read from</dt><dd><bdi>docs/keep.txt</bdi></dd>"
+                             "<dt>WADs</dt><dd><bdi>keep.wad\nb\\u{202E}&lt;i&gt;.wad</bdi></dd>"
+                             "<dt>PK3s</dt><dd><bdi>x.pk3</bdi></dd>"
+                             "<dt>DeHackEd patches</dt><dd><bdi>fix.deh</bdi></dd></dl>\n"),
+            std::string::npos)
+      << articles[0];
+  EXPECT_NE(articles[1].find("<dl class=\"facts\"><dt>Archive</dt><dd><bdi>maps/keep.zip</bdi>"
+                             "</dd><dt>Archive size</dt><dd><bdi>5000 bytes</bdi></dd>"
+                             "<dt>WADs</dt><dd><bdi>keep.wad</bdi></dd></dl>\n"),
+            std::string::npos)
+      << articles[1];
+}
+
 TEST(HtmlRecords, EmptyFieldsLeftOutAndTheHeadingFallsBack) {
   const std::string page =
       pageOf({makeAddOn("a.txt", {{FileName, "A.WAD"}}), makeAddOn("b\n.txt", {})});

@@ -1,5 +1,7 @@
 #include "writers/html_text.h"
 
+#include <filesystem>
+
 #include "textio/ascii.h"
 
 namespace wadroll {
@@ -28,6 +30,10 @@ bool isDrivePath(std::string_view path) {
   return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '/';
 }
 
+// On Windows "//server/share/x" is a network path (\\server\share\x); on POSIX the slashes
+// that lead a path are one, as "/x".
+constexpr bool kNetworkPaths = std::filesystem::path::preferred_separator == '\\';
+
 }  // namespace
 
 void appendHtmlText(std::string& out, std::string_view text, HtmlText kind) {
@@ -44,6 +50,16 @@ void appendLinkTarget(std::string& out, std::string_view path, std::string_view 
     out += path.substr(0, 2);
     appendPercentEncoded(out, path.substr(2));
     return;
+  }
+  if (path.starts_with("//")) {
+    // As it is, "//x/y" is a link to the host x by the page's own scheme: over HTTP another
+    // web server.
+    if constexpr (kNetworkPaths) {
+      out += "file:";
+    } else {
+      const std::size_t name = path.find_first_not_of('/');
+      path.remove_prefix((name == std::string_view::npos ? path.size() : name) - 1);
+    }
   }
   if (!path.starts_with('/')) {
     appendPercentEncoded(out, prefix);

@@ -28,7 +28,10 @@ void appendHtmlText(std::string& out, std::string_view text, HtmlText kind = Htm
 // attribute value: `prefix` and the path, every byte but the ASCII letters, digits, - . _ ~ and
 // '/' percent-encoded, those above 127 included (the link names the file by the bytes of its
 // name). A colon is encoded too, so that no relative path reads as a URL's scheme. An absolute
-// path stays absolute without the prefix: "/x" as it is, a drive path "C:/x" as file:///C:/x.
+// path stays absolute without the prefix: "/x" as it is, a drive path "C:/x" as file:///C:/x,
+// and one that begins "//" never as a link to another host: on POSIX as "/x" (the leading
+// slashes are one), on Windows, where "//server/share/x" is a network path, as
+// file://server/share/x.
 // The result holds no byte that an attribute would need escaped.
 void appendLinkTarget(std::string& out, std::string_view path, std::string_view prefix);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace wadroll {
@@ -58,6 +59,8 @@ TEST(HtmlText, NamesShowTheirBidiControlsAndLineFeeds) {
 }
 
 TEST(HtmlText, LinkTargets) {
+  // Where "//server/share" is a network path rather than the root.
+  constexpr bool kWindows = std::filesystem::path::preferred_separator == '\\';
   const struct {
     const char* path;
     const char* prefix;
@@ -76,6 +79,11 @@ TEST(HtmlText, LinkTargets) {
       {"C:/Doom/My Maps/keep.txt", "../", "file:///C:/Doom/My%20Maps/keep.txt"},
       {"new\nline.txt", "", "new%0Aline.txt"},
       {"~user/-_.txt", "", "~user/-_.txt"},
+      // Never a link to another host.
+      {"//home/me/keep.txt", "../",
+       kWindows ? "file://home/me/keep.txt" : "/home/me/keep.txt"},
+      {"///home//keep.txt", "../", kWindows ? "file:///home//keep.txt" : "/home//keep.txt"},
+      {"//", "", kWindows ? "file://" : "/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

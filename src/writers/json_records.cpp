@@ -15,6 +15,54 @@ std::string validUtf8(std::string_view text) {
   return out;
 }
 
+// The line separators that JSON lets a string hold raw but that many readers of lines end a
+// line at (Python's str.splitlines, JavaScript before ES2019): U+0085, U+2028 and U+2029, as
+// \u escapes, as Go's encoder writes them. Outside its strings JSON is ASCII, so the bytes may
+// be replaced wherever they stand; in valid UTF-8 C2 and E2 only ever lead a character.
+void escapeLineSeparators(std::string& json) {
+  // A first pass that only looks, which the compiler does many bytes at a time: most text has
+  // no C2 or E2 byte at all. (C2 and E2 differ in one bit.)
+  bool any = false;
+  for (const char c : json) {
+    any |= (static_cast<unsigned char>(c) & 0xDF) == 0xC2;
+  }
+  if (!any) {
+    return;
+  }
+  const std::string_view text = json;
+  std::string escaped;
+  std::size_t run = 0;  // where the text still to be copied as it is starts
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xDF) != 0xC2) {
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    std::string_view escape;
+    std::size_t length = 0;
+    if (rest.starts_with("\xC2\x85")) {
+      escape = "\\u0085";
+      length = 2;
+    } else if (rest.starts_with("\xE2\x80\xA8")) {
+      escape = "\\u2028";
+      length = 3;
+    } else if (rest.starts_with("\xE2\x80\xA9")) {
+      escape = "\\u2029";
+      length = 3;
+    } else {
+      continue;
+    }
+    escaped.append(text.substr(run, i - run));
+    escaped += escape;
+    i += length - 1;
+    run = i + 1;
+  }
+  if (run == 0) {
+    return;  // only other characters that C2 and E2 lead: U+2019, say
+  }
+  escaped.append(text.substr(run));
+  json = std::move(escaped);
+}
+
 }  // namespace
 
 std::string jsonObjectOf(const AddOn& addOn, int indent) {
@@ -60,7 +108,10 @@ std::string jsonObjectOf(const AddOn& addOn, int indent) {
   // Map names are ASCII by their rule.
   object[kWadMapsKey] = addOn.wadMaps;
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
-  return object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string json =
+      object.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  escapeLineSeparators(json);
+  return json;
 }
 
 void JsonRecordWriter::begin() {

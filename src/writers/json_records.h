@@ -2,7 +2,9 @@
 // for streams and `jq -c`). Every object has every key of the record in one fixed order, the
 // fields in the template's order and then path, charset and size; a field the file does not
 // fill is null, so that every object has the same shape. Text is valid UTF-8 always: a byte
-// that is no character becomes U+FFFD, as on the other outputs.
+// that is no character becomes U+FFFD, as on the other outputs. U+0085, U+2028 and U+2029 are
+// written as \u escapes, so that a reader that ends lines at them still reads one object a
+// line.
 #pragma once
 
 #include <string>

@@ -105,6 +105,32 @@ TEST(JsonRecords, LinesShape) {
   EXPECT_TRUE(lines.starts_with("{\"title\":\"A\\nB\",\"filename\":null,")) << lines;
 }
 
+// U+0085, U+2028 and U+2029 are line ends to many readers of lines (Python's splitlines): they
+// are written as escapes, so each object stays one line, and read back as themselves.
+TEST(JsonRecords, LineSeparatorsAreEscaped) {
+  const std::string separators = "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d";
+  AddOn addOn = makeAddOn("nel\xC2\x85.txt", {{Title, separators}, {Author, "\xE2\x80\x99quote"}});
+  addOn.archive = {"ls\xE2\x80\xA8.zip", 1, "", {"ps\xE2\x80\xA9.wad"}, {}, {}};
+  for (const JsonShape shape : {JsonShape::Array, JsonShape::Lines}) {
+    const std::string json = jsonOf(shape, {addOn, addOn});
+    for (const std::string_view raw : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+      EXPECT_EQ(json.find(raw), std::string::npos) << json;
+    }
+    EXPECT_NE(json.find(R"("title":)" + std::string(shape == JsonShape::Array ? " " : "") +
+                        R"("a\u0085b\u2028c\u2029d")"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\xE2\x80\x99quote"), std::string::npos) << "other characters stay";
+    const nlohmann::json object = shape == JsonShape::Lines
+                                      ? nlohmann::json::parse(json.substr(0, json.find('\n')))
+                                      : nlohmann::json::parse(json)[0];
+    EXPECT_EQ(object["title"], separators);
+    EXPECT_EQ(object["path"], addOn.path);
+    EXPECT_EQ(object["archive"]["path"], addOn.archive.path);
+    EXPECT_EQ(object["archive"]["wads"][0], addOn.archive.wads[0]);
+  }
+}
+
 TEST(JsonRecords, HostileRecordsReadBackAsTheyAre) {
   const std::vector<AddOn> addOns = testing::hostileAddOns();
   for (const JsonShape shape : {JsonShape::Array, JsonShape::Lines}) {

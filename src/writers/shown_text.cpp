@@ -14,24 +14,29 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // The bytes that end a run of text copied as it is, for each way of showing: every byte that
-// is not printable ASCII, LF only where it is shown, & < > only for markup. Most text is such
-// runs, so a table look-up a byte is all it costs.
+// is not printable ASCII, LF only where it is shown, tab and CR unless kept, & < > only for
+// markup. Most text is such runs, so a table look-up a byte is all it costs.
 using StopTable = std::array<bool, 256>;
-constexpr StopTable stopTable(bool lineFeedShown, bool html) {
+constexpr StopTable stopTable(bool lineFeedShown, bool tabsAndReturnsShown, bool html) {
   StopTable stops{};
   for (std::size_t byte = 0; byte < stops.size(); ++byte) {
     stops[byte] = byte < 0x20 || byte >= 0x7F;
   }
   stops['\n'] = lineFeedShown;
+  stops['\t'] = stops['\r'] = tabsAndReturnsShown;
   stops['&'] = stops['<'] = stops['>'] = html;
   return stops;
 }
-constexpr StopTable kStops[2][2] = {{stopTable(false, false), stopTable(false, true)},
-                                    {stopTable(true, false), stopTable(true, true)}};
+// Indexed [line feed shown][tab and CR shown][markup].
+constexpr StopTable kStops[2][2][2] = {
+    {{stopTable(false, false, false), stopTable(false, false, true)},
+     {stopTable(false, true, false), stopTable(false, true, true)}},
+    {{stopTable(true, false, false), stopTable(true, false, true)},
+     {stopTable(true, true, false), stopTable(true, true, true)}}};
 
 // Whether one of the eight bytes at `at` may end a run: a byte outside printable ASCII, or for
 // markup & < >. Exact, for the sums work on each byte's low seven bits and cannot carry into
-// the next byte. A LF that is kept is flagged too, and then passed over byte by byte.
+// the next byte. A LF, tab or CR that is kept is flagged too, and then passed over byte by byte.
 bool mayEndRun(const unsigned char* at, bool html) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
@@ -116,8 +121,9 @@ void appendValidUtf8(std::string& out, std::string_view text) {
 }
 
 void appendShownText(std::string& out, std::string_view text, ShownAs as) {
-  const StopTable& stops =
-      kStops[as.lineFeeds == LineFeeds::Shown ? 1 : 0][as.markup == Markup::Html ? 1 : 0];
+  const StopTable& stops = kStops[as.lineFeeds == LineFeeds::Shown ? 1 : 0]
+                                 [as.tabsAndReturns == TabsAndReturns::Shown ? 1 : 0]
+                                 [as.markup == Markup::Html ? 1 : 0];
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::size_t run = 0;  // where the text still to be copied as it is starts
@@ -167,6 +173,13 @@ std::string shownText(std::string_view text, ShownAs as) {
   std::string out;
   appendShownText(out, text, as);
   return out;
+}
+
+std::string shownName(std::string_view name) {
+  if (name.empty()) {
+    return "''";
+  }
+  return shownText(name, {.lineFeeds = LineFeeds::Shown});
 }
 
 }  // namespace wadroll

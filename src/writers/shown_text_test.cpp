@@ -88,6 +88,7 @@ TEST(ShownText, EachWayOfShowing) {
       {page, "<b>&amp;</b>\n\xE2\x80\xAE\x1B\xFF>",
        "&lt;b&gt;&amp;amp;&lt;/b&gt;\n\xE2\x80\xAE\\u{1B}\xEF\xBF\xBD&gt;"},
       {{}, "<b>&amp;</b>", "<b>&amp;</b>"},
+      {{.tabsAndReturns = TabsAndReturns::Kept}, "a\tb\r\n\x1B\x0B", "a\tb\r\n\\u{1B}\\u{B}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -131,6 +132,28 @@ TEST(ShownText, EveryPlaceInAGroupOfBytes) {
       const std::string after(20 - at, 'z');
       EXPECT_EQ(shownText(before + c.byte + after, c.as), before + c.shown + after);
     }
+  }
+}
+
+// Standard error shows a name as the text output shows a path: on one line, and nothing in it
+// that a terminal would obey or reorder.
+TEST(ShownText, NamesOnStandardError) {
+  const struct {
+    std::string name;
+    const char* shown;
+  } cases[] = {
+      {"", "''"},
+      {"maps/keep.txt", "maps/keep.txt"},
+      {"csi\xC2\x9B" "2J.txt", "csi\\u{9B}2J.txt"},
+      {"maps/\xE2\x80\xAEtxt.exe", "maps/\\u{202E}txt.exe"},
+      {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u{2066}x\\u{2069}"},
+      {"\xE2\x80\x8F" "mark", "\xE2\x80\x8F" "mark"},
+      {"esc\x1B[2J\nline\r\ttab", "esc\\u{1B}[2J\\u{A}line\\u{D}\\u{9}tab"},
+      {"caf\xE9", "caf\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(shownName(c.name), c.shown);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "writers/archive_facts.h"
 #include "writers/field_names.h"
 #include "writers/map_ranges.h"
 #include "writers/shown_text.h"
@@ -54,27 +55,8 @@ void appendField(std::string& out, std::string_view label, std::string_view valu
 std::string TextRecordWriter::render(const AddOn& addOn) const {
   std::string block;
   appendField(block, kPathLabel, addOn.path, LineFeeds::Shown);
-  const ArchiveFacts& archive = addOn.archive;
-  if (!archive.path.empty()) {
-    if (archive.path != addOn.path) {
-      appendField(block, "Archive", archive.path, LineFeeds::Shown);
-    }
-    appendField(block, "Archive size", std::to_string(archive.size) + " bytes");
-    if (!archive.member.empty()) {
-      appendField(block, "Read from", archive.member, LineFeeds::Shown);
-    }
-    for (const MemberList& list : memberListsOf(archive)) {
-      if (list.names.empty()) {
-        continue;
-      }
-      // One name a line; a line feed inside a name is shown, not taken as the next one.
-      std::string names;
-      for (const std::string& name : list.names) {
-        names += names.empty() ? "" : "\n";
-        names += shownText(name, {Bidi::Shown, LineFeeds::Shown});
-      }
-      appendField(block, list.label, names);
-    }
+  for (const ShownFact& fact : archiveFactsOf(addOn)) {
+    appendField(block, fact.label, fact.value);
   }
   if (!addOn.wad.empty()) {
     appendField(block, kWadLabel, addOn.wad, LineFeeds::Shown);

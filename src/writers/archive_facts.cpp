@@ -1,0 +1,43 @@
+#include "writers/archive_facts.h"
+
+#include "writers/field_names.h"
+#include "writers/shown_text.h"
+
+namespace wadroll {
+namespace {
+
+std::string shownPath(std::string_view name) {
+  return shownText(name, {.lineFeeds = LineFeeds::Shown});
+}
+
+}  // namespace
+
+std::vector<ShownFact> archiveFactsOf(const AddOn& addOn) {
+  const ArchiveFacts& archive = addOn.archive;
+  std::vector<ShownFact> facts;
+  if (archive.path.empty()) {
+    return facts;
+  }
+  if (archive.path != addOn.path) {
+    facts.push_back({"Archive", shownPath(archive.path)});
+  }
+  facts.push_back({"Archive size", std::to_string(archive.size) + " bytes"});
+  if (!archive.member.empty()) {
+    facts.push_back({"Read from", shownPath(archive.member)});
+  }
+  for (const MemberList& list : memberListsOf(archive)) {
+    if (list.names.empty()) {
+      continue;
+    }
+    // One name a line; a line feed inside a name is shown, not taken as the next one.
+    std::string names;
+    for (const std::string& name : list.names) {
+      names += names.empty() ? "" : "\n";
+      names += shownPath(name);
+    }
+    facts.push_back({list.label, std::move(names)});
+  }
+  return facts;
+}
+
+}  // namespace wadroll
