@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "addon/release_date.h"
 #include "writers/field_names.h"
@@ -63,6 +65,22 @@ void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText
 std::string shown(std::string_view text, HtmlText kind = HtmlText::Value) {
   return kind == HtmlText::Name ? shownText(text, {Bidi::Shown, LineFeeds::Shown})
                                 : shownText(text, {Bidi::Kept, LineFeeds::Kept});
+}
+
+// What the text says beyond its fields, shown beside the game: the labels and values that are
+// not empty.
+std::vector<std::pair<std::string_view, std::string>> claimsOf(const AddOn& addOn) {
+  std::vector<std::pair<std::string_view, std::string>> claims;
+  if (!addOn.iwad.empty()) {
+    claims.emplace_back(kIwadLabel, addOn.iwad);
+  }
+  if (!addOn.mapsClaimed.empty()) {
+    claims.emplace_back(kMapsClaimedLabel, mapRanges(addOn.mapsClaimed));
+  }
+  if (!addOn.levels.empty()) {
+    claims.emplace_back(kLevelsLabel, levelLines(addOn.levels));
+  }
+  return claims;
 }
 
 std::string linkOf(std::string_view path, std::string_view prefix) {
@@ -164,6 +182,9 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   if (!maps.empty()) {
     facts.push_back({kWadMapsLabel, maps});
   }
+  for (const auto& [label, value] : claimsOf(addOn)) {
+    facts.push_back({label, shown(value)});
+  }
   if (!facts.empty()) {
     record["facts"] = std::move(facts);
   }
@@ -229,7 +250,8 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     }
     out += "</p>\n";
   }
-  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty()) {
+  const std::vector<std::pair<std::string_view, std::string>> claims = claimsOf(addOn);
+  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty() || !claims.empty()) {
     out += "<dl class=\"facts\">";
     for (const loose::Field field : {Game, Map}) {
       if (!addOn.field(field).empty()) {
@@ -245,6 +267,13 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       out += kWadMapsLabel;
       out += "</dt><dd>";
       out += maps;
+      out += "</dd>";
+    }
+    for (const auto& [label, value] : claims) {
+      out += "<dt>";
+      out += label;
+      out += "</dt><dd>";
+      appendBdi(out, value);
       out += "</dd>";
     }
     out += "</dl>\n";

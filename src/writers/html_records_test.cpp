@@ -94,7 +94,7 @@ TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
   EXPECT_EQ(nlohmann::json::parse(records[0]), nlohmann::json::parse(R"({
     "x": 1, "t": "Castle & Keep", "a": "Jo", "d": "May 8, 2016", "dk": "20160508",
     "g": "Doom II", "facts": [["Game", "DOOM2"]], "k": ["DM"],
-    "more": [[8, "id"], [13, "Yes"], [18, "No"]],
+    "more": [[11, "id"], [16, "Yes"], [21, "No"]],
     "p": "maps/doom2 [v1.2].txt", "h": "../maps/doom2%20%5Bv1.2%5D.txt"})"));
   const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
   ASSERT_EQ(articles.size(), 1);

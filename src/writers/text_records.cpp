@@ -54,12 +54,17 @@ void appendField(std::string& out, std::string_view label, std::string_view valu
 std::string TextRecordWriter::render(const AddOn& addOn) const {
   std::string block;
   appendField(block, kPathLabel, addOn.path, LineFeeds::Shown);
+  // The add-on's own file when it is another than the description file: its archive or WAD.
+  if (!addOn.archive.path.empty() || !addOn.wad.empty()) {
+    const OwnFile own = ownFileOf(addOn);
+    appendField(block, kFileNameLabel, own.name, LineFeeds::Shown);
+    appendField(block, kSizeLabel, std::to_string(own.size) + " bytes");
+  }
   const ArchiveFacts& archive = addOn.archive;
   if (!archive.path.empty()) {
     if (archive.path != addOn.path) {
       appendField(block, "Archive", archive.path, LineFeeds::Shown);
     }
-    appendField(block, "Archive size", std::to_string(archive.size) + " bytes");
     if (!archive.member.empty()) {
       appendField(block, "Read from", archive.member, LineFeeds::Shown);
     }
@@ -87,6 +92,18 @@ std::string TextRecordWriter::render(const AddOn& addOn) const {
     if (!value.empty()) {
       appendField(block, name.label, value);
     }
+  }
+  if (const std::string released = releasedOf(addOn); !released.empty()) {
+    appendField(block, kReleasedLabel, released);
+  }
+  if (!addOn.iwad.empty()) {
+    appendField(block, kIwadLabel, addOn.iwad);
+  }
+  if (!addOn.mapsClaimed.empty()) {
+    appendField(block, kMapsClaimedLabel, mapRanges(addOn.mapsClaimed));
+  }
+  if (!addOn.levels.empty()) {
+    appendField(block, kLevelsLabel, levelLines(addOn.levels));
   }
   return block;
 }
