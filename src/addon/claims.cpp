@@ -9,17 +9,6 @@
 namespace wadroll {
 namespace {
 
-// Letters and digits only, lower case: "Doom II: Hell" is "doomiihell".
-std::string squeezed(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (isAsciiLetter(c) || isAsciiDigit(c)) {
-      out += asciiLower(c);
-    }
-  }
-  return out;
-}
-
 bool holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -116,39 +105,56 @@ constexpr unsigned long kLongestRange = 100;
 }  // namespace
 
 std::string_view iwadOfGame(std::string_view game) {
-  const std::string key = squeezed(game);
+  // "Doom ][" is Doom II too.
+  std::string written(game);
+  for (std::size_t at = written.find("]["); at != std::string::npos; at = written.find("][")) {
+    written.replace(at, 2, "2");
+  }
+  // Letters and digits only, lower case, with where each word of the text began: a name counts
+  // only from the start of a word, so that "GZDoom with DOOM2.WAD" is Doom II.
+  std::string key;
+  std::vector<bool> wordStarts;
+  bool inWord = false;
+  for (const char c : written) {
+    const bool letter = isAsciiLetter(c) || isAsciiDigit(c);
+    if (letter) {
+      key += asciiLower(c);
+      wordStarts.push_back(!inWord);
+    }
+    inWord = letter;
+  }
   if (key.empty()) {
     return "";
   }
-  const std::string low = lowered(game);
-  if (holds(key, "freedoom")) {
-    return "freedoom";
+  // "Final Doom" says which of its two IWADs only by the name after it.
+  for (std::size_t at = key.find("finaldoom"); at != std::string::npos;
+       at = key.find("finaldoom", at)) {
+    key.replace(at, 9, 9, '#');
   }
-  if (holds(key, "plutonia")) {
-    return "plutonia";
+  // The game named first: "Doom 2 (compatible with Ultimate Doom, Plutonia, TNT)" is Doom II.
+  // At the same place the longer name wins, "doom2" over "doom" and "freedoom" over both.
+  constexpr struct {
+    std::string_view name;
+    std::string_view iwad;
+  } kNames[] = {
+      {"freedoom", "freedoom"}, {"plutonia", "plutonia"}, {"evilution", "tnt"},
+      {"tnt", "tnt"},           {"doom2", "doom2"},       {"doomii", "doom2"},
+      {"heretic", "heretic"},   {"hexen", "hexen"},       {"strife", "strife"},
+      {"chex", "chex"},         {"doom", "doom"},
+  };
+  std::size_t first = std::string::npos;
+  std::string_view iwad = "other";
+  for (const auto& [name, named] : kNames) {
+    std::size_t at = key.find(name);
+    while (at != std::string::npos && !wordStarts[at]) {
+      at = key.find(name, at + 1);
+    }
+    if (at < first) {
+      first = at;
+      iwad = named;
+    }
   }
-  if (holds(key, "tnt") || holds(key, "evilution")) {
-    return "tnt";
-  }
-  if (holds(key, "doom2") || holds(key, "doomii") || holds(low, "doom ][")) {
-    return "doom2";
-  }
-  if (holds(key, "heretic")) {
-    return "heretic";
-  }
-  if (holds(key, "hexen")) {
-    return "hexen";
-  }
-  if (holds(key, "strife")) {
-    return "strife";
-  }
-  if (holds(key, "chex")) {
-    return "chex";
-  }
-  if (holds(key, "doom")) {
-    return "doom";
-  }
-  return "other";
+  return iwad;
 }
 
 std::string_view iwadOfMapsIn(std::string_view text) {
