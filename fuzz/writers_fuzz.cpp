@@ -149,12 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(std::string_view(page).starts_with(head));
   const std::size_t recordsEnd = page.find("</div>\n</main>", head.size());
   require(recordsEnd != std::string::npos);
-  const std::string_view records = std::string_view(page).substr(head.size(), recordsEnd - head.size());
+  const std::string_view records =
+      std::string_view(page).substr(head.size(), recordsEnd - head.size());
   constexpr std::string_view kData = "<script type=\"application/json\">";
   constexpr std::string_view kTags[] = {
-      "<noscript>", "</noscript>", "<article>", "</article>", "<h2>", "</h2>", "<p class=\"",
-      "</p>", "<dl class=\"", "</dl>", "<dt>", "</dt>", "<dd>", "</dd>", "<bdi>", "</bdi>",
-      "<a href=\"", "</a>", "<span class=\"", "</span>", "<pre class=\"", "</pre>"};
+      "<noscript>",     "</noscript>", "<article>",     "</article>", "<h2>",       "</h2>",
+      "<p class=\"",    "</p>",        "<dl class=\"",  "</dl>",      "<dt>",       "</dt>",
+      "<dd>",           "</dd>",       "<bdi>",         "</bdi>",     "<a href=\"", "</a>",
+      "<span class=\"", "</span>",     "<pre class=\"", "</pre>"};
   std::size_t scripts = 0;
   for (std::size_t at = records.find('<'); at != std::string_view::npos;
        at = records.find('<', at + 1)) {
@@ -200,15 +202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(rows[i + 1].size() >= cells.size() &&
             std::equal(cells.begin(), cells.end(), rows[i + 1].begin()));
     require(array[i] == fromLines[i]);
-    // What follows the size is what an archive shows: nothing, for these records.
+    // What follows the charset is the lists and what an archive shows: nothing, for these.
     for (std::size_t extra = values.size(); extra < rows[i + 1].size(); ++extra) {
       require(rows[i + 1][extra].empty());
     }
     std::size_t column = 0;
     for (const auto& [key, value] : array[i].items()) {
       require(key == rows[0][column]);
-      if (key == "archive") {
-        require(value.is_null());
+      if (key == "maps_claimed") {
+        require(value.empty());
         break;
       }
       if (value.is_null()) {

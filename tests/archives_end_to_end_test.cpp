@@ -43,8 +43,9 @@ nlohmann::json readFields(const nlohmann::json& record) {
   for (const FieldName& name : fieldNames()) {
     fields[name.key] = record.at(name.key);
   }
-  fields["charset"] = record.at("charset");
-  fields["size"] = record.at("size");
+  for (const char* key : {"charset", "released", "iwad", "maps_claimed", "levels"}) {
+    fields[key] = record.at(key);
+  }
   return fields;
 }
 
@@ -66,8 +67,7 @@ TEST(ArchivesEndToEnd, TheRealCorpusInZipsReadsAsTheLooseFiles) {
     const std::string bytes = testing::fileBytes(file);
     stems.push_back(stem);
     dir.write("loose/" + stem + ".txt", bytes);
-    const std::string zip =
-        testing::zipOf({{stem + ".wad", kWad}, {stem + ".txt", bytes, true}});
+    const std::string zip = testing::zipOf({{stem + ".wad", kWad}, {stem + ".txt", bytes, true}});
     dir.write("zips/" + stem + ".zip", zip);
     dir.write("beside/" + stem + ".txt", bytes);
     dir.write("beside/" + stem + ".zip", zip);
@@ -128,7 +128,8 @@ TEST(ArchivesEndToEnd, NamesWithBlanksAndLettersOfAnyScript) {
   EXPECT_EQ(result.exitStatus, 0) << result.errors;
   EXPECT_EQ(result.output,
             "Path:                  Sammlung ä/Château keep.zip\n"
-            "Archive size:          " +
+            "File:                  Château keep.zip\n"
+            "Size:                  " +
                 std::to_string(std::filesystem::file_size(dir.at("Sammlung ä/Château keep.zip"))) +
                 " bytes\n"
                 "Read from:             Château keep.txt\n"
@@ -137,7 +138,8 @@ TEST(ArchivesEndToEnd, NamesWithBlanksAndLettersOfAnyScript) {
                 "Author:                Zoë\n"
                 "\n"
                 "Path:                  Sammlung ä/e1 замок.7z\n"
-                "Archive size:          " +
+                "File:                  e1 замок.7z\n"
+                "Size:                  " +
                 std::to_string(std::filesystem::file_size(dir.at("Sammlung ä/e1 замок.7z"))) +
                 " bytes\n"
                 "Read from:             замок.txt\n"
@@ -165,8 +167,7 @@ TEST(ArchivesEndToEnd, ARarInAFolderIsReadAsWhenNamed) {
   EXPECT_EQ(keep["archive"]["member"], "keep.txt");
   EXPECT_EQ(keep["archive"]["wads"], std::vector<std::string>{"keep.wad"});
   EXPECT_EQ(records.at("wads/mines.txt")["archive"]["path"], "wads/MINES.RAR");
-  EXPECT_EQ(records.at("wads/mines.txt")["archive"]["wads"],
-            std::vector<std::string>{"mines.wad"});
+  EXPECT_EQ(records.at("wads/mines.txt")["archive"]["wads"], std::vector<std::string>{"mines.wad"});
 
   const auto named = runProcess({wadrollBinary(), "wads/keep.rar", "--format", "jsonl"}, options);
   EXPECT_EQ(named.exitStatus, 0) << named.errors;
@@ -184,11 +185,12 @@ TEST(ArchivesEndToEnd, TheMapsOfALooseWadAlwaysAndOfAnArchivedOneWhenAsked) {
             testing::wadOf({"MAP03", "THINGS", "MAP01", "THINGS", "MAP02", "TEXTMAP", "D_MAP01"}));
   dir.write("wads/broken.txt", keep);
   dir.write("wads/broken.wad", "not a WAD");
-  dir.write("wads/e1.zip", testing::zipOf({{"e1.txt", keep, true},
-                                           {"e1.wad", testing::wadOf({"E1M2", "THINGS", "E1M1",
-                                                                      "THINGS"}, "PWAD", 5000),
-                                            true},
-                                           {"bad.wad", "junk"}}));
+  dir.write(
+      "wads/e1.zip",
+      testing::zipOf(
+          {{"e1.txt", keep, true},
+           {"e1.wad", testing::wadOf({"E1M2", "THINGS", "E1M1", "THINGS"}, "PWAD", 5000), true},
+           {"bad.wad", "junk"}}));
   testing::ProcessOptions options;
   options.workingDirectory = dir.path();
   for (const bool asked : {false, true}) {
@@ -218,6 +220,10 @@ TEST(ArchivesEndToEnd, TheMapsOfALooseWadAlwaysAndOfAnArchivedOneWhenAsked) {
   // What a person reads.
   const auto text = runProcess({wadrollBinary(), "wads"}, options);
   EXPECT_NE(text.output.find("Path:                  wads/keep.txt\n"
+                             "File:                  KEEP.WAD\n"
+                             "Size:                  " +
+                             std::to_string(std::filesystem::file_size(dir.at("wads/KEEP.WAD"))) +
+                             " bytes\n"
                              "WAD:                   wads/KEEP.WAD\n"
                              "Maps in its WADs:      MAP01-MAP03\n"),
             std::string::npos)

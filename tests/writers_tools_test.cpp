@@ -2,6 +2,7 @@
 // modules, jq, and a browser. Each is skipped, saying why, where the tool is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -53,7 +54,8 @@ std::vector<std::string> keys() {
   for (const FieldName& name : fieldNames()) {
     keys.emplace_back(name.key);
   }
-  keys.insert(keys.end(), {std::string(kPathKey), std::string(kCharsetKey), std::string(kSizeKey)});
+  keys.insert(keys.end(), {"released", "iwad", "filename", "size", "path", "charset",
+                           "maps_claimed", "levels"});
   keys.insert(keys.end(), {"archive", "archive_size", "archive_member", "archive_wads",
                            "archive_pk3s", "archive_patches", "wad", "wad_maps"});
   return keys;
@@ -95,9 +97,9 @@ TEST(WritersThroughTools, JqGivesEveryValueByteForByte) {
       expected += value;
       expected += '\0';
     }
-    // "archive": null and "wad": null, these records being loose files without a WAD, and
-    // "wad_maps": [].
-    expected += std::string("\0\0[]\0", 5);
+    // "maps_claimed": [] and "levels": [], "archive": null and "wad": null, these records being
+    // loose files without a WAD, and "wad_maps": [].
+    expected += std::string("[]\0[]\0\0\0[]\0", 11);
   }
   TempDir dir;
   dir.write("list.json", written(OutputFormat::Json, addOns));
@@ -141,12 +143,16 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
   for (std::size_t i = 0; i < addOns.size(); ++i) {
     SCOPED_TRACE(visible(addOns[i].path));
     std::vector<std::string> values = valuesOf(addOns[i]);
-    values.resize(values.size() + 8);  // no archive, no WAD
+    values.resize(values.size() + 10);  // no maps claimed, no levels, no archive, no WAD
     if (addOns[i].path == "maps/ctl.txt") {
       // The controls that RFC 4180 does not allow, shown as the text output shows them; the
       // tab kept.
-      values[0] = "nul\\u{0}esc\\u{1B}[31mred\\u{7}";
-      values[4] = "del\\u{7F} c1\\u{9B}2J tab\tend";
+      const std::vector<std::string> names = keys();
+      const auto at = [&](std::string_view key) {
+        return std::find(names.begin(), names.end(), key) - names.begin();
+      };
+      values[at("title")] = "nul\\u{0}esc\\u{1B}[31mred\\u{7}";
+      values[at("email")] = "del\\u{7F} c1\\u{9B}2J tab\tend";
     }
     EXPECT_EQ(rows[i + 1], values);
   }
@@ -195,7 +201,8 @@ TEST(WritersThroughTools, PythonCsvReadsFormulasAsText) {
   EXPECT_EQ(cell(0, Game), "'-2");
   EXPECT_EQ(cell(0, Map), "'\t=1");
   EXPECT_EQ(cell(0, Bugs), "'\r=1");
-  EXPECT_EQ(rows[1][fieldNames().size()], "'=b.txt");
+  const std::vector<std::string> names = keys();
+  EXPECT_EQ(rows[1][std::find(names.begin(), names.end(), "path") - names.begin()], "'=b.txt");
   EXPECT_EQ(cell(1, Title), "\\u{1B}]8;;http://x/\\u{7}link\\u{1B}]8;;\\u{7}");
   EXPECT_EQ(cell(1, Author), "\\u{8}\\u{B}\\u{C}\\u{1C}\\u{1D}\\u{1E}\\u{9B}");
 }
@@ -279,18 +286,20 @@ TEST(WritersThroughTools, RealCorpusReadsBackAsItWasRead) {
                    inCorpusParent);
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
   }
-  // The values of each row by its path; what follows the size is what an archive and a WAD
-  // show, empty for these loose files alone in their folder (an empty list reads as "[]").
+  // The values of each row by its path; after the maps claimed and the levels, whose shapes
+  // differ between the formats, come what an archive and a WAD show, empty for these loose
+  // files alone in their folder (an empty list reads as "[]").
   const std::size_t recordValues = expected.begin()->second.size();
   const auto byPath = [recordValues](const nlohmann::json& rows) {
     std::map<std::string, std::vector<std::string>> values;
     for (const auto& row : rows) {
       std::vector<std::string> all = row.get<std::vector<std::string>>();
-      for (std::size_t i = recordValues; i < all.size(); ++i) {
-        EXPECT_TRUE(all[i].empty() || all[i] == "[]") << "value " << i << " of " << row[30];
+      const std::string path = all.at(recordValues - 2);
+      for (std::size_t i = recordValues + 2; i < all.size(); ++i) {
+        EXPECT_TRUE(all[i].empty() || all[i] == "[]") << "value " << i << " of " << path;
       }
       all.resize(std::min(all.size(), recordValues));
-      values[row[30].get<std::string>()] = std::move(all);
+      values[path] = std::move(all);
     }
     return values;
   };

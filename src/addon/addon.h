@@ -28,6 +28,15 @@ struct ArchiveFacts {
   std::vector<std::string> patches;  // .deh and .bex members
 };
 
+// One map of an add-on as its own section of the description file gives it.
+struct Level {
+  std::string map;  // the lump, upper case ("MAP07"); empty when the section names none
+  std::string title;
+  std::string author;
+
+  friend bool operator==(const Level&, const Level&) = default;
+};
+
 struct AddOn {
   // The description file as it was found: under the folder as given on the command line, or
   // as a list names it, relative to the list's folder. Separators are '/', also on Windows; the
@@ -45,9 +54,17 @@ struct AddOn {
   // The WAD beside a loose description file (`foo.wad` beside `foo.txt`), spelled as `path` is;
   // empty when there is none.
   std::string wad;
+  std::uint64_t wadSize = 0;
   // The maps the add-on's WADs hold by their directories (archives/wad_maps.h), each once, in
   // the order a person reads them; empty when no WAD was read or none holds a map.
   std::vector<std::string> wadMaps;
+
+  // What the text says beyond its fields' words (addon/claims.h): the IWAD as one name (empty
+  // for none), the map lumps it claims, and each map's own title and author where the file has
+  // a section for each map.
+  std::string iwad;
+  std::vector<std::string> mapsClaimed;
+  std::vector<Level> levels;
 
   const std::string& field(loose::Field which) const { return fields[loose::indexOf(which)]; }
   std::string& field(loose::Field which) { return fields[loose::indexOf(which)]; }

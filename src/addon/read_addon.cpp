@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addon/claims.h"
 #include "charset/text_decoding.h"
 #include "loose/template_lines.h"
 #include "textio/ascii.h"
@@ -52,6 +53,7 @@ constexpr Reach reachOf(Field field) {
     case Field::FilesRequired:
     case Field::Editors:
     case Field::Bugs:
+    case Field::Permissions:
     case Field::MayNotRunWith:
     case Field::TestedWith:
     case Field::WhereToGet:
@@ -68,6 +70,8 @@ constexpr auto kReaches = [] {
   }
   return reaches;
 }();
+
+constexpr loose::Wording kWording = loose::Wording::Words;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kCtrlZ = '\x1A';
@@ -92,36 +96,74 @@ bool isHeading(std::string_view text) {
          (first == '*' || first == '=' || first == '-' || first == '#' || first == '~');
 }
 
-// A line at the margin that reads as a label the template does not name: a few words and a
-// colon set apart from its value as the template sets its own ("Tools Used:     DETH 4.24",
-// "Compilers used : qbsp3"). Written as in a sentence, a colon right after a word and one blank
-// ("Playtesters: John, ...", "Note: it floods."), it stays text, as in the loose reading.
-bool readsAsOwnLabel(std::string_view text) {
+// How the file's own labels are written, from those read so far: where their colons stand, and
+// whether they set the colon apart ("Title     : x", "Title ..: x") or write it as in a
+// sentence ("Title: x").
+struct LabelShape {
+  static constexpr std::size_t kColumns = 64;
+  std::array<bool, kColumns> colonAt{};
+  std::size_t setApart = 0;
+  std::size_t tight = 0;
+};
+
+bool setsColonApart(std::string_view line, std::size_t colon) {
+  return (colon > 0 && (line[colon - 1] == ' ' || line[colon - 1] == '.')) ||
+         line.substr(colon + 1).starts_with("  ");
+}
+
+void addToShape(LabelShape& shape, std::string_view line, std::size_t colon) {
+  if (colon < LabelShape::kColumns) {
+    shape.colonAt[colon] = true;
+  }
+  ++(setsColonApart(line, colon) ? shape.setApart : shape.tight);
+}
+
+// A line at the margin that has the shape of a label, known or not, and so ends the value above
+// it: a few words and a colon, set apart from its value as the template sets its own ("Tools
+// Used:     DETH 4.24", "Compilers used : qbsp3", "Music ......: x"), or lined up with the
+// file's own labels' colons, or, in a file whose labels are written as in a sentence ("Title:
+// x"), a short label of capitalised words ("Playtesters: John, ..."). A colon right after a
+// word in a file whose labels set theirs apart ("Note: it floods.") stays text, as do "http:"
+// and a time.
+bool readsAsLabel(std::string_view line, const LabelShape& shape) {
   constexpr std::size_t kMostWords = 4;
-  constexpr std::size_t kLongestLabel = 32;
-  const std::size_t colon = text.find(':');
-  if (colon == 0 || colon > kLongestLabel || colon == std::string_view::npos) {
+  constexpr std::size_t kLongestLabel = 40;
+  if (isIndented(line)) {
     return false;
   }
-  const std::string_view after = text.substr(colon + 1);
-  const bool setApart = text[colon - 1] == ' ' || after.starts_with("  ");
-  if (!setApart || loose::trimmedBlanks(after).empty()) {
+  const std::size_t colon = line.find(':');
+  if (colon == 0 || colon > kLongestLabel || colon == std::string_view::npos ||
+      !isAsciiLetter(line[0])) {
+    return false;
+  }
+  const std::string_view after = line.substr(colon + 1);
+  if (after.starts_with("//") || (!after.empty() && isAsciiDigit(after[0]))) {
     return false;
   }
   std::size_t words = 0;
   bool inWord = false;
-  for (const char c : text.substr(0, colon)) {
+  for (const char c : loose::trimmedBlanks(line.substr(0, colon))) {
     if (c == ' ') {
       inWord = false;
-    } else if (isAsciiLetter(c) || isAsciiDigit(c) ||
-               (inWord && (c == '.' || c == '(' || c == ')' || c == '/' || c == '-'))) {
+    } else if (isAsciiLetter(c) || isAsciiDigit(c)) {
       words += inWord ? 0 : 1;
       inWord = true;
-    } else {
+    } else if (c != '.' && c != '(' && c != ')' && c != '/' && c != '-' && c != '\'' && c != '#' &&
+               c != '&') {
       return false;
     }
   }
-  return words <= kMostWords;
+  const bool capitalised = line[0] >= 'A' && line[0] <= 'Z';
+  if (words == 0 || words > kMostWords) {
+    return false;
+  }
+  if (setsColonApart(line, colon)) {
+    return !loose::trimmedBlanks(after).empty() || line[colon - 1] == ' ' || line[colon - 1] == '.';
+  }
+  if (colon >= 8 && colon < LabelShape::kColumns && shape.colonAt[colon]) {
+    return true;
+  }
+  return shape.tight > shape.setApart && capitalised && words <= 3;
 }
 
 // The value being read: which field, how far it reaches, and the blank lines that wait to be
@@ -140,14 +182,12 @@ struct OpenValue {
 
 // Whether a line that the loose reading lets carry a value on carries this one; `text` is what
 // it adds.
-bool carriesOn(const OpenValue& open, std::string_view line, std::string_view text) {
+bool carriesOn(const OpenValue& open, std::string_view line, std::string_view text,
+               const LabelShape& shape) {
   if (isIndented(line)) {
     return true;
   }
-  if (open.reach == Reach::Answer || isHeading(text)) {
-    return false;
-  }
-  if (open.reach == Reach::Text && readsAsOwnLabel(text)) {
+  if (open.reach == Reach::Answer || isHeading(text) || readsAsLabel(line, shape)) {
     return false;
   }
   if (open.blankLines > 0 && !open.awaitsText()) {
@@ -192,6 +232,7 @@ AddOn readAddOn(std::string_view bytes) {
   std::array<std::size_t, kFieldCount> ends{};
   std::array<bool, kFieldCount> found{};
   OpenValue open;
+  LabelShape shape;
   std::string expanded;
 
   const auto close = [&] {
@@ -201,15 +242,28 @@ AddOn readAddOn(std::string_view bytes) {
     }
   };
 
-  MemoryLines lines(dataOf(bytes));
+  const std::string_view data = dataOf(bytes);
+  MemoryLines lines(data);
   std::string_view read;
   while (lines.next(read)) {
     const std::string_view line = loose::tabsExpanded(read, expanded);
     // A label line ends any value; asked first, so that the line is not looked up twice.
-    const loose::LabelLine label = loose::labelLineOf(line);
+    const loose::LabelLine label = loose::labelLineOf(line, kWording);
+    if (open.isOpen() && open.reach == Reach::Text && open.blankLines == 0 && !open.empty &&
+        static_cast<std::size_t>(label.field) == open.field) {
+      // Another label of the same text right under it ("Additional credits : Ann" then
+      // "Playtesters: Bob"): one more line of it, label and all.
+      raw.push_back('\n');
+      raw.append(loose::trimmedBlanks(line));
+      continue;
+    }
     if (open.isOpen() && label.field == Field::NoLabel) {
       std::string_view text;
-      const bool mayCarry = loose::continuationText(line, text);
+      const bool mayCarry = loose::continuationText(line, text, kWording);
+      if (!mayCarry && open.awaitsText() && loose::isRuler(loose::trimmedBlanks(line), kWording)) {
+        // "Description:", a rule under it, and the text under the rule.
+        continue;
+      }
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
         if (open.reach == Reach::Answer) {
           close();
@@ -218,7 +272,7 @@ AddOn readAddOn(std::string_view bytes) {
         }
         continue;
       }
-      if (mayCarry && carriesOn(open, line, text)) {
+      if (mayCarry && carriesOn(open, line, text, shape)) {
         if (text.empty()) {
           // "                        :" alone: a blank line of the value.
           ++open.blankLines;
@@ -240,6 +294,7 @@ AddOn readAddOn(std::string_view bytes) {
     }
     found[field] = true;
     ++addOn.labelsFound;
+    addToShape(shape, line, label.colon);
     const std::string_view value = label.valueIn(line);
     begins[field] = raw.size();
     raw.append(value);
@@ -263,6 +318,9 @@ AddOn readAddOn(std::string_view bytes) {
       appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
     }
   }
+  const std::string& game = addOn.field(Field::Game);
+  addOn.iwad = game.empty() ? iwadOfMapsIn(data) : iwadOfGame(game);
+  addOn.mapsClaimed = mapsClaimedIn(addOn.field(Field::Map), addOn.iwad);
   return addOn;
 }
 

@@ -60,9 +60,12 @@ TEST(ReadAddOn, TakesEveryFieldOfTheTemplateInUseToday) {
   const std::string file = lines({
       "Title\t\t\t: Castle Keep",
       "Filename\t\t: keep.wad",
+      "Advanced engine needed\t: Boom",
+      "Primary purpose\t\t: Single play",
       "Release date\t\t: 2024-05-24",
       "Author\t\t\t: Ann Example",
       "Email Address\t\t: ann@example.org",
+      "Home page\t\t: https://example.org",
       "Other Files By Author\t: Old Mines",
       "Misc. Author Info\t: Maps since 1995",
       "",
@@ -98,6 +101,7 @@ TEST(ReadAddOn, TakesEveryFieldOfTheTemplateInUseToday) {
       "Known Bugs\t\t: None",
       "May Not Run With...\t: Vanilla",
       "Tested With\t\t: GZDoom",
+      "Copyright / Permissions\t: CC BY 4.0",
       "",
       "* Where to get the file that this text file describes *",
       "",
@@ -106,9 +110,12 @@ TEST(ReadAddOn, TakesEveryFieldOfTheTemplateInUseToday) {
   const AddOn addOn = readAddOn(file);
   expectFields(addOn, {{Title, "Castle Keep"},
                        {FileName, "keep.wad"},
+                       {Engine, "Boom"},
+                       {Purpose, "Single play"},
                        {ReleaseDate, "2024-05-24"},
                        {Author, "Ann Example"},
                        {Email, "ann@example.org"},
+                       {Homepage, "https://example.org"},
                        {OtherFiles, "Old Mines"},
                        {AuthorInfo, "Maps since 1995"},
                        {Description, "A small castle."},
@@ -133,6 +140,7 @@ TEST(ReadAddOn, TakesEveryFieldOfTheTemplateInUseToday) {
                        {Bugs, "None"},
                        {MayNotRunWith, "Vanilla"},
                        {TestedWith, "GZDoom"},
+                       {Permissions, "CC BY 4.0"},
                        {WhereToGet, "idgames"}});
   EXPECT_EQ(addOn.labelsFound, loose::kFieldCount);
   EXPECT_EQ(addOn.charset, TextEncoding::Utf8);
@@ -170,6 +178,91 @@ TEST(ReadAddOn, MatchesEveryWordingOfAField) {
               "Episode : E1M1", "Map # : MAP01"}),
        {{Title, "First"}, {Description, "text"}, {Map, "E1M1"}}},
   });
+}
+
+TEST(ReadAddOn, ReadsLabelsByTheirWords) {
+  expectCases({
+      {"spellings of the template's labels and labels of the authors' own",
+       lines({"Title......: Keep", "E-Mail: ann@example.org", "Source Port: Boom",
+              "Primary Purpose: Single play", "Date of release: 1996", "Maps Replaced: MAP07",
+              "Special Thanks: id", "Tools Used: DEU", "IWAD Needed: DOOM2.WAD",
+              "Copyright / Permissions: none", "Web site: https://example.org", "Known bug: none"}),
+       {{Title, "Keep"},
+        {Email, "ann@example.org"},
+        {Engine, "Boom"},
+        {Purpose, "Single play"},
+        {ReleaseDate, "1996"},
+        {Map, "MAP07"},
+        {Credits, "id"},
+        {Editors, "DEU"},
+        {Game, "DOOM2.WAD"},
+        {Permissions, "none"},
+        {Homepage, "https://example.org"},
+        {Bugs, "none"}}},
+  });
+}
+
+TEST(ReadAddOn, AValueEndsAtTheNextLineShapedAsALabel) {
+  expectCases({
+      {"a label set apart, known or not, ends a description",
+       lines({"Title       : Keep", "Description : A castle.", "with a crypt.", "Music by : Bob",
+              "Sky by : Carl"}),
+       {{Title, "Keep"}, {Description, "A castle.\nwith a crypt."}}},
+      {"in a file whose labels are written as in a sentence, so does a short capitalised one",
+       lines({"Title: Keep", "Author: Ann", "Description: A castle.", "It floods.",
+              "Playtesting: Bob, Carl", "Description of the secret: x"}),
+       {{Title, "Keep"}, {Author, "Ann"}, {Description, "A castle.\nIt floods."}}},
+      {"where the labels set their colons apart, a sentence's colon stays text",
+       lines({"Title       : Keep", "Description : A castle.", "Note: it floods.",
+              "Beware of http://example.org"}),
+       {{Title, "Keep"},
+        {Description, "A castle.\nNote: it floods.\nBeware of http://example.org"}}},
+      {"a colon at the margin that repeats no label's colon is text",
+       lines({"Title       : Keep", "Description : A castle.", ":P.", "                : more"}),
+       {{Title, "Keep"}, {Description, "A castle.\n:P.\nmore"}}},
+      {"the text under a rule under its label",
+       lines({"Description:", "------------", "A castle", "with a crypt.", "", "Author: Ann"}),
+       {{Description, "A castle\nwith a crypt."}, {Author, "Ann"}}},
+      {"a rule of marks parted by blanks",
+       lines({"Additional Credits :", "_ ____ _ _ _ ____", "", "  id Software", "Author : Ann"}),
+       {{Credits, "id Software"}, {Author, "Ann"}}},
+      {"a value that opens with a dash keeps it",
+       lines({"Description: - a castle", "- a crypt", "Title: - Keep -"}),
+       {{Description, "- a castle\n- a crypt"}, {Title, "- Keep -"}}},
+  });
+}
+
+TEST(ReadAddOn, TheIwadAndTheMapsClaimed) {
+  const struct {
+    const char* what;
+    std::string file;
+    const char* iwad;
+    std::vector<std::string> maps;
+  } cases[] = {
+      {"from the game field",
+       lines({"Game : Doom II", "Map # : MAP01-MAP03"}),
+       "doom2",
+       {"MAP01", "MAP02", "MAP03"}},
+      {"bare numbers of a Doom II add-on",
+       lines({"Game : DOOM2", "Map # : 07"}),
+       "doom2",
+       {"MAP07"}},
+      {"no game field: the maps the text names",
+       lines({"Title : Keep", "Levels: E1M1-E1M3"}),
+       "doom",
+       {"E1M1", "E1M2", "E1M3"}},
+      {"ExMy in a text that speaks of Heretic",
+       lines({"Title : A Heretic episode", "", "Replaces E1M1."}),
+       "heretic",
+       {}},
+      {"no game and no map", lines({"Title : Keep", "Author : Ann"}), "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AddOn addOn = readAddOn(c.file);
+    EXPECT_EQ(addOn.iwad, c.iwad);
+    EXPECT_EQ(addOn.mapsClaimed, c.maps);
+  }
 }
 
 TEST(ReadAddOn, CarriesAValueOnOverTheLinesThatBelongToIt) {
@@ -329,7 +422,7 @@ TEST(ReadAddOn, TellsADescriptionFileFromAReadme) {
       {"a label line without a value still counts", lines({"Title :", "Author :"}), 2},
       {"the same label twice counts once", lines({"Title : a", "Title : b"}), 1},
       {"labels that fill no field do not count",
-       lines({"Title : a", "Version : 2", "Home page : x"}), 1},
+       lines({"Title : a", "Version : 2", "Archive maintainer : x"}), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -132,7 +132,9 @@ TEST_P(ArchivedRecords, TheMemberTheRecordTheWarningsAndTheStatus) {
   EXPECT_EQ(record["path"], c.name);
   EXPECT_EQ(record["title"], "Castle Keep");
   EXPECT_EQ(record["author"], "Ann");
-  EXPECT_EQ(record["size"], kKeep.size());
+  // The add-on's own file is the archive.
+  EXPECT_EQ(record["size"], c.bytes.size());
+  EXPECT_EQ(record["filename"], c.name.substr(c.name.rfind('/') + 1));
   EXPECT_EQ(record["archive"]["path"], c.name);
   EXPECT_EQ(record["archive"]["size"], c.bytes.size());
   EXPECT_EQ(record["archive"]["member"], c.member);

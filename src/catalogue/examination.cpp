@@ -175,6 +175,7 @@ void Examination::fromDescription(const FoundFile& file, AddOn addOn, std::uint6
     WadProblem problem;
     addMaps(addOn.wadMaps, mapsOfWadFile(files_, file.wad, problem));
     addOn.wad = file.wad;
+    addOn.wadSize = files_.readPart(file.wad, 0, 0).size;
     if (!problem.text.empty()) {
       note(file.wad, problem.text, FileOutcome::Kind::Warning);
     }

@@ -74,9 +74,19 @@ PackedAddOn pack(const AddOn& addOn) {
     }
   }
   appendField(packed.bytes, addOn.wad);
-  appendField(packed.bytes, std::to_string(addOn.wadMaps.size()));
-  for (const std::string& map : addOn.wadMaps) {
-    appendField(packed.bytes, map);
+  appendField(packed.bytes, std::to_string(addOn.wadSize));
+  for (const auto* maps : {&addOn.wadMaps, &addOn.mapsClaimed}) {
+    appendField(packed.bytes, std::to_string(maps->size()));
+    for (const std::string& map : *maps) {
+      appendField(packed.bytes, map);
+    }
+  }
+  appendField(packed.bytes, addOn.iwad);
+  appendField(packed.bytes, std::to_string(addOn.levels.size()));
+  for (const Level& level : addOn.levels) {
+    appendField(packed.bytes, level.map);
+    appendField(packed.bytes, level.title);
+    appendField(packed.bytes, level.author);
   }
   return packed;
 }
@@ -113,9 +123,21 @@ AddOn unpack(const PackedAddOn& packed) {
     }
   }
   addOn.wad = nextField(packed.bytes, at);
-  const std::string maps(nextField(packed.bytes, at));
-  for (std::size_t n = std::strtoull(maps.c_str(), nullptr, 10); n > 0; --n) {
-    addOn.wadMaps.emplace_back(nextField(packed.bytes, at));
+  const auto count = [&] {
+    return std::strtoull(std::string(nextField(packed.bytes, at)).c_str(), nullptr, 10);
+  };
+  addOn.wadSize = count();
+  for (auto* maps : {&addOn.wadMaps, &addOn.mapsClaimed}) {
+    for (auto n = count(); n > 0; --n) {
+      maps->emplace_back(nextField(packed.bytes, at));
+    }
+  }
+  addOn.iwad = nextField(packed.bytes, at);
+  for (auto n = count(); n > 0; --n) {
+    Level& level = addOn.levels.emplace_back();
+    level.map = nextField(packed.bytes, at);
+    level.title = nextField(packed.bytes, at);
+    level.author = nextField(packed.bytes, at);
   }
   return addOn;
 }

@@ -77,10 +77,18 @@ TEST(RecordOrder, APackedRecordKeepsWhatItsArchiveAndItsWadsShow) {
   record.archive = {"keep.zip", 987654321,  "docs/keep.txt", {"keep.wad", "maps/b.wad"},
                     {},         {"fix.deh"}};
   record.wad = "keep.wad";
+  record.wadSize = 4321;
   record.wadMaps = {"E1M1", "MAP01"};
+  record.iwad = "doom2";
+  record.mapsClaimed = {"MAP01", "MAP02", "TITLEMAP"};
+  record.levels = {{"MAP01", "Entry", "Ann"}, {"", "Exit", ""}};
   const AddOn back = unpack(pack(record));
   EXPECT_EQ(back.wad, "keep.wad");
+  EXPECT_EQ(back.wadSize, 4321U);
   EXPECT_EQ(back.wadMaps, record.wadMaps);
+  EXPECT_EQ(back.iwad, "doom2");
+  EXPECT_EQ(back.mapsClaimed, record.mapsClaimed);
+  EXPECT_EQ(back.levels, record.levels);
   EXPECT_EQ(back.archive.path, "keep.zip");
   EXPECT_EQ(back.archive.size, 987654321U);
   EXPECT_EQ(back.archive.member, "docs/keep.txt");

@@ -16,9 +16,12 @@ namespace wadroll::loose {
 enum class Field : std::uint8_t {
   Title,
   FileName,
+  Engine,   // the engine or source port needed ("Advanced engine needed")
+  Purpose,  // "Primary purpose"
   ReleaseDate,
   Author,
   Email,
+  Homepage,
   OtherFiles,  // other files by the author
   AuthorInfo,  // misc. author info
   Description,
@@ -43,6 +46,7 @@ enum class Field : std::uint8_t {
   Bugs,
   MayNotRunWith,
   TestedWith,
+  Permissions,  // copyright and permissions
   WhereToGet,
   // A label of the template that fills no field: its line only ends the value above it.
   OtherLabel,
@@ -56,6 +60,22 @@ constexpr std::size_t indexOf(Field field) {
 }
 
 inline constexpr std::size_t kTabStop = 8;
+
+// How a label is told. Exact: by the wordings of the table as written, letter case aside, as the
+// classic form's /TIDY and /LINT read them, so that their output never moves. Words: by its
+// words, as the modern form reads every file: letter case, blanks, punctuation, plurals, "(s)"
+// and "#" aside, so that "E-Mail", "Email Address(es)", "Levels Replaced" and "Level#" are all
+// the labels they mean.
+enum class Wording : std::uint8_t { Exact, Words };
+
+// A label's words: lower case, a mark between letters dropped ("e-mail" is "email"), every other
+// mark a break between words, "(s)" and "(es)" dropped, each word made singular ("addresses" is
+// "address", "bugs" "bug"), one blank between words.
+std::string labelWords(std::string_view label);
+
+// The field a label names, or NoLabel: first by its wording, then, read by its words, by the
+// words of every wording the table holds.
+Field fieldOfLabel(std::string_view label, Wording wording);
 
 struct LabelLine {
   Field field = Field::NoLabel;
@@ -71,16 +91,25 @@ std::string_view tabsExpanded(std::string_view line, std::string& expanded);
 // What a line is to the template. A label starts in the first column (an indented "Music:"
 // belongs to the text above it), may carry a leading "*" mark and ends at the first colon;
 // a label that no table names still marks a template line when blanks pad it out to its colon.
-LabelLine labelLineOf(std::string_view line);
+// Read by its words, a label may also be padded out by dots ("Title.......: x").
+LabelLine labelLineOf(std::string_view line, Wording wording = Wording::Exact);
 
 // The text a line after a label line adds to its value, or false when the line ends the value:
 // an empty or blank line, a template line, a ruler. Continuation lines that repeat the colon of
-// the labels above them ("                        : more text") give the text after it.
-bool continuationText(std::string_view line, std::string_view& text);
+// the labels above them ("                        : more text") give the text after it. Read
+// by words, a colon is a repeated one only under the labels' colons or before a blank, so that
+// ":P." at the margin stays text, and a rule of marks and blanks ("_ ____ _ _ _") is a ruler.
+bool continuationText(std::string_view line, std::string_view& text,
+                      Wording wording = Wording::Exact);
 
 // The same, with `label` set to labelLineOf(line): a reader that takes the line for a label line
 // once it has ended the value above looks at it only once.
-bool continuationText(std::string_view line, std::string_view& text, LabelLine& label);
+bool continuationText(std::string_view line, std::string_view& text, LabelLine& label,
+                      Wording wording = Wording::Exact);
+
+// A line drawn across the file to part its sections: "=====", "-----", box drawing; read by
+// words, also a rule of such marks parted by blanks.
+bool isRuler(std::string_view text, Wording wording = Wording::Exact);
 
 // `text` without the blanks at its two ends.
 std::string_view trimmedBlanks(std::string_view text);

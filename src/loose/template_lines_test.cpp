@@ -28,7 +28,7 @@ TEST(TemplateLines, WhatALineIsToTheTemplate) {
       {"Sound track : mine", Music, "mine"},
       {"Editor(s) used          : DB2", Editors, "DB2"},
       {"Known Bugs              : none", Bugs, "none"},
-      {"Home page: https://example.org", OtherLabel, "https://example.org"},
+      {"Home page: https://example.org", Homepage, "https://example.org"},
       {"Frobnication level      : high", OtherLabel, "high"},  // padded before its colon
       {"Note: it floods.", NoLabel, nullptr},                  // a sentence, not a label
       {"   Music: Fortress 2", NoLabel, nullptr},              // indented: text
@@ -46,6 +46,88 @@ TEST(TemplateLines, WhatALineIsToTheTemplate) {
   }
 }
 
+TEST(TemplateLines, LabelsReadByTheirWords) {
+  const struct {
+    const char* line;
+    Field exact;  // as /TIDY and /LINT read it
+    Field words;  // as the modern form reads it
+  } cases[] = {
+      {"Advanced engine needed  : Boom", Engine, Engine},
+      {"Engine(s) needed: GZDoom", NoLabel, Engine},
+      {"Source Port: Eternity", NoLabel, Engine},
+      {"Ports Utilized : PrBoom+", NoLabel, Engine},
+      {"Doom Port: ZDoom", NoLabel, Engine},
+      {"Requires: Boom", NoLabel, Engine},
+      {"Primary purpose : Single play", Purpose, Purpose},
+      {"PRIMARY  PURPOSE: Single play", NoLabel, Purpose},
+      {"E-mail: a@b.c", NoLabel, Email},
+      {"E-Mail: a@b.c", NoLabel, Email},
+      {"Email: a@b.c", NoLabel, Email},
+      {"Email Address(es): a@b.c", NoLabel, Email},
+      {"E-mail Addresses  : a@b.c", OtherLabel, Email},
+      {"Maps Replaced: MAP01", NoLabel, Map},
+      {"Level(s) Replaced: E1M1", NoLabel, Map},
+      {"Levels Replaced: E1M1", NoLabel, Map},
+      {"Map Number: 07", NoLabel, Map},
+      {"Map: MAP07", NoLabel, Map},
+      {"Maps: MAP01-MAP32", NoLabel, Map},
+      {"Level#: 3", NoLabel, Map},
+      {"Date Completed: 1995", NoLabel, ReleaseDate},
+      {"Date Released: 1995", NoLabel, ReleaseDate},
+      {"Completion Date: 1995", NoLabel, ReleaseDate},
+      {"Date of release: 1995", NoLabel, ReleaseDate},
+      {"Release: 1995", NoLabel, ReleaseDate},
+      {"Bugs: none", NoLabel, Bugs},
+      {"Known bug: none", NoLabel, Bugs},
+      {"Special Thanks: id", NoLabel, Credits},
+      {"Thx goes to: id", NoLabel, Credits},
+      {"Additional thanks to: id", NoLabel, Credits},
+      {"Additionnal Credits to: id", NoLabel, Credits},
+      {"Thanks to: id", Credits, Credits},
+      {"Testers: Bob", NoLabel, Credits},
+      {"Editor Used: DEU", NoLabel, Editors},
+      {"Tools Used:     DETH", NoLabel, Editors},
+      {"Tools(s) used: DETH", NoLabel, Editors},
+      {"IWAD: DOOM2.WAD", NoLabel, Game},
+      {"IWAD Needed: DOOM2.WAD", NoLabel, Game},
+      {"Game Version Required: 1.9", NoLabel, Game},
+      {"Authors & Contributors: Ann", NoLabel, Author},
+      {"Filename(s): keep.wad", NoLabel, FileName},
+      {"Home page: http://x", Homepage, Homepage},
+      {"Web site: http://x", NoLabel, Homepage},
+      {"Web sites: idgames", OtherLabel, OtherLabel},  // where to get the file, not a home page
+      {"Copyright / Permissions: none", NoLabel, Permissions},
+      {"Title..........: Keep", NoLabel, Title},
+      {"Frobnication.....: high", NoLabel, OtherLabel},  // padded by dots
+      {"Note: it floods.", NoLabel, NoLabel},
+      {"http://example.org", NoLabel, NoLabel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(labelLineOf(c.line).field, c.exact);
+    EXPECT_EQ(labelLineOf(c.line, Wording::Words).field, c.words);
+  }
+}
+
+TEST(TemplateLines, ALabelsWords) {
+  const struct {
+    const char* label;
+    const char* words;
+  } cases[] = {
+      {"E-Mail Address(es)", "email address"},
+      {"Misc. Author Info", "misc author info"},
+      {"Level#", "level"},
+      {"Authors & Contributors", "author contributor"},
+      {"Utilities used", "utility used"},
+      {"Bonus levels", "bonus level"},
+      {"Co-op  (2-4 players)", "coop 24 player"},
+      {"Dehacked/BEX patch", "dehacked bex patch"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(labelWords(c.label), c.words);
+  }
+}
+
 TEST(TemplateLines, WhichLinesCarryAValueOn) {
   const struct {
     const char* line;
@@ -60,7 +142,7 @@ TEST(TemplateLines, WhichLinesCarryAValueOn) {
       {"Author                  : Ann", nullptr},
       {"=====================", nullptr},
       {"~~~", nullptr},
-      {"\xC4\xC4\xC4\xC4", nullptr},                          // code page 437 box drawing
+      {"\xC4\xC4\xC4\xC4", nullptr},                      // code page 437 box drawing
       {"\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80", nullptr},  // the same in UTF-8
       {"==", "=="},
   };
@@ -78,6 +160,32 @@ TEST(TemplateLines, WhichLinesCarryAValueOn) {
     EXPECT_EQ(same, text);
     EXPECT_EQ(label.field, labelLineOf(c.line).field);
     EXPECT_EQ(label.colon, labelLineOf(c.line).colon);
+  }
+}
+
+TEST(TemplateLines, ReadByWordsAColonAtTheMarginIsTextAndSpacedRulesAreRulers) {
+  const struct {
+    const char* line;
+    const char* exact;  // nullptr: the line ends the value
+    const char* words;
+  } cases[] = {
+      {":P.", "P.", ":P."},
+      {": more", "more", "more"},
+      {"                        :more", "more", "more"},
+      {"_ ____ _ _ _", "_ ____ _ _ _", nullptr},
+      {"= = = = = =", "= = = = = =", nullptr},
+      {"- two -", "- two -", "- two -"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const Wording wording : {Wording::Exact, Wording::Words}) {
+      const char* expected = wording == Wording::Exact ? c.exact : c.words;
+      std::string_view text;
+      EXPECT_EQ(continuationText(c.line, text, wording), expected != nullptr);
+      if (expected != nullptr) {
+        EXPECT_EQ(text, expected);
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "writers/archive_facts.h"
 
+#include "addon/claims.h"
 #include "writers/field_names.h"
 #include "writers/shown_text.h"
 
@@ -15,13 +16,18 @@ std::string shownPath(std::string_view name) {
 std::vector<ShownFact> archiveFactsOf(const AddOn& addOn) {
   const ArchiveFacts& archive = addOn.archive;
   std::vector<ShownFact> facts;
+  // The add-on's own file when it is another than the description file: its archive or WAD.
+  if (!archive.path.empty() || !addOn.wad.empty()) {
+    const OwnFile own = ownFileOf(addOn);
+    facts.push_back({kFileNameLabel, shownPath(own.name)});
+    facts.push_back({kSizeLabel, std::to_string(own.size) + " bytes"});
+  }
   if (archive.path.empty()) {
     return facts;
   }
   if (archive.path != addOn.path) {
     facts.push_back({"Archive", shownPath(archive.path)});
   }
-  facts.push_back({"Archive size", std::to_string(archive.size) + " bytes"});
   if (!archive.member.empty()) {
     facts.push_back({"Read from", shownPath(archive.member)});
   }

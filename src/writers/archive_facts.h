@@ -1,6 +1,6 @@
-// What the outputs read by people, the text and the page, show of the archive an add-on was
-// read from or lies beside, decided once so that the two say the same: a label and a value a
-// fact, in the order shown.
+// What the outputs read by people, the text and the page, show of the add-on's own file and of
+// the archive it was read from or lies beside, decided once so that the two say the same: a
+// label and a value a fact, in the order shown.
 #pragma once
 
 #include <string>
@@ -17,9 +17,9 @@ struct ShownFact {
   std::string value;
 };
 
-// The archive's path (where it is not the record's own), its size, the member the description
-// was read from, and its WADs, PK3s and DeHackEd patches, each that there is; nothing without
-// an archive.
+// The add-on's own file and its size (when that is an archive or a WAD, not the description
+// file), the archive's path (where it is not the record's own), the member the description was
+// read from, and its WADs, PK3s and DeHackEd patches, each that there is.
 std::vector<ShownFact> archiveFactsOf(const AddOn& addOn);
 
 }  // namespace wadroll

@@ -31,9 +31,9 @@ TEST(ArchiveFacts, EachThatThereIsInTheOrderShown) {
     std::vector<std::string> facts;
   } cases[] = {
       {inside,
-       {"Archive size: 5000 bytes", "Read from: docs/keep\\u{202E}.txt",
+       {"File: keep.zip", "Size: 5000 bytes", "Read from: docs/keep\\u{202E}.txt",
         "WADs: a.wad\nline\\u{A}feed.wad", "PK3s: b.pk3", "DeHackEd patches: fix.deh\nfix.bex"}},
-      {beside, {"Archive: keep\\u{1B}.zip", "Archive size: 0 bytes"}},
+      {beside, {"File: keep\\u{1B}.zip", "Size: 0 bytes", "Archive: keep\\u{1B}.zip"}},
       {makeAddOn("keep.txt", {}), {}},
   };
   for (const auto& c : cases) {

@@ -100,12 +100,11 @@ void CsvRecordWriter::begin() {
     header += name.key;
     header += ',';
   }
-  header += kPathKey;
-  header += ',';
-  header += kCharsetKey;
-  header += ',';
-  header += kSizeKey;
-  header += ',';
+  for (const std::string_view key : {kReleasedKey, kIwadKey, kFileNameKey, kSizeKey, kPathKey,
+                                     kCharsetKey, kMapsClaimedKey, kLevelsKey}) {
+    header += key;
+    header += ',';
+  }
   header += kArchiveKey;
   for (const std::string_view key : {kSizeKey, kMemberKey, kWadsKey, kPk3sKey, kPatchesKey}) {
     header += ",archive_";
@@ -125,11 +124,22 @@ std::string CsvRecordWriter::render(const AddOn& addOn) const {
     appendCsvField(row, addOn.field(name.field));
     row += ',';
   }
+  row += releasedOf(addOn);
+  row += ',';
+  row += addOn.iwad;
+  row += ',';
+  const OwnFile own = ownFileOf(addOn);
+  appendCsvField(row, own.name);
+  row += ',';
+  row += std::to_string(own.size);
+  row += ',';
   appendCsvField(row, addOn.path);
   row += ',';
   row += charsetName(addOn.charset);
   row += ',';
-  row += std::to_string(addOn.size);
+  appendCsvField(row, joined(addOn.mapsClaimed, ' '));
+  row += ',';
+  appendCsvField(row, levelLines(addOn.levels));
   const ArchiveFacts& archive = addOn.archive;
   row += ',';
   appendCsvField(row, archive.path);

@@ -16,10 +16,11 @@ using enum loose::Field;
 using testing::makeAddOn;
 
 constexpr std::string_view kHeader =
-    "title,filename,date,author,email,otherfiles,authorinfo,description,credits,game,map,"
-    "singleplayer,cooperative,deathmatch,otherstyles,difficulty,newlevels,sounds,music,graphics,"
-    "dehacked,demos,required,base,buildtime,editors,bugs,maynotrunwith,testedwith,wheretoget,"
-    "path,charset,size,archive,archive_size,archive_member,archive_wads,archive_pk3s,"
+    "title,files,engine,purpose,release_date,author,email,homepage,otherfiles,authorinfo,"
+    "description,credits,game,map,singleplayer,cooperative,deathmatch,otherstyles,difficulty,"
+    "newlevels,sounds,music,graphics,dehacked,demos,required,base,buildtime,editors,bugs,"
+    "maynotrunwith,testedwith,permissions,wheretoget,released,iwad,filename,size,path,charset,"
+    "maps_claimed,levels,archive,archive_size,archive_member,archive_wads,archive_pk3s,"
     "archive_patches,wad,wad_maps\r\n";
 
 std::string csvOf(const std::vector<AddOn>& addOns) {
@@ -110,9 +111,24 @@ TEST(CsvRecords, HeaderAndRows) {
                                  makeAddOn("b, c.txt", {}, 0)});
   EXPECT_EQ(testing::visible(csv),
             testing::visible(std::string(kHeader) +
-                             "Castle Keep,,,,,,,\"A \"\"small\"\" castle,\nwith a crypt.\","
-                             ",,,,,,,,,,,,,,,,,,,,,ftp://x,maps/keep.txt,ibm437,1234,,,,,,,,\r\n"
-                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",utf-8,0,,,,,,,,\r\n"));
+                             "Castle Keep,,,,,,,,,,\"A \"\"small\"\" castle,\nwith a crypt.\","
+                             ",,,,,,,,,,,,,,,,,,,,,,ftp://x,,,keep.txt,1234,maps/keep.txt,"
+                             "ibm437,,,,,,,,,,\r\n"
+                             ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\"b, c.txt\",0,\"b, c.txt\","
+                             "utf-8,,,,,,,,,,\r\n"));
+}
+
+TEST(CsvRecords, WhatTheTextClaimsOneColumnEach) {
+  AddOn addOn = makeAddOn("keep.txt", {{ReleaseDate, "16th October 2016 (v3 later)"}}, 30);
+  addOn.iwad = "doom2";
+  addOn.mapsClaimed = {"MAP01", "MAP02"};
+  addOn.levels = {{"MAP01", "Entry", "Ann"}, {"MAP02", "Exit", ""}};
+  const std::string csv = csvOf({addOn});
+  EXPECT_TRUE(
+      csv.ends_with(",16th October 2016 (v3 later),,,,,,,,,,,,,,,,,,,,,,,,,,,,,,2016-10-16,"
+                    "doom2,keep.txt,30,keep.txt,utf-8,MAP01 MAP02,"
+                    "\"MAP01: Entry, by Ann\nMAP02: Exit\",,,,,,,,\r\n"))
+      << testing::visible(csv);
 }
 
 TEST(CsvRecords, WhatAnArchiveShowsOneNameALineAndMapsOneWordEach) {
@@ -120,13 +136,16 @@ TEST(CsvRecords, WhatAnArchiveShowsOneNameALineAndMapsOneWordEach) {
   addOn.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "b,c.wad"}, {}, {"fix.deh"}};
   addOn.wadMaps = {"MAP01", "MAP02"};
   const std::string csv = csvOf({addOn});
-  EXPECT_TRUE(csv.ends_with(",keep.zip,utf-8,30,keep.zip,5000,docs/keep.txt,\"keep.wad\nb,c.wad\","
-                            ",fix.deh,,MAP01 MAP02\r\n"))
+  EXPECT_TRUE(
+      csv.ends_with(",keep.zip,5000,keep.zip,utf-8,,,keep.zip,5000,docs/keep.txt,"
+                    "\"keep.wad\nb,c.wad\",,fix.deh,,MAP01 MAP02\r\n"))
       << testing::visible(csv);
   AddOn loose = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
-  loose.wad = "keep, 2.wad";
+  loose.wad = "maps/keep, 2.wad";
+  loose.wadSize = 777;
   loose.wadMaps = {"E1M1"};
-  EXPECT_TRUE(csvOf({loose}).ends_with(",keep.txt,utf-8,30,,,,,,,\"keep, 2.wad\",E1M1\r\n"))
+  EXPECT_TRUE(csvOf({loose}).ends_with(
+      ",\"keep, 2.wad\",777,keep.txt,utf-8,,,,,,,,,\"maps/keep, 2.wad\",E1M1\r\n"))
       << testing::visible(csvOf({loose}));
 }
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+
+#include "addon/release_date.h"
 
 namespace wadroll {
 namespace {
@@ -10,10 +13,13 @@ using enum loose::Field;
 
 constexpr std::array<FieldName, loose::kFieldCount> kNames = {{
     {Title, "title", "Title"},
-    {FileName, "filename", "File name"},
-    {ReleaseDate, "date", "Release date"},
+    {FileName, "files", "Files"},
+    {Engine, "engine", "Engine needed"},
+    {Purpose, "purpose", "Primary purpose"},
+    {ReleaseDate, "release_date", "Release date"},
     {Author, "author", "Author"},
     {Email, "email", "Email address"},
+    {Homepage, "homepage", "Home page"},
     {OtherFiles, "otherfiles", "Other files by author"},
     {AuthorInfo, "authorinfo", "Misc. author info"},
     {Description, "description", "Description"},
@@ -38,6 +44,7 @@ constexpr std::array<FieldName, loose::kFieldCount> kNames = {{
     {Bugs, "bugs", "Known bugs"},
     {MayNotRunWith, "maynotrunwith", "May not run with"},
     {TestedWith, "testedwith", "Tested with"},
+    {Permissions, "permissions", "Permissions"},
     {WhereToGet, "wheretoget", "Where to get the file"},
 }};
 
@@ -72,6 +79,33 @@ std::string_view charsetName(TextEncoding encoding) {
       return "windows-1252";
   }
   return "utf-8";
+}
+
+std::string releasedOf(const AddOn& addOn) {
+  const std::optional<PartialDate> date = readReleaseDate(addOn.field(ReleaseDate));
+  return date ? isoDate(*date) : std::string();
+}
+
+std::string levelLine(const Level& level) {
+  std::string line = level.map;
+  if (!level.title.empty()) {
+    line += line.empty() ? "" : ": ";
+    line += level.title;
+  }
+  if (!level.author.empty()) {
+    line += line.empty() ? "by " : ", by ";
+    line += level.author;
+  }
+  return line;
+}
+
+std::string levelLines(const std::vector<Level>& levels) {
+  std::string lines;
+  for (const Level& level : levels) {
+    lines += lines.empty() ? "" : "\n";
+    lines += levelLine(level);
+  }
+  return lines;
 }
 
 std::vector<MemberList> memberListsOf(const ArchiveFacts& archive) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "addon/addon.h"
+#include "addon/claims.h"
 #include "charset/text_decoding.h"
 #include "loose/template_lines.h"
 
@@ -26,10 +27,37 @@ std::span<const FieldName> fieldNames();
 
 const FieldName& nameOf(loose::Field field);
 
-// The record's own keys beside its fields.
+// The record's own keys beside its fields, with the labels of those plain text shows: what the
+// text says beyond its fields' words (addon/claims.h), the add-on's own file and its size, the
+// description file's path and character set.
+inline constexpr std::string_view kReleasedKey = "released";  // the release date in ISO 8601
+inline constexpr std::string_view kIwadKey = "iwad";
+inline constexpr std::string_view kMapsClaimedKey = "maps_claimed";
+inline constexpr std::string_view kLevelsKey = "levels";
+inline constexpr std::string_view kFileNameKey = "filename";
+inline constexpr std::string_view kSizeKey = "size";
 inline constexpr std::string_view kPathKey = "path";
 inline constexpr std::string_view kCharsetKey = "charset";
-inline constexpr std::string_view kSizeKey = "size";
+inline constexpr std::string_view kReleasedLabel = "Released";
+inline constexpr std::string_view kIwadLabel = "IWAD";
+inline constexpr std::string_view kMapsClaimedLabel = "Maps claimed";
+inline constexpr std::string_view kLevelsLabel = "Levels";
+inline constexpr std::string_view kFileNameLabel = "File";
+inline constexpr std::string_view kSizeLabel = "Size";
+// A level's keys in JSON.
+inline constexpr std::string_view kLevelMapKey = "map";
+inline constexpr std::string_view kLevelTitleKey = "title";
+inline constexpr std::string_view kLevelAuthorKey = "author";
+
+// The release date as ISO 8601 ("2016-10-16", "2004-03", "1996"), or empty when the field gives
+// no date.
+std::string releasedOf(const AddOn& addOn);
+
+// A level as one line of text: "MAP07: The Keep, by Ann", its parts as the file gives them.
+std::string levelLine(const Level& level);
+
+// The levels one a line, as plain text and CSV show them.
+std::string levelLines(const std::vector<Level>& levels);
 
 // What an archive shows (AddOn::archive): JSON's "archive" object holds it under the keys after
 // it; CSV has a column each, named "archive" and "archive_" and the key.

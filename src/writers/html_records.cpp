@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addon/release_date.h"
@@ -65,6 +66,22 @@ void appendBdi(std::string& out, std::string_view text, HtmlText kind = HtmlText
 std::string shown(std::string_view text, HtmlText kind = HtmlText::Value) {
   return kind == HtmlText::Name ? shownText(text, {Bidi::Shown, LineFeeds::Shown})
                                 : shownText(text, {Bidi::Kept, LineFeeds::Kept});
+}
+
+// What the text says beyond its fields, shown beside the game: the labels and values that are
+// not empty.
+std::vector<std::pair<std::string_view, std::string>> claimsOf(const AddOn& addOn) {
+  std::vector<std::pair<std::string_view, std::string>> claims;
+  if (!addOn.iwad.empty()) {
+    claims.emplace_back(kIwadLabel, addOn.iwad);
+  }
+  if (!addOn.mapsClaimed.empty()) {
+    claims.emplace_back(kMapsClaimedLabel, mapRanges(addOn.mapsClaimed));
+  }
+  if (!addOn.levels.empty()) {
+    claims.emplace_back(kLevelsLabel, levelLines(addOn.levels));
+  }
+  return claims;
 }
 
 std::string linkOf(std::string_view path, std::string_view prefix) {
@@ -168,6 +185,10 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   if (!maps.empty()) {
     facts.push_back({kWadMapsLabel, maps});
   }
+  const std::vector<std::pair<std::string_view, std::string>> claims = claimsOf(addOn);
+  for (const auto& [label, value] : claims) {
+    facts.push_back({label, shown(value)});
+  }
   for (const ShownFact& fact : archiveFacts) {
     facts.push_back({fact.label, fact.value});
   }
@@ -237,7 +258,7 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
     out += "</p>\n";
   }
   if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty() ||
-      !archiveFacts.empty()) {
+      !claims.empty() || !archiveFacts.empty()) {
     out += "<dl class=\"facts\">";
     for (const loose::Field field : {Game, Map}) {
       if (!addOn.field(field).empty()) {
@@ -253,6 +274,13 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       out += kWadMapsLabel;
       out += "</dt><dd>";
       out += maps;
+      out += "</dd>";
+    }
+    for (const auto& [label, value] : claims) {
+      out += "<dt>";
+      out += label;
+      out += "</dt><dd>";
+      appendBdi(out, value);
       out += "</dd>";
     }
     for (const ShownFact& fact : archiveFacts) {

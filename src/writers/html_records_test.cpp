@@ -94,7 +94,7 @@ TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
   EXPECT_EQ(nlohmann::json::parse(records[0]), nlohmann::json::parse(R"({
     "x": 1, "t": "Castle & Keep", "a": "Jo", "d": "May 8, 2016", "dk": "20160508",
     "g": "Doom II", "facts": [["Game", "DOOM2"]], "k": ["DM"],
-    "more": [[8, "id"], [13, "Yes"], [18, "No"]],
+    "more": [[11, "id"], [16, "Yes"], [21, "No"]],
     "p": "maps/doom2 [v1.2].txt", "h": "../maps/doom2%20%5Bv1.2%5D.txt"})"));
   const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
   ASSERT_EQ(articles.size(), 1);
@@ -141,12 +141,12 @@ TEST(HtmlRecords, AWadIsLinkedAndItsMapsShownBesideTheGame) {
   const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
   ASSERT_EQ(records.size(), 1);
   const nlohmann::json record = nlohmann::json::parse(records[0]);
-  EXPECT_EQ(record["facts"],
-            nlohmann::json::parse(R"([["Game", "DOOM2"], ["Maps in its WADs", "MAP01-MAP02"]])"));
+  EXPECT_EQ(record["facts"], nlohmann::json::parse(R"([["Game", "DOOM2"],
+      ["Maps in its WADs", "MAP01-MAP02"], ["File", "keep #1.wad"], ["Size", "0 bytes"]])"));
   EXPECT_EQ(record["wd"], "maps/keep%20%231.wad");
   const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
   ASSERT_EQ(articles.size(), 1);
-  EXPECT_NE(articles[0].find("<dt>Maps in its WADs</dt><dd>MAP01-MAP02</dd></dl>"),
+  EXPECT_NE(articles[0].find("<dt>Maps in its WADs</dt><dd>MAP01-MAP02</dd><dt>File</dt>"),
             std::string::npos)
       << articles[0];
   EXPECT_NE(articles[0].find(" \xC2\xB7 <a href=\"maps/keep%20%231.wad\">WAD</a> "),
@@ -166,23 +166,27 @@ TEST(HtmlRecords, AnArchiveShowsTheMemberReadAndItsNames) {
   const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
   ASSERT_EQ(records.size(), 2);
   EXPECT_EQ(nlohmann::json::parse(records[0])["facts"], nlohmann::json::parse(R"([
-      ["Game", "DOOM2"], ["Archive size", "5000 bytes"], ["Read from", "docs/keep.txt"],
+      ["Game", "DOOM2"], ["File", "keep.zip"], ["Size", "5000 bytes"],
+      ["Read from", "docs/keep.txt"],
       ["WADs", "keep.wad\nb\\u{202E}<i>.wad"], ["PK3s", "x.pk3"],
       ["DeHackEd patches", "fix.deh"]])"));
   EXPECT_EQ(nlohmann::json::parse(records[1])["facts"], nlohmann::json::parse(R"([
-      ["Archive", "maps/keep.zip"], ["Archive size", "5000 bytes"], ["WADs", "keep.wad"]])"));
+      ["File", "keep.zip"], ["Size", "5000 bytes"], ["Archive", "maps/keep.zip"],
+      ["WADs", "keep.wad"]])"));
   const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
   ASSERT_EQ(articles.size(), 2);
   EXPECT_NE(articles[0].find("<dl class=\"facts\"><dt>Game</dt><dd><bdi>DOOM2</bdi></dd>"
-                             "<dt>Archive size</dt><dd><bdi>5000 bytes</bdi></dd>"
+                             "<dt>File</dt><dd><bdi>keep.zip</bdi></dd>"
+                             "<dt>Size</dt><dd><bdi>5000 bytes</bdi></dd>"
                              "<dt>Read from</dt><dd><bdi>docs/keep.txt</bdi></dd>"
                              "<dt>WADs</dt><dd><bdi>keep.wad\nb\\u{202E}&lt;i&gt;.wad</bdi></dd>"
                              "<dt>PK3s</dt><dd><bdi>x.pk3</bdi></dd>"
                              "<dt>DeHackEd patches</dt><dd><bdi>fix.deh</bdi></dd></dl>\n"),
             std::string::npos)
       << articles[0];
-  EXPECT_NE(articles[1].find("<dl class=\"facts\"><dt>Archive</dt><dd><bdi>maps/keep.zip</bdi>"
-                             "</dd><dt>Archive size</dt><dd><bdi>5000 bytes</bdi></dd>"
+  EXPECT_NE(articles[1].find("<dl class=\"facts\"><dt>File</dt><dd><bdi>keep.zip</bdi></dd>"
+                             "<dt>Size</dt><dd><bdi>5000 bytes</bdi></dd>"
+                             "<dt>Archive</dt><dd><bdi>maps/keep.zip</bdi></dd>"
                              "<dt>WADs</dt><dd><bdi>keep.wad</bdi></dd></dl>\n"),
             std::string::npos)
       << articles[1];

@@ -63,6 +63,10 @@ void escapeLineSeparators(std::string& json) {
   json = std::move(escaped);
 }
 
+nlohmann::ordered_json textOrNull(std::string_view text) {
+  return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(validUtf8(text));
+}
+
 }  // namespace
 
 std::string jsonObjectOf(const AddOn& addOn, int indent) {
@@ -76,9 +80,21 @@ std::string jsonObjectOf(const AddOn& addOn, int indent) {
       object[name.key] = validUtf8(value);
     }
   }
+  object[kReleasedKey] = textOrNull(releasedOf(addOn));
+  object[kIwadKey] = textOrNull(addOn.iwad);
+  const OwnFile own = ownFileOf(addOn);
+  object[kFileNameKey] = validUtf8(own.name);
+  object[kSizeKey] = own.size;
   object[kPathKey] = validUtf8(addOn.path);
   object[kCharsetKey] = charsetName(addOn.charset);
-  object[kSizeKey] = addOn.size;
+  object[kMapsClaimedKey] = addOn.mapsClaimed;
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const Level& level : addOn.levels) {
+    levels.push_back({{kLevelMapKey, textOrNull(level.map)},
+                      {kLevelTitleKey, textOrNull(level.title)},
+                      {kLevelAuthorKey, textOrNull(level.author)}});
+  }
+  object[kLevelsKey] = std::move(levels);
   const ArchiveFacts& archive = addOn.archive;
   if (archive.path.empty()) {
     object[kArchiveKey] = nullptr;

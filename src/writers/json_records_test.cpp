@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addon/claims.h"
 #include "support/addon_records.h"
 #include "support/temp_dir.h"
 #include "support/written_records.h"
@@ -49,7 +50,10 @@ void expectObjectOf(const nlohmann::json& object, const AddOn& addOn) {
   }
   EXPECT_EQ(object["path"], validUtf8(addOn.path));
   EXPECT_EQ(object["charset"], charsetName(addOn.charset));
-  EXPECT_EQ(object["size"], addOn.size);
+  EXPECT_EQ(object["filename"], validUtf8(ownFileOf(addOn).name));
+  EXPECT_EQ(object["size"], ownFileOf(addOn).size);
+  EXPECT_EQ(object["maps_claimed"], addOn.mapsClaimed);
+  EXPECT_EQ(object["levels"].size(), addOn.levels.size());
   if (addOn.archive.path.empty()) {
     EXPECT_TRUE(object["archive"].is_null());
   } else {
@@ -57,7 +61,7 @@ void expectObjectOf(const nlohmann::json& object, const AddOn& addOn) {
   }
   EXPECT_EQ(object["wad"].is_null(), addOn.wad.empty());
   EXPECT_EQ(object["wad_maps"], addOn.wadMaps);
-  EXPECT_EQ(object.size(), keys.size() + 6);
+  EXPECT_EQ(object.size(), keys.size() + 11);
 }
 
 TEST(JsonRecords, ArrayShape) {
@@ -65,11 +69,14 @@ TEST(JsonRecords, ArrayShape) {
   const std::string one =
       jsonOf(JsonShape::Array, {makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 42)});
   // The opening of the array and of its first object, and the close of both.
-  EXPECT_TRUE(one.starts_with("[\n  {\n    \"title\": \"Castle Keep\",\n    \"filename\": null,\n"))
+  EXPECT_TRUE(one.starts_with("[\n  {\n    \"title\": \"Castle Keep\",\n    \"files\": null,\n"))
       << one;
   EXPECT_TRUE(
-      one.ends_with(",\n    \"path\": \"keep.txt\",\n    \"charset\": \"utf-8\",\n"
-                    "    \"size\": 42,\n    \"archive\": null,\n    \"wad\": null,\n"
+      one.ends_with(",\n    \"wheretoget\": null,\n    \"released\": null,\n    \"iwad\": null,\n"
+                    "    \"filename\": \"keep.txt\",\n    \"size\": 42,\n"
+                    "    \"path\": \"keep.txt\",\n    \"charset\": \"utf-8\",\n"
+                    "    \"maps_claimed\": [],\n    \"levels\": [],\n"
+                    "    \"archive\": null,\n    \"wad\": null,\n"
                     "    \"wad_maps\": []\n  }\n]\n"))
       << one;
   const std::string two =
@@ -102,7 +109,31 @@ TEST(JsonRecords, LinesShape) {
   const std::size_t firstEnd = lines.find('\n');
   ASSERT_NE(firstEnd, std::string::npos);
   EXPECT_EQ(lines.find('\n', firstEnd + 1), lines.size() - 1) << "two lines, the last ended";
-  EXPECT_TRUE(lines.starts_with("{\"title\":\"A\\nB\",\"filename\":null,")) << lines;
+  EXPECT_TRUE(lines.starts_with("{\"title\":\"A\\nB\",\"files\":null,")) << lines;
+}
+
+TEST(JsonRecords, WhatTheTextClaimsAndTheAddOnsOwnFile) {
+  AddOn addOn = makeAddOn("doom2/keep.txt", {{ReleaseDate, "05 Mars 2oo4"}}, 30);
+  addOn.iwad = "doom2";
+  addOn.mapsClaimed = {"MAP01", "MAP02"};
+  addOn.levels = {{"MAP01", "Entry", "Ann"}, {"MAP02", "", ""}};
+  addOn.wad = "doom2/keep.wad";
+  addOn.wadSize = 9000;
+  const nlohmann::json object = nlohmann::json::parse(jsonOf(JsonShape::Lines, {addOn}));
+  EXPECT_EQ(object["release_date"], "05 Mars 2oo4");
+  EXPECT_EQ(object["released"], "2004-03-05");
+  EXPECT_EQ(object["iwad"], "doom2");
+  EXPECT_EQ(object["maps_claimed"], nlohmann::json::parse(R"(["MAP01", "MAP02"])"));
+  EXPECT_EQ(object["levels"], nlohmann::json::parse(R"([
+      {"map": "MAP01", "title": "Entry", "author": "Ann"},
+      {"map": "MAP02", "title": null, "author": null}])"));
+  // The add-on's own file is its WAD here; an archive before it, the description file after.
+  EXPECT_EQ(object["filename"], "keep.wad");
+  EXPECT_EQ(object["size"], 9000);
+  addOn.archive = {"doom2/keep.zip", 5000, "", {}, {}, {}};
+  const nlohmann::json archived = nlohmann::json::parse(jsonOf(JsonShape::Lines, {addOn}));
+  EXPECT_EQ(archived["filename"], "keep.zip");
+  EXPECT_EQ(archived["size"], 5000);
 }
 
 // U+0085, U+2028 and U+2029 are line ends to many readers of lines (Python's splitlines): they

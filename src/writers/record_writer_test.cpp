@@ -22,10 +22,14 @@ TEST(RecordWriter, EachFormatItsOwnWriter) {
       {OutputFormat::Text, "Path:                  maps/keep.txt\n",
        "Title:                 Castle Keep\n"},
       {OutputFormat::Html, "<!DOCTYPE html>\n", "</html>\n"},
-      {OutputFormat::Json, "[\n  {\n    \"title\": \"Castle Keep\",", "\"size\": 7,\n    \"archive\": null,\n    \"wad\": null,\n    \"wad_maps\": []\n  }\n]\n"},
-      {OutputFormat::JsonLines, "{\"title\":\"Castle Keep\",", "\"size\":7,\"archive\":null,\"wad\":null,\"wad_maps\":[]}\n"},
-      {OutputFormat::Csv, "title,filename,",
-       "Castle Keep,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,maps/keep.txt,utf-8,7,,,,,,,,\r\n"},
+      {OutputFormat::Json, "[\n  {\n    \"title\": \"Castle Keep\",",
+       "\"levels\": [],\n    \"archive\": null,\n    \"wad\": null,\n"
+       "    \"wad_maps\": []\n  }\n]\n"},
+      {OutputFormat::JsonLines, "{\"title\":\"Castle Keep\",",
+       "\"levels\":[],\"archive\":null,\"wad\":null,\"wad_maps\":[]}\n"},
+      {OutputFormat::Csv, "title,files,",
+       "Castle Keep,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,keep.txt,7,maps/keep.txt,utf-8,,,,,,,,,,"
+       "\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(nameOf(c.format)));

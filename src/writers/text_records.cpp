@@ -70,6 +70,18 @@ std::string TextRecordWriter::render(const AddOn& addOn) const {
       appendField(block, name.label, value);
     }
   }
+  if (const std::string released = releasedOf(addOn); !released.empty()) {
+    appendField(block, kReleasedLabel, released);
+  }
+  if (!addOn.iwad.empty()) {
+    appendField(block, kIwadLabel, addOn.iwad);
+  }
+  if (!addOn.mapsClaimed.empty()) {
+    appendField(block, kMapsClaimedLabel, mapRanges(addOn.mapsClaimed));
+  }
+  if (!addOn.levels.empty()) {
+    appendField(block, kLevelsLabel, levelLines(addOn.levels));
+  }
   return block;
 }
 

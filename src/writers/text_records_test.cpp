@@ -43,7 +43,7 @@ TEST(TextRecords, Blocks) {
                                     {FileName, "KEEP.WAD"}})},
        "Path:                  maps/keep.txt\n"
        "Title:                 Castle Keep\n"
-       "File name:             KEEP.WAD\n"
+       "Files:                 KEEP.WAD\n"
        "Deathmatch:            No\n"
        "Where to get the file: ftp://example.org/keep.zip\n"},
       {"a value of several lines under its label, an empty line of it indented",
@@ -94,7 +94,8 @@ TEST(TextRecords, Blocks) {
 
 TEST(TextRecords, WhatAnArchiveAndAWadShow) {
   AddOn inside = makeAddOn("keep.zip", {{Title, "Castle Keep"}}, 30);
-  inside.archive = {"keep.zip", 5000, "docs/keep.txt", {"keep.wad", "line\nfeed.wad"}, {}, {"fix.deh"}};
+  inside.archive = {"keep.zip", 5000,       "docs/keep.txt", {"keep.wad", "line\nfeed.wad"},
+                    {},         {"fix.deh"}};
   AddOn beside = makeAddOn("keep.txt", {{Title, "Castle Keep"}}, 30);
   inside.wadMaps = {"MAP01", "MAP02", "MAP03", "MAP07"};
   beside.archive = {"keep.zip", 5000, "", {"keep.wad"}, {}, {}};
@@ -102,7 +103,8 @@ TEST(TextRecords, WhatAnArchiveAndAWadShow) {
   beside.wadMaps = {"E1M1"};
   EXPECT_EQ(textOf({inside, beside}),
             "Path:                  keep.zip\n"
-            "Archive size:          5000 bytes\n"
+            "File:                  keep.zip\n"
+            "Size:                  5000 bytes\n"
             "Read from:             docs/keep.txt\n"
             "WADs:\n"
             "    keep.wad\n"
@@ -112,12 +114,30 @@ TEST(TextRecords, WhatAnArchiveAndAWadShow) {
             "Title:                 Castle Keep\n"
             "\n"
             "Path:                  keep.txt\n"
+            "File:                  keep.zip\n"
+            "Size:                  5000 bytes\n"
             "Archive:               keep.zip\n"
-            "Archive size:          5000 bytes\n"
             "WADs:                  keep.wad\n"
             "WAD:                   keep.wad\n"
             "Maps in its WADs:      E1M1\n"
             "Title:                 Castle Keep\n");
+}
+
+TEST(TextRecords, WhatTheTextClaimsAfterItsFields) {
+  AddOn addOn = makeAddOn("keep.txt", {{ReleaseDate, "June 7, 2005"}, {Game, "Doom II"}}, 30);
+  addOn.iwad = "doom2";
+  addOn.mapsClaimed = {"MAP01", "MAP02", "MAP03", "TITLEMAP"};
+  addOn.levels = {{"MAP01", "Entry", "Ann"}, {"", "Exit", ""}};
+  EXPECT_EQ(textOf({addOn}),
+            "Path:                  keep.txt\n"
+            "Release date:          June 7, 2005\n"
+            "Game:                  Doom II\n"
+            "Released:              2005-06-07\n"
+            "IWAD:                  doom2\n"
+            "Maps claimed:          MAP01-MAP03, TITLEMAP\n"
+            "Levels:\n"
+            "    MAP01: Entry, by Ann\n"
+            "    Exit\n");
 }
 
 TEST(TextRecords, HostileRecordsGiveUtf8LinesWithoutControls) {

@@ -34,16 +34,21 @@ inline std::string validUtf8(std::string_view text) {
   return out;
 }
 
-// Every value of a record in the outputs' order, as text: each field (empty where the file
-// has none), the path, the charset and the size.
+// Every value of a record in the outputs' order, as text, up to its lists: each field (empty
+// where the file has none), the release date read, the IWAD, the add-on's own file and its size,
+// the path and the charset.
 inline std::vector<std::string> valuesOf(const AddOn& addOn) {
   std::vector<std::string> values;
   for (const FieldName& name : fieldNames()) {
     values.push_back(validUtf8(addOn.field(name.field)));
   }
+  values.push_back(releasedOf(addOn));
+  values.push_back(addOn.iwad);
+  const OwnFile own = ownFileOf(addOn);
+  values.push_back(validUtf8(own.name));
+  values.push_back(std::to_string(own.size));
   values.push_back(validUtf8(addOn.path));
   values.emplace_back(charsetName(addOn.charset));
-  values.push_back(std::to_string(addOn.size));
   return values;
 }
 
