@@ -26,7 +26,7 @@ std::string decoded(std::string_view text, wadroll::TextEncoding encoding) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using wadroll::TextEncoding;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (const TextEncoding encoding : {TextEncoding::CodePage437, TextEncoding::Windows1252}) {
+  for (const TextEncoding encoding : wadroll::kSingleByteSets) {
     if (wadroll::characterCount(decoded(text, encoding)) != size) {
       std::abort();
     }

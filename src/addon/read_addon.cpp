@@ -305,11 +305,9 @@ AddOn readAddOn(std::string_view bytes) {
   const auto rawValue = [&](std::size_t field) {
     return std::string_view(raw).substr(begins[field], ends[field] - begins[field]);
   };
-  EncodingEvidence evidence;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    addEvidence(evidence, rawValue(i));
-  }
-  addOn.charset = chosenEncoding(evidence);
+  // The file's set, from all of its text: its values may be ASCII where its banner or credits
+  // are not.
+  addOn.charset = chooseEncoding(dataOf(bytes));
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (addOn.charset == TextEncoding::Utf8) {
       // Chosen only when every value is valid UTF-8, which stays as it is.

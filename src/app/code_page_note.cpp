@@ -25,6 +25,10 @@ std::string readAs(const WadEntry& entry) {
       return "reads them as UTF-8";
     case TextEncoding::CodePage437:
       return "reads them as code page 437";
+    case TextEncoding::CodePage850:
+      return "reads them as code page 850";
+    case TextEncoding::CodePage865:
+      return "reads them as code page 865";
     case TextEncoding::Windows1252:
       break;
   }

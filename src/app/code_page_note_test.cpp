@@ -22,6 +22,8 @@ TEST(CodePageNote, NamesTheCharacterSetOfEachReading) {
        "/UTF8 reads them as Windows-1252"},
       {"a code page 437 letter inside a word", titled("Bj\x94rling"), titled("Bj\x94rling"),
        "/UTF8 reads them as code page 437"},
+      {"a Norwegian letter inside a word", titled("Bj\x9Brnar"), titled("Bj\x9Brnar"),
+       "/UTF8 reads them as code page 865"},
       {"UTF-8", titled("Caf\xc3\xa9"), titled("Caf\xc3\xa9"), "/UTF8 reads them as UTF-8"},
       {"only the loose reading takes the bytes", titled("and the Water"),
        titled("Temple of \x93"

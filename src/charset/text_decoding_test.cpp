@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/real_corpus.h"
@@ -23,6 +25,10 @@ const char* nameOf(TextEncoding encoding) {
       return "437";
     case TextEncoding::Windows1252:
       return "1252";
+    case TextEncoding::CodePage850:
+      return "850";
+    case TextEncoding::CodePage865:
+      return "865";
   }
   return "?";
 }
@@ -53,6 +59,21 @@ TEST(TextDecoding, ChoosesTheCharacterSetOfAText) {
       {"mworld history \x96 not to mention", TextEncoding::Windows1252},
       {"don\x92t, the players\x92 own", TextEncoding::Windows1252},
       {"GR\xDCN", TextEncoding::Windows1252},  // a box byte in 437, but inside a word
+      // Among the DOS code pages, the one whose letters make words: Norwegian and Danish in 865
+      // (Bjørnar, Ørsted, where 437 has ¢ and ¥), French and Portuguese in 850 (its
+      // capitals and ã where 437 draws boxes), and 437 where the letters read the same.
+      {"Bj\x9Brnar Hansen", TextEncoding::CodePage865},
+      {"\x9Drsted og Bl\x86"
+       "b\x91r",
+       TextEncoding::CodePage865},
+      {"\xB7 la fa\x87on de Cl\x82ment", TextEncoding::CodePage850},
+      {"Jo\xC6o n\xC6o", TextEncoding::CodePage850},
+      {"Gr\x81\xE1\x65 aus K\x94ln, \x9A\x62ung", TextEncoding::CodePage437},
+      {"\x85 bient\x93t", TextEncoding::CodePage437},  // 1252: … bient“t
+      {"\xC4\xC4\xC4\xC4Title\xC4\xC4\xC4\xC4", TextEncoding::CodePage437},
+      // A box byte alone beside a number or a name is no art: ½ and ´ in Windows-1252.
+      {"- 2\xBD new monsters", TextEncoding::Windows1252},
+      {"Credits / Ending Sequence (Tormentor667)\xB4", TextEncoding::Windows1252},
       // Nothing either way, or as much for both: Windows-1252.
       {"\xA9 1994", TextEncoding::Windows1252},
       {"Thomas M\xF6ller, Vincent Catala\x81\x45", TextEncoding::Windows1252},
@@ -119,6 +140,10 @@ TEST(TextDecoding, WritesTheTextAsUtf8) {
       {"\xFA.\xFE*\x0F*\xFE\xF8\xFF", TextEncoding::CodePage437,
        "\u00B7.\u25A0*\u263C*\u25A0\u00B0\u00A0"},
       {"\x01\x1B\x7F\tTab", TextEncoding::CodePage437, "\u263A\u2190\u2302\tTab"},
+      {"Bj\x9Brnar \x9D\x92\x8F \xAF\x0F", TextEncoding::CodePage865,
+       "Bj\u00F8rnar \u00D8\u00C6\u00C5 \u00A4\u263C"},
+      {"\xB7 \xD2 \xC6 \xE5 \xC9\xCD\xBB \x9B \x0F", TextEncoding::CodePage850,
+       "\u00C0 \u00CA \u00E3 \u00D5 \u2554\u2550\u2557 \u00F8 \u263C"},
       {"\x93Jimmy\x94 \x96 \x80 \x85 \x92", TextEncoding::Windows1252,
        "\u201CJimmy\u201D \u2013 \u20AC \u2026 \u2019"},
       {"Unit\xE9 Erkatt\xE4\xF1\xF1\x65 \xA0\xFF", TextEncoding::Windows1252,
@@ -138,13 +163,80 @@ TEST(TextDecoding, WritesTheTextAsUtf8) {
   }
 }
 
+TEST(TextDecoding, ReadsEachDosCodePageByItsTable) {
+  std::string high;
+  for (int b = 0x80; b < 0x100; ++b) {
+    high.push_back(static_cast<char>(b));
+  }
+  const struct {
+    TextEncoding from;
+    std::string expected;
+  } cases[] = {
+      {TextEncoding::CodePage437,
+       "\u00C7\u00FC\u00E9\u00E2\u00E4\u00E0\u00E5\u00E7\u00EA\u00EB\u00E8\u00EF\u00EE\u00EC\u00C4"
+       "\u00C5"
+       "\u00C9\u00E6\u00C6\u00F4\u00F6\u00F2\u00FB\u00F9\u00FF\u00D6\u00DC\u00A2\u00A3\u00A5\u20A7"
+       "\u0192"
+       "\u00E1\u00ED\u00F3\u00FA\u00F1\u00D1\u00AA\u00BA\u00BF\u2310\u00AC\u00BD\u00BC\u00A1\u00AB"
+       "\u00BB"
+       "\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255D\u255C\u255B"
+       "\u2510"
+       "\u2514\u2534\u252C\u251C\u2500\u253C\u255E\u255F\u255A\u2554\u2569\u2566\u2560\u2550\u256C"
+       "\u2567"
+       "\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256B\u256A\u2518\u250C\u2588\u2584\u258C\u2590"
+       "\u2580"
+       "\u03B1\u00DF\u0393\u03C0\u03A3\u03C3\u00B5\u03C4\u03A6\u0398\u03A9\u03B4\u221E\u03C6\u03B5"
+       "\u2229"
+       "\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0"
+       "\u00A0"},
+      {TextEncoding::CodePage850,
+       "\u00C7\u00FC\u00E9\u00E2\u00E4\u00E0\u00E5\u00E7\u00EA\u00EB\u00E8\u00EF\u00EE\u00EC\u00C4"
+       "\u00C5"
+       "\u00C9\u00E6\u00C6\u00F4\u00F6\u00F2\u00FB\u00F9\u00FF\u00D6\u00DC\u00F8\u00A3\u00D8\u00D7"
+       "\u0192"
+       "\u00E1\u00ED\u00F3\u00FA\u00F1\u00D1\u00AA\u00BA\u00BF\u00AE\u00AC\u00BD\u00BC\u00A1\u00AB"
+       "\u00BB"
+       "\u2591\u2592\u2593\u2502\u2524\u00C1\u00C2\u00C0\u00A9\u2563\u2551\u2557\u255D\u00A2\u00A5"
+       "\u2510"
+       "\u2514\u2534\u252C\u251C\u2500\u253C\u00E3\u00C3\u255A\u2554\u2569\u2566\u2560\u2550\u256C"
+       "\u00A4"
+       "\u00F0\u00D0\u00CA\u00CB\u00C8\u0131\u00CD\u00CE\u00CF\u2518\u250C\u2588\u2584\u00A6\u00CC"
+       "\u2580"
+       "\u00D3\u00DF\u00D4\u00D2\u00F5\u00D5\u00B5\u00FE\u00DE\u00DA\u00DB\u00D9\u00FD\u00DD\u00AF"
+       "\u00B4"
+       "\u00AD\u00B1\u2017\u00BE\u00B6\u00A7\u00F7\u00B8\u00B0\u00A8\u00B7\u00B9\u00B3\u00B2\u25A0"
+       "\u00A0"},
+      {TextEncoding::CodePage865,
+       "\u00C7\u00FC\u00E9\u00E2\u00E4\u00E0\u00E5\u00E7\u00EA\u00EB\u00E8\u00EF\u00EE\u00EC\u00C4"
+       "\u00C5"
+       "\u00C9\u00E6\u00C6\u00F4\u00F6\u00F2\u00FB\u00F9\u00FF\u00D6\u00DC\u00F8\u00A3\u00D8\u20A7"
+       "\u0192"
+       "\u00E1\u00ED\u00F3\u00FA\u00F1\u00D1\u00AA\u00BA\u00BF\u2310\u00AC\u00BD\u00BC\u00A1\u00AB"
+       "\u00A4"
+       "\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255D\u255C\u255B"
+       "\u2510"
+       "\u2514\u2534\u252C\u251C\u2500\u253C\u255E\u255F\u255A\u2554\u2569\u2566\u2560\u2550\u256C"
+       "\u2567"
+       "\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256B\u256A\u2518\u250C\u2588\u2584\u258C\u2590"
+       "\u2580"
+       "\u03B1\u00DF\u0393\u03C0\u03A3\u03C3\u00B5\u03C4\u03A6\u0398\u03A9\u03B4\u221E\u03C6\u03B5"
+       "\u2229"
+       "\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0"
+       "\u00A0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(visible(utf8Of(high, c.from)), visible(c.expected)) << nameOf(c.from);
+  }
+}
+
 TEST(TextDecoding, EveryByteBecomesValidUtf8InEverySet) {
   std::string everyByte;
   for (int b = 1; b < 256; ++b) {
     everyByte.push_back(static_cast<char>(b));
   }
   for (const TextEncoding from :
-       {TextEncoding::Utf8, TextEncoding::CodePage437, TextEncoding::Windows1252}) {
+       {TextEncoding::Utf8, TextEncoding::CodePage437, TextEncoding::Windows1252,
+        TextEncoding::CodePage850, TextEncoding::CodePage865}) {
     const std::string decoded = utf8Of(everyByte, from);
     EXPECT_TRUE(isValidUtf8(decoded)) << nameOf(from) << ": " << visible(decoded);
   }
@@ -178,15 +270,36 @@ TEST(TextDecoding, LengthOfTheCharacterAtAByte) {
   }
 }
 
-// Each real file, every line of it as one text, comes out as judged by reading it.
-TEST(TextDecoding, ChoosesAsJudgedOnRealFiles) {
-  const auto corpus = testing::realCorpusDirectory();
-  if (!corpus) {
-    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+// What each file of corpus/more with bytes above 127 holds that settles it, judged as those of
+// corpus/real are (support/real_corpus).
+constexpr std::pair<std::string_view, std::string_view> kJudgedMore[] = {
+    {"pd-hth2.txt", "1252"},         // M\xe4ki-Mantila
+    {"pd-nimrodpd.txt", "1252"},     // Sund\xe9n
+    {"pd-phobiata.txt", "1252"},     // K\xe4ll
+    {"pd-ragectf.txt", "utf-8"},     // Ker\xc3\xa4nen
+    {"pd-reelism.txt", "1252"},      // 2\xbd new monsters
+    {"pd-sid.txt", "1252"},          // L\xfct
+    {"pd-strnghld_v1.txt", "1252"},  // (Tormentor667)\xb4, an acute accent after a name
+    {"pd-white2.txt", "1252"},       // Sonic the Hedgehog 3 \x96 Ice Cap Zone
+};
+
+std::string_view judgedMore(std::string_view fileName) {
+  for (const auto& [name, charset] : kJudgedMore) {
+    if (name == fileName) {
+      return charset;
+    }
   }
-  int judged = 0;
-  for (const std::string& path : testing::realCorpusFiles(*corpus)) {
+  return "ascii";
+}
+
+// Each real file, read whole as the modern form reads it and line by line as /LINT does, comes
+// out as judged by reading it.
+int expectChosenAsJudged(const std::filesystem::path& corpus,
+                         std::string_view (*judged)(std::string_view fileName)) {
+  int files = 0;
+  for (const std::string& path : testing::realCorpusFiles(corpus)) {
     const std::string name = std::filesystem::path(path).filename().string();
+    SCOPED_TRACE(name);
     const std::string bytes = testing::fileBytes(path);
     EncodingEvidence evidence;
     std::size_t start = 0;
@@ -196,19 +309,31 @@ TEST(TextDecoding, ChoosesAsJudgedOnRealFiles) {
       addEvidence(evidence, std::string_view(bytes).substr(start, end - start));
       start = end + 1;
     }
-    const std::string_view judgement = testing::judgedCharset(name);
+    const std::string_view judgement = judged(name);
     const bool ascii = std::none_of(bytes.begin(), bytes.end(),
                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
-    EXPECT_EQ(ascii, judgement == "ascii") << name;
-    EXPECT_EQ(std::string_view(nameOf(chosenEncoding(evidence))),
-              judgement == "ascii" ? "utf-8" : judgement)
-        << name;
+    EXPECT_EQ(ascii, judgement == "ascii");
+    const std::string_view expected = judgement == "ascii" ? "utf-8" : judgement;
+    EXPECT_EQ(std::string_view(nameOf(chosenEncoding(evidence))), expected);
+    EXPECT_EQ(std::string_view(nameOf(chooseEncoding(bytes))), expected);
     std::string decoded;
     appendAsUtf8(decoded, bytes, chosenEncoding(evidence));
-    EXPECT_TRUE(isValidUtf8(decoded)) << name;
-    ++judged;
+    EXPECT_TRUE(isValidUtf8(decoded));
+    ++files;
   }
-  EXPECT_GT(judged, 0);
+  return files;
+}
+
+TEST(TextDecoding, ChoosesAsJudgedOnRealFiles) {
+  const auto corpus = testing::realCorpusDirectory();
+  if (!corpus) {
+    GTEST_SKIP() << "no corpus of real description files next to the source tree";
+  }
+  EXPECT_GT(expectChosenAsJudged(*corpus, testing::judgedCharset), 0);
+  const std::filesystem::path more = corpus->parent_path() / "more";
+  if (std::filesystem::is_directory(more)) {
+    EXPECT_GT(expectChosenAsJudged(more, judgedMore), 0);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ std::string_view charsetName(TextEncoding encoding) {
       return "utf-8";
     case TextEncoding::CodePage437:
       return "ibm437";
+    case TextEncoding::CodePage850:
+      return "ibm850";
+    case TextEncoding::CodePage865:
+      return "ibm865";
     case TextEncoding::Windows1252:
       return "windows-1252";
   }

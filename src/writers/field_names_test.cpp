@@ -60,6 +60,8 @@ TEST(FieldNames, CharsetNames) {
   EXPECT_EQ(charsetName(TextEncoding::Utf8), "utf-8");
   EXPECT_EQ(charsetName(TextEncoding::CodePage437), "ibm437");
   EXPECT_EQ(charsetName(TextEncoding::Windows1252), "windows-1252");
+  EXPECT_EQ(charsetName(TextEncoding::CodePage850), "ibm850");
+  EXPECT_EQ(charsetName(TextEncoding::CodePage865), "ibm865");
 }
 
 }  // namespace
