@@ -270,7 +270,7 @@ TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
     std::vector<Outcome> outcomes;
     for (const std::size_t readers : {0, 1, 2, 4, 7}) {
       RealCollectionFiles files;
-      ArchiveFiles archives;
+      ArchiveFiles archives(files);
       MemoryStandardOutput output;
       MemoryStandardError errors(true);  // the summary too
       CatalogueWorld world{files, archives, output, errors};
