@@ -447,7 +447,8 @@ std::string linkPrefixFor(CollectionFiles& files, const std::string& output,
     }
     return steps;
   };
-  const std::vector<std::string_view> from = stepsOf(page->substr(0, page->rfind('/')));
+  const std::string pageFolder = page->substr(0, page->rfind('/'));
+  const std::vector<std::string_view> from = stepsOf(pageFolder);
   const std::vector<std::string_view> to = stepsOf(*here);
   if (from.front() != to.front()) {
     return {};  // another drive: no way leads there

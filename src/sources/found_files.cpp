@@ -34,6 +34,10 @@ std::string reasonOf(std::errc error) {
   return words;
 }
 
+// A link that leads back into a folder being walked would walk it forever: the system's words
+// for a loop of links, as POSIX words them.
+constexpr const char* kLeadsBackUp = "Too many levels of symbolic links";
+
 // The entry `name` of the folder `folder`, as the system is to open it: "C:" names the current
 // folder of drive C on Windows, so its entries are "C:name".
 std::string inside(const std::string& folder, std::string_view name) {
@@ -123,7 +127,7 @@ class Walker {
           if (status.problem != ReadProblem::None) {
             sink_.problem(path, status.reason);
           } else if (leadsBackUp(status.identity)) {
-            sink_.problem(path, reasonOf(std::errc::too_many_symbolic_link_levels));
+            sink_.problem(path, kLeadsBackUp);
           } else {
             enter(path, std::move(opened), status.identity);
           }
