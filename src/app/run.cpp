@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "app/code_page_note.h"
 #include "app/command_form.h"
@@ -126,13 +124,8 @@ std::optional<std::string> refusedOutput(const CommandLine& line, const Platform
          "'wadroll " + shown + " -o catalogue.txt'\n";
 }
 
-std::filesystem::path pathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool isFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(pathOf(path), error);
+bool isFolder(CollectionFiles* files, const std::string& path) {
+  return files != nullptr && files->status(path).kind == EntryKind::Folder;
 }
 
 // An archive, a WAD or a description file, by its bytes as the modern form would read them.
@@ -161,7 +154,8 @@ std::optional<std::size_t> readersWanted() {
 }
 
 int runModern(const std::vector<std::string>& arguments, const Platform& platform) {
-  const ModernCommand command = parseModernCommand(arguments, isFolder);
+  const ModernCommand command = parseModernCommand(
+      arguments, [&platform](const std::string& path) { return isFolder(platform.collection, path); });
   switch (command.kind) {
     case ModernCommand::Kind::Help:
     case ModernCommand::Kind::Version:
@@ -175,7 +169,7 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
   }
   CatalogueRequest request = command.request;
   request.readers = readersWanted();
-  ArchiveFiles archives;
+  ArchiveFiles archives(*platform.collection);
   CatalogueWorld world{*platform.collection, archives, platform.output, platform.errors};
   return runCatalogue(request, world);
 }
@@ -187,7 +181,10 @@ int runProgram(const std::vector<std::string>& arguments, std::string_view comma
   const auto collectionFile = [&platform](const std::string& path) {
     return isCollectionFile(platform.collection, path);
   };
-  if (commandFormOf(arguments, isFolder, collectionFile) == CommandForm::Modern) {
+  const auto folder = [&platform](const std::string& path) {
+    return isFolder(platform.collection, path);
+  };
+  if (commandFormOf(arguments, folder, collectionFile) == CommandForm::Modern) {
     return runModern(arguments, platform);
   }
   return run(commandText, platform);

@@ -4,10 +4,10 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
 #include <memory>
-#include <system_error>
-#include <type_traits>
+#include <optional>
 
 #include "charset/text_decoding.h"
 #include "textio/ascii.h"
@@ -15,19 +15,107 @@
 namespace wadroll {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Reads are asked of the file in blocks of this size; a zip's central directory and a small
 // member come in one or two.
 constexpr std::size_t kReadBlock = std::size_t{16} << 10;
 
-// Windows names files in UTF-16, and libarchive takes them so.
-constexpr bool kWideNames = std::is_same_v<fs::path::value_type, wchar_t>;
+// Windows names files in UTF-16, and libarchive keeps them so.
+constexpr bool kWideNames = kBackslashSeparates;
 
 struct ArchiveCloser {
   void operator()(archive* handle) const { archive_read_free(handle); }
 };
-using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
+
+// An opened file as libarchive reads it: a block at a time from where it stands, or from where
+// it is sent, as a zip's central directory and a 7z's header are read from its end.
+struct FileReader {
+  ReadableFile& file;
+  std::uint64_t position = 0;
+  char block[kReadBlock];
+};
+
+la_ssize_t readBlock(archive* handle, void* data, const void** buffer) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const PartRead part = reader.file.readAt(reader.position, reader.block, sizeof reader.block);
+  if (part.failed) {
+    archive_set_error(handle, EIO, "%s", part.reason.c_str());
+    return ARCHIVE_FATAL;
+  }
+  reader.position += part.count;
+  *buffer = reader.block;
+  return static_cast<la_ssize_t>(part.count);
+}
+
+la_int64_t seekTo(archive*, void* data, la_int64_t offset, int whence) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const auto size = static_cast<la_int64_t>(reader.file.status().size);
+  const la_int64_t from = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? static_cast<la_int64_t>(reader.position)
+                                               : size;
+  if (from + offset < 0) {
+    return ARCHIVE_FATAL;
+  }
+  reader.position = static_cast<std::uint64_t>(from + offset);
+  return from + offset;
+}
+
+la_int64_t skipOver(archive*, void* data, la_int64_t request) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const std::uint64_t size = reader.file.status().size;
+  const std::uint64_t left = reader.position < size ? size - reader.position : 0;
+  const std::uint64_t skipped =
+      std::min(left, static_cast<std::uint64_t>(std::max<la_int64_t>(request, 0)));
+  reader.position += skipped;
+  return static_cast<la_int64_t>(skipped);
+}
+
+// libarchive's handle, and the reader of the file it reads, which must outlive it.
+class ArchiveHandle {
+ public:
+  ArchiveHandle() = default;
+  ArchiveHandle(std::unique_ptr<FileReader> reader, std::unique_ptr<archive, ArchiveCloser> handle)
+      : reader_(std::move(reader)), handle_(std::move(handle)) {}
+  archive* get() const { return handle_.get(); }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  std::unique_ptr<FileReader> reader_;
+  std::unique_ptr<archive, ArchiveCloser> handle_;
+};
+
+// A UTF-16 name in UTF-8; nothing for a lone surrogate, which no UTF-8 spells.
+std::optional<std::string> utf8OfWide(const wchar_t* wide) {
+  std::string out;
+  for (; *wide != 0; ++wide) {
+    auto unit = static_cast<std::uint32_t>(*wide);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      const auto low = static_cast<std::uint32_t>(wide[1]);
+      if (low < 0xDC00 || low > 0xDFFF) {
+        return std::nullopt;
+      }
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      ++wide;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return std::nullopt;
+    }
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0x10000) {
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (unit >> 18));
+      out += static_cast<char>(0x80 | ((unit >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  return out;
+}
 
 // libarchive spells the names it quotes (a file's, taken as UTF-16 on Windows) in the C
 // library's locale. On POSIX that is the UTF-8 one the program sets. On Windows the program
@@ -66,10 +154,10 @@ std::string errorOf(archive* handle) {
 // Opens the archive with the formats add-ons come in, and only those: libarchive's other
 // readers would take plain text for an archive (mtree) or run outside programs for filters.
 ArchiveHandle opened(const ArchiveInput& input, std::string& problem, bool utf8Names = true) {
-  ArchiveHandle handle(archive_read_new());
+  std::unique_ptr<archive, ArchiveCloser> handle(archive_read_new());
   if (!handle) {
     problem = "out of memory";
-    return nullptr;
+    return {};
   }
   archive* a = handle.get();
   archive_read_support_format_zip(a);
@@ -90,21 +178,20 @@ ArchiveHandle opened(const ArchiveInput& input, std::string& problem, bool utf8N
     archive_read_set_format_option(a, "zip", "hdrcharset", utf8Names ? "UTF-8" : "CP437");
   }
   int result = ARCHIVE_FATAL;
-  if (input.inMemory) {
+  std::unique_ptr<FileReader> reader;
+  if (input.file == nullptr) {
     result = archive_read_open_memory(a, input.bytes.data(), input.bytes.size());
   } else {
-    const fs::path path(std::u8string(input.path.begin(), input.path.end()));
-    if constexpr (kWideNames) {
-      result = archive_read_open_filename_w(a, path.wstring().c_str(), kReadBlock);
-    } else {
-      result = archive_read_open_filename(a, path.string().c_str(), kReadBlock);
-    }
+    reader.reset(new FileReader{*input.file, 0, {}});
+    // 7z and a zip's central directory are read from the archive's end: the reader seeks.
+    archive_read_set_seek_callback(a, seekTo);
+    result = archive_read_open2(a, reader.get(), nullptr, readBlock, skipOver, nullptr);
   }
   if (result != ARCHIVE_OK) {
     problem = errorOf(a);
-    return nullptr;
+    return {};
   }
-  return handle;
+  return {std::move(reader), std::move(handle)};
 }
 
 // A member's name as text: libarchive's UTF-8 where it has one, else the bytes as stored, read
@@ -115,15 +202,10 @@ std::string nameOf(archive_entry* entry) {
     // On Windows libarchive keeps names in UTF-16, as the system does; its UTF-8 and its
     // multibyte forms are conversions that may fail.
     const wchar_t* wide = archive_entry_pathname_w(entry);
-    if (wide != nullptr) {
-      try {
-        const std::u8string text = fs::path(std::wstring(wide)).u8string();
-        std::string name(text.begin(), text.end());
-        std::replace(name.begin(), name.end(), '\\', '/');
-        return name;
-      } catch (const std::exception&) {
-        // A lone surrogate: the forms below then say what they can.
-      }
+    // A lone surrogate gives nothing: the forms below then say what they can.
+    if (std::optional<std::string> name = wide != nullptr ? utf8OfWide(wide) : std::nullopt) {
+      std::replace(name->begin(), name->end(), '\\', '/');
+      return *std::move(name);
     }
   }
   const char* utf8 = archive_entry_pathname_utf8(entry);
@@ -145,13 +227,7 @@ std::string nameOf(archive_entry* entry) {
 }
 
 std::uint64_t sizeOf(const ArchiveInput& input) {
-  if (input.inMemory) {
-    return input.bytes.size();
-  }
-  std::error_code error;
-  const std::uintmax_t size =
-      fs::file_size(fs::path(std::u8string(input.path.begin(), input.path.end())), error);
-  return error ? 0 : size;
+  return input.file != nullptr ? input.file->status().size : input.bytes.size();
 }
 
 
@@ -293,6 +369,26 @@ MemberData readMember(const ArchiveInput& input, std::size_t position, std::size
     }
   }
   return dataOf(handle.get(), entry, most, from);
+}
+
+ArchiveListing ArchiveFiles::list(const std::string& path, std::size_t mostMembers,
+                                  TextsToRead texts) {
+  const OpenedForReading opened = files_.openForReading(path);
+  if (!opened.file) {
+    ArchiveListing listing;
+    listing.problem = opened.reason;
+    return listing;
+  }
+  return listArchive(ArchiveInput::opened(*opened.file), mostMembers, texts);
+}
+
+MemberData ArchiveFiles::read(const std::string& path, std::size_t position, std::size_t most,
+                              std::uint64_t from) {
+  const OpenedForReading opened = files_.openForReading(path);
+  if (!opened.file) {
+    return {{}, false, opened.reason};
+  }
+  return readMember(ArchiveInput::opened(*opened.file), position, most, from);
 }
 
 bool looksLikeArchive(std::string_view head) {

@@ -11,17 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/collection_files.h"
+
 namespace wadroll {
 
-// Where an archive's bytes are: a file by its path (UTF-8, '/' or the system's separators), or
-// bytes in memory, which must outlive the call.
+// Where an archive's bytes are: a file the collection's files opened, or bytes in memory; either
+// must outlive the call.
 struct ArchiveInput {
-  std::string path;
-  std::string_view bytes;
-  bool inMemory = false;
+  ReadableFile* file = nullptr;
+  std::string_view bytes{};
 
-  static ArchiveInput file(std::string path) { return {std::move(path), {}, false}; }
-  static ArchiveInput memory(std::string_view bytes) { return {{}, bytes, true}; }
+  static ArchiveInput opened(ReadableFile& file) { return {&file, {}}; }
+  static ArchiveInput memory(std::string_view bytes) { return {nullptr, bytes}; }
 };
 
 struct MemberData {
@@ -96,7 +97,8 @@ bool hasArchiveName(std::string_view name);
 std::string_view archiveBaseName(std::string_view name);
 
 // The archives of a collection as a run reads them: by their paths. ArchiveFiles is the real
-// one; testing/memory_archives.h holds archives in memory.
+// one, which opens them through the collection's files, so that only a regular file is ever
+// handed to libarchive; testing/memory_archives.h holds archives in memory.
 class Archives {
  public:
   virtual ~Archives() = default;
@@ -108,14 +110,14 @@ class Archives {
 
 class ArchiveFiles final : public Archives {
  public:
+  explicit ArchiveFiles(CollectionFiles& files) : files_(files) {}
   ArchiveListing list(const std::string& path, std::size_t mostMembers,
-                      TextsToRead texts = {}) override {
-    return listArchive(ArchiveInput::file(path), mostMembers, texts);
-  }
+                      TextsToRead texts = {}) override;
   MemberData read(const std::string& path, std::size_t position, std::size_t most,
-                  std::uint64_t from) override {
-    return readMember(ArchiveInput::file(path), position, most, from);
-  }
+                  std::uint64_t from) override;
+
+ private:
+  CollectionFiles& files_;
 };
 
 }  // namespace wadroll

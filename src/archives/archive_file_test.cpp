@@ -9,6 +9,8 @@
 
 #include "archives/description_member.h"
 #include "support/archive_fixtures.h"
+#include "support/real_collection_files.h"
+#include "testing/memory_collection_files.h"
 
 namespace wadroll {
 namespace {
@@ -156,22 +158,62 @@ TEST(ArchiveListing, ReadsAFileByItsPathAndKnowsItsSize) {
   ASSERT_NE(file, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
-  const ArchiveListing listing = listArchive(ArchiveInput::file(path), 10);
+  RealCollectionFiles files;
+  ArchiveFiles archives(files);
+  const ArchiveListing listing = archives.list(path, 10);
   std::remove(path.c_str());
   EXPECT_TRUE(listing.opened);
   EXPECT_EQ(listing.size, bytes.size());
   ASSERT_EQ(listing.members.size(), 1U);
-  EXPECT_FALSE(listArchive(ArchiveInput::file(path), 10).opened);
+  EXPECT_FALSE(archives.list(path, 10).opened);
 }
 
-// libarchive's words name the file it could not open; they come back as UTF-8, its name
-// beyond ASCII included, on POSIX and on Windows alike.
-TEST(ArchiveListing, TellsWhyAFileCannotBeOpenedInUtf8) {
+// The archives of a collection are opened through its files: the formats that are read from
+// their end (a zip's central directory, a 7z's header) seek in what was opened, and whatever
+// the files refuse to open never reaches libarchive.
+TEST(ArchiveListing, ReadsThroughTheCollectionsFiles) {
+  MemoryCollectionFiles files;
+  files.add("keep.zip", zipOf({{"keep.txt", kKeepText}, {"keep.wad", "PWAD"}}));
+  files.add("keep.7z", testing::sevenZipOf({{"keep.txt", kKeepText}, {"keep.wad", "PWAD"}}));
+  files.add("keep.tar.gz", testing::tarGzOf({{"keep.txt", kKeepText}, {"keep.wad", "PWAD"}}));
+  files.addProblem("pipe.zip", ReadProblem::NotAFile, "Not a regular file");
+  files.addFolder("folder.zip");
+  ArchiveFiles archives(files);
+  for (const char* path : {"keep.zip", "keep.7z", "keep.tar.gz"}) {
+    SCOPED_TRACE(path);
+    const ArchiveListing listing = archives.list(path, 10, {1, 100});
+    EXPECT_TRUE(listing.opened) << listing.problem;
+    EXPECT_EQ(listing.size, files.contents(path)->size());
+    ASSERT_EQ(listing.members.size(), 2U);
+    EXPECT_EQ(listing.members[0].data.bytes, kKeepText);
+    const MemberData wad = archives.read(path, listing.members[1].position, 100, 1);
+    EXPECT_EQ(wad.bytes, "WAD");
+    EXPECT_EQ(wad.problem, "");
+  }
+  const struct {
+    const char* path;
+    const char* problem;
+  } refused[] = {{"pipe.zip", "Not a regular file"},
+                 {"folder.zip", "Is a directory"},
+                 {"gone.zip", "No such file or directory"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    const ArchiveListing listing = archives.list(c.path, 10);
+    EXPECT_FALSE(listing.opened);
+    EXPECT_EQ(listing.problem, c.problem);
+    EXPECT_EQ(archives.read(c.path, 0, 10, 0).problem, c.problem);
+  }
+}
+
+// An archive that cannot be opened is told in the system's words, the same on POSIX and on
+// Windows, whatever the name of its folder: the collection's files open it, not libarchive.
+TEST(ArchiveListing, TellsWhyAFileCannotBeOpenedInTheSystemsWords) {
   const std::string name = "T\xc3\xa9" "l\xc3\xa9" "chargements";  // "Téléchargements"
-  const ArchiveListing listing =
-      listArchive(ArchiveInput::file(::testing::TempDir() + name + "/missing.zip"), 10);
+  RealCollectionFiles files;
+  ArchiveFiles archives(files);
+  const ArchiveListing listing = archives.list(::testing::TempDir() + name + "/missing.zip", 10);
   EXPECT_FALSE(listing.opened);
-  EXPECT_NE(listing.problem.find(name), std::string::npos) << listing.problem;
+  EXPECT_EQ(listing.problem, "No such file or directory");
 }
 
 TEST(ArchiveRecognition, TellsAnArchiveByItsFirstBytes) {

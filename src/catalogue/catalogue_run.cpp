@@ -1,7 +1,6 @@
 #include "catalogue/catalogue_run.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 #include <memory>
 #include <optional>
@@ -75,8 +74,6 @@ struct Tally {
   std::uint64_t warned = 0;  // things wrong with an archive that was still read
 };
 
-// On Windows a backslash separates folders as a slash does; on POSIX it is a byte of a name.
-constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == '\\';
 
 // The last part of a path, letter case folded.
 std::string foldedName(std::string_view path) {
@@ -93,24 +90,21 @@ std::string foldedName(std::string_view path) {
 // of its folders; only a path of the output's name costs a look at the disk.
 class TheOutput {
  public:
-  explicit TheOutput(const std::string& output) : path_(output), name_(foldedName(output)) {}
+  TheOutput(CollectionFiles& files, const std::string& output)
+      : files_(files), path_(output), name_(foldedName(output)) {}
 
   bool is(const std::string& path) const {
     if (path_.empty() || foldedName(path) != name_) {
       return false;
     }
-    try {
-      std::error_code error;
-      const bool same = std::filesystem::equivalent(std::u8string(path.begin(), path.end()),
-                                                    std::u8string(path_.begin(), path_.end()),
-                                                    error);
-      return same && !error;
-    } catch (const std::exception&) {
-      return false;  // a name with no spelling on this system names no file
-    }
+    const EntryStatus file = files_.status(path);
+    const EntryStatus output = files_.status(path_);
+    return file.problem == ReadProblem::None && output.problem == ReadProblem::None &&
+           file.identity == output.identity;
   }
 
  private:
+  CollectionFiles& files_;
   std::string path_;  // empty: the output is standard output
   std::string name_;
 };
@@ -123,7 +117,7 @@ class Reading : public FoundFiles {
   Reading(const CatalogueRequest& request, CatalogueWorld& world, RecordWriter& writer,
           ProgressLine& progress, std::size_t readers)
       : request_(request),
-        output_(request.output == "-" ? std::string() : request.output),
+        output_(world.files, request.output == "-" ? std::string() : request.output),
         world_(world),
         writer_(writer),
         progress_(progress),
@@ -266,27 +260,48 @@ std::string summary(const Tally& tally, const FindCounts& counts) {
 // The way from the page's folder to the folder the records' relative paths count from, the
 // current one, for the page's links: "" when they are the same, else '/'-separated steps
 // ending in '/'. Nothing when the way cannot be told; the page then links by the paths alone.
-std::string linkPrefixFor(const std::string& output, bool toStandardOutput) {
+std::string linkPrefixFor(CollectionFiles& files, const std::string& output,
+                          bool toStandardOutput) {
   if (toStandardOutput) {
     return {};
   }
-  std::error_code error;
-  const std::filesystem::path here = std::filesystem::current_path(error);
-  if (error) {
+  const std::optional<std::string> here = files.absolutePath(".");
+  const std::optional<std::string> page = files.absolutePath(output);
+  if (!here || !page) {
     return {};
   }
-  const std::filesystem::path target(std::u8string(output.begin(), output.end()));
-  const std::filesystem::path pageFolder = std::filesystem::absolute(target, error).parent_path();
-  if (error) {
-    return {};
+  // Both are absolute and without "." or "..": the way is up from the page's folder to where
+  // the two part, and down to the current folder.
+  const auto stepsOf = [](std::string_view path) {
+    std::vector<std::string_view> steps;
+    for (std::size_t at = 0; at <= path.size();) {
+      const std::size_t end = std::min(path.find('/', at), path.size());
+      if (end > at || at == 0) {
+        steps.push_back(path.substr(at, end - at));  // the first is the root: "" or "C:"
+      }
+      at = end + 1;
+    }
+    return steps;
+  };
+  const std::string pageFolder = page->substr(0, page->rfind('/'));
+  const std::vector<std::string_view> from = stepsOf(pageFolder);
+  const std::vector<std::string_view> to = stepsOf(*here);
+  if (from.front() != to.front()) {
+    return {};  // another drive: no way leads there
   }
-  const std::filesystem::path way = here.lexically_relative(pageFolder.lexically_normal());
-  if (way.empty() || way == ".") {
-    return {};
+  std::size_t shared = 1;
+  while (shared < from.size() && shared < to.size() && from[shared] == to[shared]) {
+    ++shared;
   }
-  const std::u8string steps = way.generic_u8string();
-  std::string prefix(steps.begin(), steps.end());
-  return prefix + '/';
+  std::string prefix;
+  for (std::size_t step = shared; step < from.size(); ++step) {
+    prefix += "../";
+  }
+  for (std::size_t step = shared; step < to.size(); ++step) {
+    prefix.append(to[step]);
+    prefix += '/';
+  }
+  return prefix;
 }
 
 // Reading files beside the run pays from two readers on: with a single one a run measured no
@@ -316,7 +331,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
 
   const std::string outputName = toStandardOutput ? "standard output" : request.output;
   // A file to list that is the output as well would be gone once the catalogue replaced it.
-  const TheOutput output(toStandardOutput ? std::string() : request.output);
+  const TheOutput output(world.files, toStandardOutput ? std::string() : request.output);
   for (const std::string& path : request.paths) {
     if (!isListPath(path) && output.is(path)) {
       world.errors.write("wadroll: " + shownName(path) +
@@ -331,7 +346,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     }
     OutputSink sink(replacement.get(), world.output);
     const std::unique_ptr<RecordWriter> writer =
-        makeRecordWriter(*format, sink, {linkPrefixFor(request.output, toStandardOutput)});
+        makeRecordWriter(*format, sink, {linkPrefixFor(world.files, request.output, toStandardOutput)});
     // The progress line would be drawn over a catalogue written to the same terminal.
     const bool sameTerminal = toStandardOutput && world.output.isTerminal();
     StandardError* progressTo = sameTerminal ? nullptr : &world.errors;

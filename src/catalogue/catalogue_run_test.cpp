@@ -214,6 +214,35 @@ TEST(CatalogueRun, TheOutputOfTheRunIsNeverReadAsAnAddOn) {
   EXPECT_EQ(dir.read("maps/keep.txt"), before);
 }
 
+// The page links each record by the way from the page's own folder to the current one, which
+// the records' paths count from; the way is told by the names alone.
+TEST(CatalogueRun, ThePageLinksFromItsOwnFolder) {
+  const struct {
+    const char* output;
+    const char* link;
+  } cases[] = {
+      {"out.htm", "keep.txt"},
+      {"./pages/../out.htm", "keep.txt"},
+      {"pages/out.htm", "../keep.txt"},
+      {"/home/out.htm", "me/keep.txt"},
+      {"/srv/www/wads/out.htm", "../../../home/me/keep.txt"},
+      {"/out.htm", "home/me/keep.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    MemoryCollectionFiles files;
+    files.setCurrentFolder("/home/me");
+    files.add("keep.txt", kCastleKeep);
+    MemoryArchives archives;
+    MemoryStandardOutput output;
+    MemoryStandardError errors{false};
+    CatalogueWorld world{files, archives, output, errors};
+    ASSERT_EQ(runCatalogue({.paths = {"keep.txt"}, .output = c.output}, world), kAllListed);
+    EXPECT_NE(files.contents(c.output)->find("\"h\":\"" + std::string(c.link) + "\""),
+              std::string::npos);
+  }
+}
+
 TEST(CatalogueRun, AStopLeavesTheOldOutput) {
   CatalogueRunner run;
   run.files.add("out.txt", "yesterday");
@@ -270,7 +299,7 @@ TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
     std::vector<Outcome> outcomes;
     for (const std::size_t readers : {0, 1, 2, 4, 7}) {
       RealCollectionFiles files;
-      ArchiveFiles archives;
+      ArchiveFiles archives(files);
       MemoryStandardOutput output;
       MemoryStandardError errors(true);  // the summary too
       CatalogueWorld world{files, archives, output, errors};

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace wadroll {
 namespace {
@@ -189,13 +192,71 @@ class PosixReplacement final : public Replacement {
   bool committed_ = false;
 };
 
+ReadProblem problemOf(int error) {
+  return readFailure(error).problem;
+}
+
+EntryKind kindOf(mode_t mode) {
+  return S_ISREG(mode) ? EntryKind::File : S_ISDIR(mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+EntryStatus statusOf(const struct stat& status) {
+  EntryStatus entry;
+  entry.kind = kindOf(status.st_mode);
+  entry.size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+  entry.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                   status.st_mtim.tv_nsec;
+  entry.identity = {static_cast<std::uint64_t>(status.st_dev), 0,
+                    static_cast<std::uint64_t>(status.st_ino)};
+  return entry;
+}
+
+EntryStatus statusFailure(int error, bool link) {
+  EntryStatus entry;
+  entry.link = link;
+  entry.problem = problemOf(error);
+  entry.reason = systemWords(error);
+  return entry;
+}
+
+class PosixReadableFile final : public ReadableFile {
+ public:
+  PosixReadableFile(Descriptor file, EntryStatus status)
+      : file_(std::move(file)), status_(std::move(status)) {}
+
+  const EntryStatus& status() const override { return status_; }
+
+  PartRead readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    PartRead part;
+    while (part.count < size) {
+      const ssize_t got = ::pread(file_.get(), buffer + part.count, size - part.count,
+                                  static_cast<off_t>(offset + part.count));
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return {0, true, systemWords(errno)};
+      }
+      if (got == 0) {
+        break;
+      }
+      part.count += static_cast<std::size_t>(got);
+    }
+    return part;
+  }
+
+ private:
+  Descriptor file_;
+  EntryStatus status_;
+};
+
 // A regular file opened for reading, and its size in `status`; or in `status` why not.
 struct OpenedFile {
   Descriptor file;
   WholeFile status;
 };
 
-OpenedFile openRegular(const std::string& path, std::size_t most) {
+OpenedFile openRegular(const std::string& path, std::size_t most, struct stat* opened = nullptr) {
   // Looked at before it is opened: opening a device may do something (rewind a tape, hang up a
   // modem), and only a regular file is ever read.
   struct stat status {};
@@ -214,6 +275,9 @@ OpenedFile openRegular(const std::string& path, std::size_t most) {
     return {Descriptor(), readFailure(errno)};
   }
   WholeFile checked = refusalOf(status, most);
+  if (opened != nullptr) {
+    *opened = status;
+  }
   return {std::move(file), std::move(checked)};
 }
 
@@ -340,6 +404,113 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
     return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path, folder);
   }
   throw OutputFailure(systemWords(EEXIST));
+}
+
+EntryStatus RealCollectionFiles::status(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return statusFailure(errno, false);
+  }
+  const bool link = S_ISLNK(status.st_mode);
+  if (link && ::stat(path.c_str(), &status) != 0) {
+    return statusFailure(errno, true);
+  }
+  EntryStatus entry = statusOf(status);
+  entry.link = link;
+  return entry;
+}
+
+FolderListing RealCollectionFiles::listFolder(
+    const std::string& path, const std::function<void(const FolderEntry&)>& each) {
+  DIR* const listing = ::opendir(path.c_str());
+  if (listing == nullptr) {
+    return {false, problemOf(errno), systemWords(errno)};
+  }
+  FolderListing result{true, ReadProblem::None, {}};
+  for (;;) {
+    errno = 0;
+    const dirent* const entry = ::readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        result.problem = problemOf(errno);
+        result.reason = systemWords(errno);
+      }
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") {
+      continue;
+    }
+    FolderEntry told{name, EntryKind::Missing, false};
+#ifdef DT_UNKNOWN
+    switch (entry->d_type) {
+      case DT_REG:
+        told.kind = EntryKind::File;
+        break;
+      case DT_DIR:
+        told.kind = EntryKind::Folder;
+        break;
+      case DT_LNK:
+        told.link = true;
+        break;
+      case DT_UNKNOWN:
+        break;
+      default:
+        told.kind = EntryKind::Other;
+        break;
+    }
+#endif
+    each(told);
+  }
+  ::closedir(listing);
+  return result;
+}
+
+OpenedForReading RealCollectionFiles::openForReading(const std::string& path) {
+  struct stat status {};
+  OpenedFile opened = openRegular(path, SIZE_MAX, &status);
+  if (opened.status.problem != ReadProblem::None) {
+    return {nullptr, opened.status.problem, std::move(opened.status.reason)};
+  }
+  return {std::make_unique<PosixReadableFile>(std::move(opened.file), statusOf(status)),
+          ReadProblem::None,
+          {}};
+}
+
+std::optional<std::string> RealCollectionFiles::absolutePath(const std::string& path) {
+  std::string whole;
+  if (!path.starts_with('/')) {
+    std::string here(PATH_MAX, '\0');
+    while (::getcwd(here.data(), here.size()) == nullptr) {
+      if (errno != ERANGE) {
+        return std::nullopt;
+      }
+      here.resize(here.size() * 2);
+    }
+    whole = here.c_str();
+    whole += '/';
+  }
+  whole += path;
+  // "." and ".." taken out by the names alone, as a link is never looked at.
+  std::vector<std::string_view> steps;
+  for (std::size_t at = 0; at <= whole.size();) {
+    const std::size_t end = std::min(whole.find('/', at), whole.size());
+    const std::string_view step(whole.data() + at, end - at);
+    if (step == "..") {
+      if (!steps.empty()) {
+        steps.pop_back();
+      }
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    at = end + 1;
+  }
+  std::string normal;
+  for (const std::string_view step : steps) {
+    normal += '/';
+    normal += step;
+  }
+  return normal.empty() ? "/" : normal;
 }
 
 }  // namespace wadroll

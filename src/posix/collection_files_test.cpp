@@ -186,6 +186,139 @@ TEST(CollectionFilesRead, RefusesAFileTheUserMayNotRead) {
             "NotAllowed (Permission denied) of 0");
 }
 
+// An entry's status as the walk reads it: its kind, whether it is a link, or why it has none.
+std::string shown(const EntryStatus& status) {
+  static const char* const kinds[] = {"missing", "file", "folder", "other"};
+  std::string text = kinds[static_cast<int>(status.kind)];
+  if (status.link) {
+    text += " link";
+  }
+  if (status.problem != ReadProblem::None) {
+    text += ": " + nameOf(status.problem) + " (" + status.reason + ")";
+  }
+  return text;
+}
+
+// Each entry of the folder, sorted, as the listing tells it without a look at the entry.
+std::vector<std::string> listed(CollectionFiles& files, const std::string& folder) {
+  std::vector<std::string> entries;
+  const FolderListing listing = files.listFolder(folder, [&entries](const FolderEntry& entry) {
+    entries.push_back(std::string(entry.name) + " " +
+                      shown(EntryStatus{entry.kind, entry.link, 0, 0, {}, ReadProblem::None, {}}));
+  });
+  if (!listing.opened) {
+    entries.push_back("not listed: " + listing.reason);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST(CollectionFilesEntries, TellKindsLinksAndIdentitiesAsTheSystemDoes) {
+  const TempDir dir;
+  dir.write("maps/keep.txt", "Title: Keep\n");
+  ASSERT_EQ(mkfifo(dir.at("maps/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("keep.txt", dir.at("maps/alias.txt").c_str()), 0);
+  ASSERT_EQ(symlink("..", dir.at("maps/up").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", dir.at("maps/gone").c_str()), 0);
+  ASSERT_EQ(symlink("self", dir.at("maps/self").c_str()), 0);
+  RealCollectionFiles files;
+  EXPECT_EQ(listed(files, dir.at("maps")),
+            (std::vector<std::string>{"alias.txt missing link", "fifo other", "gone missing link",
+                                      "keep.txt file", "self missing link", "up missing link"}));
+  const struct {
+    const char* name;
+    const char* status;
+  } cases[] = {
+      {"maps/keep.txt", "file"},
+      {"maps/fifo", "other"},
+      {"maps/alias.txt", "file link"},
+      {"maps/up", "folder link"},
+      {"maps/gone", "missing link: NotFound (No such file or directory)"},
+      {"maps/self", "missing link: Other (Too many levels of symbolic links)"},
+      {"maps/none", "missing: NotFound (No such file or directory)"},
+      {"maps/keep.txt/x", "missing: NotFound (Not a directory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shown(files.status(dir.at(c.name))), c.status);
+  }
+  const EntryStatus keep = files.status(dir.at("maps/keep.txt"));
+  EXPECT_EQ(keep.size, 12U);
+  struct stat named {};
+  ASSERT_EQ(stat(dir.at("maps/keep.txt").c_str(), &named), 0);
+  EXPECT_EQ(keep.modified, std::int64_t{named.st_mtim.tv_sec} * 1'000'000'000 + named.st_mtim.tv_nsec);
+  // A link leads to what it names: a folder reached by a link is the folder it leads to.
+  EXPECT_EQ(files.status(dir.at("maps/alias.txt")).identity, keep.identity);
+  EXPECT_EQ(files.status(dir.at("maps/up")).identity, files.status(dir.path()).identity);
+  EXPECT_FALSE(files.status(dir.at("maps")).identity == keep.identity);
+  EXPECT_EQ(listed(files, dir.at("maps/none")),
+            std::vector<std::string>{"not listed: No such file or directory"});
+}
+
+// Only a regular file is opened, and one opened is read from anywhere in it.
+TEST(CollectionFilesEntries, OpensOnlyRegularFilesForReading) {
+  const TempDir dir;
+  dir.write("keep.zip", "0123456789");
+  ASSERT_EQ(mkfifo(dir.at("fifo.zip").c_str(), 0600), 0);
+  const std::string keep = dir.at("keep.zip");
+  const std::string fifo = dir.at("fifo.zip");
+  const std::string folder = dir.path();
+  EXPECT_EQ(inChild([&] {
+              RealCollectionFiles files;
+              std::string report;
+              for (const std::string& path : {fifo, folder, keep + ".none"}) {
+                const OpenedForReading opened = files.openForReading(path);
+                report += (opened.file ? "opened" : nameOf(opened.problem)) + "; ";
+              }
+              const OpenedForReading opened = files.openForReading(keep);
+              char buffer[8] = {};
+              const PartRead part = opened.file->readAt(6, buffer, sizeof buffer);
+              return report + std::to_string(opened.file->status().size) + " " +
+                     std::string(buffer, part.count);
+            }),
+            "NotAFile; IsFolder; NotFound; 10 6789");
+}
+
+TEST(CollectionFilesEntries, TellsWhyAFolderCannotBeListed) {
+  if (geteuid() == 0 && !testing::canRunAsNobody()) {
+    GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 000 would stop";
+  }
+  const TempDir dir;
+  dir.write("locked/x.txt", "");
+  ASSERT_EQ(chmod(dir.at("locked").c_str(), 0), 0);
+  const std::string locked = dir.at("locked");
+  const std::string report = inChild(
+      [&locked] {
+        RealCollectionFiles files;
+        const FolderListing listing = files.listFolder(locked, [](const FolderEntry&) {});
+        return std::string(listing.opened ? "listed" : "not listed") + ": " +
+               nameOf(listing.problem) + " (" + listing.reason + ")";
+      },
+      geteuid() == 0);
+  chmod(locked.c_str(), 0700);
+  EXPECT_EQ(report, "not listed: NotAllowed (Permission denied)");
+}
+
+TEST(CollectionFilesEntries, MakesAPathAbsoluteByItsNames) {
+  RealCollectionFiles files;
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::string path;
+    std::string absolute;
+  } cases[] = {
+      {".", here},
+      {"out.htm", here + "/out.htm"},
+      {"./a//b/../out.htm", here + "/a/out.htm"},
+      {"/wads/./x/../out.htm", "/wads/out.htm"},
+      {"/..", "/"},
+      {"/", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files.absolutePath(c.path), c.absolute);
+  }
+}
+
 class CollectionFilesReplace : public ::testing::Test {
  protected:
   void SetUp() override { previousMask_ = umask(022); }

@@ -2,24 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "archives/archive_file.h"
+#include "charset/text_decoding.h"
 #include "sources/natural_order.h"
 #include "textio/ascii.h"
 #include "textio/memory_lines.h"
 
 namespace wadroll {
 namespace {
-
-namespace fs = std::filesystem;
-
-// On Windows a backslash separates folders as a slash does; on POSIX it is a byte of a name.
-constexpr bool kBackslashSeparates = fs::path::preferred_separator == '\\';
 
 std::string withSlashes(std::string path) {
   if constexpr (kBackslashSeparates) {
@@ -28,23 +24,9 @@ std::string withSlashes(std::string path) {
   return path;
 }
 
-// Paths go in and out of std::filesystem as UTF-8: on POSIX that keeps a name's bytes as they
-// are, on Windows it converts them from and to the system's UTF-16.
-fs::path pathOf(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-// The system's words for an error, in the generic wording where one exists, so that a message
-// reads the same on every system ("No such file or directory").
-std::string reasonOf(const std::error_code& error) {
-  const std::error_condition generic = error.default_error_condition();
-  std::string words =
-      generic.category() == std::generic_category() ? generic.message() : error.message();
+// The system's words for an error no call of the collection's files gives.
+std::string reasonOf(std::errc error) {
+  std::string words = std::make_error_code(error).message();
   while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
                             words.back() == '.')) {
     words.pop_back();
@@ -52,8 +34,21 @@ std::string reasonOf(const std::error_code& error) {
   return words;
 }
 
-std::string reasonOf(std::errc error) {
-  return reasonOf(std::make_error_code(error));
+// A link that leads back into a folder being walked would walk it forever: the system's words
+// for a loop of links, as POSIX words them.
+constexpr const char* kLeadsBackUp = "Too many levels of symbolic links";
+
+// The entry `name` of the folder `folder`, as the system is to open it: "C:" names the current
+// folder of drive C on Windows, so its entries are "C:name".
+std::string inside(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  const bool drive = kBackslashSeparates && path.size() == 2 && path[1] == ':';
+  if (!path.empty() && path.back() != '/' && !(kBackslashSeparates && path.back() == '\\') &&
+      !drive) {
+    path += '/';
+  }
+  path.append(name);
+  return path;
 }
 
 std::string joined(const std::string& folder, std::string_view name) {
@@ -81,19 +76,15 @@ std::string_view trimmed(std::string_view line) {
 
 // Walks folders depth first, each one's entries in natural order, a folder's subfolder walked
 // where its name falls among the files. Only the folders on the way down are held, each as its
-// entries' names in one string: a folder of 200,000 files costs its names and 12 bytes each.
+// entries' names in one string: a folder of 200,000 files costs its names and 16 bytes each.
 class Walker {
  public:
-  Walker(FoundFiles& sink, FindCounts& counts) : sink_(sink), counts_(counts) {}
+  Walker(CollectionFiles& files, FoundFiles& sink, FindCounts& counts)
+      : files_(files), sink_(sink), counts_(counts) {}
 
   // False when the folder itself cannot be read.
-  bool walk(const std::string& spelled, const fs::path& folder) {
-    std::error_code error;
-    fs::path real = fs::canonical(folder, error);
-    if (error) {
-      real = fs::absolute(folder, error);
-    }
-    if (!enter(spelled, folder, std::move(real))) {
+  bool walk(const std::string& spelled, const std::string& folder) {
+    if (!enter(spelled, folder, std::nullopt)) {
       return false;
     }
     while (!stack_.empty()) {
@@ -125,23 +116,20 @@ class Walker {
           sink_.passedOver(path);
           break;
         case Kind::Failed:
-          sink_.problem(path, reasonOf(top.errorOf(index)));
+          sink_.problem(path, top.errorOf(index));
           break;
-        case Kind::Folder: {
-          fs::path inside = top.path / pathOf(name);
-          fs::path real = top.real / pathOf(name);
-          enter(path, std::move(inside), std::move(real));
+        case Kind::Folder:
+          enter(path, inside(top.opened, name), std::nullopt);
           break;
-        }
         case Kind::FolderLink: {
-          fs::path inside = top.path / pathOf(name);
-          fs::path real = fs::canonical(inside, error);
-          if (error) {
-            sink_.problem(path, reasonOf(error));
-          } else if (leadsBackUp(real)) {
-            sink_.problem(path, reasonOf(std::errc::too_many_symbolic_link_levels));
+          std::string opened = inside(top.opened, name);
+          const EntryStatus status = files_.status(opened);
+          if (status.problem != ReadProblem::None) {
+            sink_.problem(path, status.reason);
+          } else if (leadsBackUp(status.identity)) {
+            sink_.problem(path, kLeadsBackUp);
           } else {
-            enter(path, std::move(inside), std::move(real));
+            enter(path, std::move(opened), status.identity);
           }
           break;
         }
@@ -164,14 +152,16 @@ class Walker {
   };
   struct Frame {
     std::string spelled;  // as handed out
-    fs::path path;        // as opened
-    fs::path real;        // without links, to tell a link that leads back up
+    std::string opened;   // as the system is to open it
+    // To tell a link that leads back up: taken only once a link to a folder is met, so that a
+    // walk without links looks at no folder but to list it.
+    std::optional<FileIdentity> identity;
     std::string names;
     std::vector<Entry> entries;
-    std::vector<std::pair<std::size_t, std::error_code>> errors;  // of the Failed entries
+    std::vector<std::pair<std::size_t, std::string>> errors;  // of the Failed entries
     std::size_t next = 0;
 
-    std::error_code errorOf(std::size_t index) const {
+    std::string errorOf(std::size_t index) const {
       for (const auto& [at, error] : errors) {
         if (at == index) {
           return error;
@@ -181,13 +171,20 @@ class Walker {
     }
   };
 
-  bool leadsBackUp(const fs::path& real) const {
-    return std::any_of(stack_.begin(), stack_.end(),
-                       [&real](const Frame& frame) { return frame.real == real; });
+  bool leadsBackUp(const FileIdentity& identity) {
+    return std::any_of(stack_.begin(), stack_.end(), [&](Frame& frame) {
+      if (!frame.identity) {
+        const EntryStatus status = files_.status(frame.opened);
+        // A folder whose status cannot be taken is no folder a link can be seen to lead to.
+        frame.identity = status.problem == ReadProblem::None ? status.identity : FileIdentity{};
+      }
+      return *frame.identity == identity && identity != FileIdentity{};
+    });
   }
 
-  bool enter(const std::string& spelled, fs::path path, fs::path real) {
-    Frame frame{spelled, std::move(path), std::move(real), {}, {}, {}, 0};
+  bool enter(const std::string& spelled, std::string opened,
+             std::optional<FileIdentity> identity) {
+    Frame frame{spelled, std::move(opened), identity, {}, {}, {}, 0};
     if (!list(frame)) {
       return false;
     }
@@ -197,59 +194,56 @@ class Walker {
 
   // Reads the folder's entries and sorts them; false, after telling why, when it cannot.
   bool list(Frame& frame) {
-    std::error_code error;
-    fs::directory_iterator entries(frame.path, error);
-    if (error) {
-      sink_.problem(frame.spelled, reasonOf(error));
-      return false;
-    }
-    ++counts_.foldersWalked;
     struct Failure {
       std::string name;
-      std::error_code error;
+      std::string reason;
     };
     std::vector<Failure> failures;
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-      const fs::directory_entry& entry = *entries;
-      std::string name;
-      try {
-        name = utf8Of(entry.path().filename());
-      } catch (const std::exception&) {
-        // A name that has no UTF-8 spelling (a lone UTF-16 surrogate on Windows) cannot be
-        // handed out; it is passed over.
-        continue;
-      }
+    const FolderListing listing = files_.listFolder(frame.opened, [&](const FolderEntry& entry) {
+      const std::string_view name = entry.name;
       // An output being written into this folder, by this run or another, is no file of the
       // collection.
       if (name.starts_with('.') && name.ends_with(kReplacementSuffix)) {
-        continue;
+        return;
       }
-      std::error_code typeError;
-      const bool link = entry.is_symlink(typeError);
-      const bool folder = entry.is_directory(typeError);
       const bool candidate = isCandidateName(name);
+      EntryKind type = entry.kind;
+      bool link = entry.link;
       Kind kind = Kind::Other;
-      if (typeError) {
-        // A link to nothing matters only where a description file was meant.
-        if (!candidate && typeError == std::errc::no_such_file_or_directory) {
-          continue;
+      if (link || type == EntryKind::Missing) {
+        const EntryStatus status = files_.status(inside(frame.opened, name));
+        if (status.problem != ReadProblem::None) {
+          // A link to nothing matters only where a description file was meant.
+          if (!candidate && status.problem == ReadProblem::NotFound) {
+            return;
+          }
+          failures.push_back({std::string(name), status.reason});
+          kind = Kind::Failed;
         }
-        failures.push_back({name, typeError});
-        kind = Kind::Failed;
-      } else if (folder) {
-        kind = link ? Kind::FolderLink : Kind::Folder;
-      } else if (candidate) {
-        kind = Kind::Candidate;
-      } else if (!entry.is_regular_file(typeError) || typeError) {
-        continue;  // a pipe, a socket or a device among the files is no text file
+        type = status.kind;
+        link = link || status.link;
+      }
+      if (kind != Kind::Failed) {
+        if (type == EntryKind::Folder) {
+          kind = link ? Kind::FolderLink : Kind::Folder;
+        } else if (candidate) {
+          kind = Kind::Candidate;
+        } else if (type != EntryKind::File) {
+          return;  // a pipe, a socket or a device among the files is no text file
+        }
       }
       if (name.size() > UINT16_MAX || frame.names.size() + name.size() > UINT32_MAX) {
-        continue;
+        return;
       }
       frame.entries.push_back({static_cast<std::uint32_t>(frame.names.size()),
                                static_cast<std::uint16_t>(name.size()), kind, kNoPair, kNoPair});
       frame.names += name;
+    });
+    if (!listing.opened) {
+      sink_.problem(frame.spelled, listing.reason);
+      return false;
     }
+    ++counts_.foldersWalked;
     const std::string_view names = frame.names;
     const auto nameOf = [names](const Entry& entry) {
       return names.substr(entry.offset, entry.length);
@@ -261,13 +255,13 @@ class Walker {
     for (const Failure& failure : failures) {
       for (std::size_t at = 0; at < frame.entries.size(); ++at) {
         if (frame.entries[at].kind == Kind::Failed && nameOf(frame.entries[at]) == failure.name) {
-          frame.errors.emplace_back(at, failure.error);
+          frame.errors.emplace_back(at, failure.reason);
         }
       }
     }
-    if (error) {
+    if (listing.problem != ReadProblem::None) {
       // What was listed before the folder failed is still walked.
-      sink_.problem(frame.spelled, reasonOf(error));
+      sink_.problem(frame.spelled, listing.reason);
     }
     return true;
   }
@@ -316,6 +310,7 @@ class Walker {
     }
   }
 
+  CollectionFiles& files_;
   FoundFiles& sink_;
   FindCounts& counts_;
   std::vector<Frame> stack_;
@@ -340,19 +335,16 @@ class Search {
   // hold.
   bool follow(const std::string& given, bool fromCommandLine) {
     const std::string spelled = withSlashes(given);
-    fs::path path;
-    try {
-      path = pathOf(given);
-    } catch (const std::exception&) {
+    // Windows keeps names in UTF-16, which bytes that are not UTF-8 do not spell.
+    if (kBackslashSeparates && !isValidUtf8(given)) {
       sink_.problem(spelled, reasonOf(std::errc::invalid_argument));
       return false;
     }
     // A path that cannot even be looked at is handed on as a file too: reading it reports
     // why, once, in the same words as for any other file.
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!error && fs::is_directory(status)) {
-      return Walker(sink_, counts_).walk(spelled, path);
+    const EntryStatus status = files_.status(given);
+    if (status.problem == ReadProblem::None && status.kind == EntryKind::Folder) {
+      return Walker(files_, sink_, counts_).walk(spelled, given);
     }
     sink_.found({spelled, true, {}, {}, fromCommandLine});
     return true;
@@ -393,12 +385,11 @@ class Search {
   // True for a line that says where it starts: "/wads/x.txt", and on Windows also "C:x.txt" or
   // "\wads\x.txt". Such a line is taken as it is.
   static bool rooted(std::string_view line) {
-    try {
-      const fs::path path = pathOf(line);
-      return path.has_root_directory() || path.has_root_name();
-    } catch (const std::exception&) {
-      return false;
+    if (line.starts_with('/')) {
+      return true;
     }
+    return kBackslashSeparates &&
+           (line.starts_with('\\') || (line.size() >= 2 && line[1] == ':'));
   }
 
   CollectionFiles& files_;

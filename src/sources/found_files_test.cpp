@@ -12,13 +12,6 @@
 #include "support/temp_dir.h"
 #include "testing/memory_collection_files.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "support/process.h"
-#endif
 
 namespace wadroll {
 namespace {
@@ -51,15 +44,11 @@ std::string slashed(std::string path) {
   return path;
 }
 
-// The tests run in a fresh directory that is also the current one, so that paths can be given
-// relative to it, as a user types them.
+// Most tests walk folders held by the double, from its current folder "/home/me", as a user
+// types paths relative to theirs.
 class FoundFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
+  void SetUp() override { files.setCurrentFolder("/home/me"); }
 
   Lines find(const std::vector<std::string>& paths) {
     Recorded recorded;
@@ -67,61 +56,58 @@ class FoundFilesTest : public ::testing::Test {
     return recorded.lines;
   }
 
-  // False where the system does not let this user make symbolic links.
-  bool link(const std::string& target, const std::string& name) {
-    std::error_code error;
-    std::filesystem::create_symlink(target, dir.at(name), error);
-    return !error;
-  }
+  void write(const std::string& path) { files.add(path, ""); }
 
-  TempDir dir;
-  RealCollectionFiles files;
+  MemoryCollectionFiles files;
   FindCounts counts;
-
- private:
-  std::filesystem::path previous_;
 };
 
 TEST_F(FoundFilesTest, WalksAFolderInNaturalOrderUnderTheNameGiven) {
-  dir.write("maps/map10.txt", "");
-  dir.write("maps/map2.txt", "");
-  dir.write("maps/MAP1.TXT", "");
-  dir.write("maps/Map3.Txt", "");
-  dir.write("maps/map2/inner.txt", "");
-  dir.write("maps/map2/deeper/e1m1.txt", "");
-  dir.write("maps/map2/readme.md", "");
-  dir.write("maps/empty/.keep", "");
-  dir.write("maps/map10.wad", "");
-  dir.write("maps/.txt", "");
+  write("maps/map10.txt");
+  write("maps/map2.txt");
+  write("maps/MAP1.TXT");
+  write("maps/Map3.Txt");
+  write("maps/map2/inner.txt");
+  write("maps/map2/deeper/e1m1.txt");
+  write("maps/map2/readme.md");
+  write("maps/empty/.keep");
+  write("maps/map10.wad");
+  write("maps/.txt");
+  files.addFolder("maps/nothing");
   // An output being written here, by this program, is none of the collection's files.
-  dir.write("maps/.list.txt.AbCdEf.wadroll-part", "");
+  write("maps/.list.txt.AbCdEf.wadroll-part");
+  // Pipes, devices and sockets are passed over without a word, but where a description is
+  // meant: reading it then says why it is not one.
+  files.addProblem("maps/fifo", ReadProblem::NotAFile, "Not a regular file");
+  files.addProblem("maps/fifo.txt", ReadProblem::NotAFile, "Not a regular file");
   // A subfolder is walked where its name falls among the files: "map2" before "map2.txt".
   EXPECT_EQ(find({"maps"}),
-            (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/MAP1.TXT",
-                   "found maps/map2/deeper/e1m1.txt", "found maps/map2/inner.txt",
-                   "passed maps/map2/readme.md", "found maps/map2.txt", "found maps/Map3.Txt",
+            (Lines{"passed maps/.txt", "passed maps/empty/.keep", "found maps/fifo.txt",
+                   "found maps/MAP1.TXT", "found maps/map2/deeper/e1m1.txt",
+                   "found maps/map2/inner.txt", "passed maps/map2/readme.md",
+                   "found maps/map2.txt", "found maps/Map3.Txt",
                    "found maps/map10.txt and maps/map10.wad"}));
-  EXPECT_EQ(counts.foldersWalked, 4U);
+  EXPECT_EQ(counts.foldersWalked, 5U);
   EXPECT_EQ(find({"maps/"}).front(), "passed maps/.txt");
   EXPECT_EQ(find({"./maps/map2/deeper"}), Lines{"found ./maps/map2/deeper/e1m1.txt"});
-  EXPECT_EQ(find({dir.path() + "/maps/map2/deeper"}),
-            Lines{"found " + slashed(dir.path()) + "/maps/map2/deeper/e1m1.txt"});
+  EXPECT_EQ(find({"/home/me/maps/map2/deeper"}),
+            Lines{"found /home/me/maps/map2/deeper/e1m1.txt"});
 }
 
 TEST_F(FoundFilesTest, FindsArchivesAndPairsArchivesAndWadsWithTheDescriptionOfTheirName) {
-  dir.write("idgames/keep.txt", "");
-  dir.write("idgames/KEEP.ZIP", "");
+  write("idgames/keep.txt");
+  write("idgames/KEEP.ZIP");
   // Of two archives of the name the first in the folder's order is the pair; the other is an
   // add-on of its own.
-  dir.write("idgames/keep.7z", "");
-  dir.write("idgames/mines.tar.gz", "");
-  dir.write("idgames/mines.txt", "");
-  dir.write("idgames/lone.pk3", "");
-  dir.write("idgames/lone.wad", "");
+  write("idgames/keep.7z");
+  write("idgames/mines.tar.gz");
+  write("idgames/mines.txt");
+  write("idgames/lone.pk3");
+  write("idgames/lone.wad");
   // A WAD of the description's name, letter case ignored, is its WAD.
-  dir.write("idgames/Mines.WAD", "");
-  dir.write("idgames/sub/keep.zip", "");  // another folder: no pair
-  dir.write("idgames/sub/mines.wad", "");
+  write("idgames/Mines.WAD");
+  write("idgames/sub/keep.zip");  // another folder: no pair
+  write("idgames/sub/mines.wad");
   EXPECT_EQ(find({"idgames"}),
             (Lines{"found idgames/keep.txt with idgames/keep.7z", "found idgames/KEEP.ZIP",
                    "found idgames/lone.pk3", "passed idgames/lone.wad",
@@ -133,18 +119,16 @@ TEST_F(FoundFilesTest, FindsArchivesAndPairsArchivesAndWadsWithTheDescriptionOfT
 }
 
 TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
-  dir.write("maps/a/x.txt", "");
-  dir.write("maps/z.txt", "");
-  dir.write("elsewhere/o.txt", "");
-  if (!link("..", "maps/a/up")) {
-    GTEST_SKIP() << "symbolic links cannot be made here";
-  }
-  ASSERT_TRUE(link("../../maps", "maps/a/round"));
-  ASSERT_TRUE(link("self", "maps/a/self"));
-  ASSERT_TRUE(link("../elsewhere", "maps/linked"));
-  ASSERT_TRUE(link("nowhere.txt", "maps/gone.txt"));
-  ASSERT_TRUE(link("nowhere.wad", "maps/gone.wad"));
-  ASSERT_TRUE(link("../elsewhere/o.txt", "maps/o.txt"));
+  write("maps/a/x.txt");
+  write("maps/z.txt");
+  write("elsewhere/o.txt");
+  files.addLink("maps/a/up", "..");
+  files.addLink("maps/a/round", "../../maps");
+  files.addLink("maps/a/self", "self");
+  files.addLink("maps/linked", "../elsewhere");
+  files.addLink("maps/gone.txt", "nowhere.txt");
+  files.addLink("maps/gone.wad", "nowhere.wad");
+  files.addLink("maps/o.txt", "../elsewhere/o.txt");
   EXPECT_EQ(find({"maps"}),
             (Lines{"problem maps/a/round: Too many levels of symbolic links",
                    "problem maps/a/self: Too many levels of symbolic links",
@@ -152,14 +136,21 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
                    "problem maps/gone.txt: No such file or directory", "found maps/linked/o.txt",
                    "found maps/o.txt", "found maps/z.txt"}));
   EXPECT_EQ(counts.foldersWalked, 3U);
+  // A link into a folder beside the walk, not above it, is walked: the same files twice.
+  files.addLink("maps/twice", "linked");
+  EXPECT_EQ(find({"maps/twice", "maps/linked"}),
+            (Lines{"found maps/twice/o.txt", "found maps/linked/o.txt"}));
+  // A link given on the command line is walked under the name given.
+  files.addLink("short", "elsewhere");
+  EXPECT_EQ(find({"short"}), Lines{"found short/o.txt"});
 }
 
 // Whatever is not a folder is handed on as named, missing or not: reading it tells why it
 // cannot be read, in the words used for every file.
 TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrder) {
-  dir.write("maps/e1.txt", "");
-  dir.write("notes.md", "");
-  dir.write("@odd.txt", "");
+  write("maps/e1.txt");
+  write("notes.md");
+  write("@odd.txt");
   EXPECT_EQ(
       find({"notes.md", "missing.txt", "maps", "maps/e1.txt", "maps/e1.txt/x", "./@odd.txt", "@"}),
       (Lines{"named notes.md", "named missing.txt", "found maps/e1.txt", "named maps/e1.txt",
@@ -169,8 +160,10 @@ TEST_F(FoundFilesTest, TakesNamedPathsInTheirOrder) {
 // The command line's own paths are told from those a list names, and those of its lists and
 // folders that cannot be read are counted: a run whose every path leads nowhere writes nothing.
 TEST_F(FoundFilesTest, CountsTheGivenListsAndFoldersThatCannotBeRead) {
-  dir.write("maps/e1.txt", "");
-  dir.write("wads.lst", "maps/e1.txt\nmissing.txt\n");
+  write("maps/e1.txt");
+  files.add("wads.lst", "maps/e1.txt\nmissing.txt\n");
+  files.addFolder("locked");
+  files.failListing("locked", ReadProblem::NotAllowed, "Permission denied");
   std::vector<std::string> given;
   class Given : public Recorded {
    public:
@@ -193,6 +186,7 @@ TEST_F(FoundFilesTest, CountsTheGivenListsAndFoldersThatCannotBeRead) {
       {{"Mpas"}, 0, {"Mpas"}},  // a missing path is a file to the search: its reading tells
       {{"@missing.lst", "@maps", "maps"}, 2, {}},
       {{"@missing.lst", "missing.txt"}, 1, {"missing.txt"}},
+      {{"locked", "maps"}, 1, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paths.front());
@@ -204,12 +198,12 @@ TEST_F(FoundFilesTest, CountsTheGivenListsAndFoldersThatCannotBeRead) {
 }
 
 TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
-  dir.write("lists/a.txt", "");
-  dir.write("lists/readme.md", "");
-  dir.write("lists/sub/b.txt", "");
-  dir.write("lists/sub/c.TXT", "");
-  dir.write("abs/d.txt", "");
-  dir.write("lists/wads.lst",
+  write("lists/a.txt");
+  write("lists/readme.md");
+  write("lists/sub/b.txt");
+  write("lists/sub/c.TXT");
+  write("/abs/d.txt");
+  files.add("lists/wads.lst",
             "\xEF\xBB\xBF"
             "a.txt\r\n"
             "# a comment\r\n"
@@ -217,23 +211,55 @@ TEST_F(FoundFilesTest, ReadsAListRelativeToItsOwnFolder) {
             "   \t\r\n"
             "  readme.md \t\r\n"
             "sub\r\n"
-            "missing.txt\r\n" +
-                dir.at("abs/d.txt") + "\n" + "  # indented comment\n" + "sub/b.txt");
+            "missing.txt\r\n"
+            "/abs/d.txt\n"
+            "  # indented comment\n"
+            "sub/b.txt");
   EXPECT_EQ(find({"@lists/wads.lst"}),
             (Lines{"named lists/a.txt", "named lists/readme.md", "found lists/sub/b.txt",
-                   "found lists/sub/c.TXT", "named lists/missing.txt",
-                   "named " + slashed(dir.at("abs/d.txt")), "named lists/sub/b.txt"}));
+                   "found lists/sub/c.TXT", "named lists/missing.txt", "named /abs/d.txt",
+                   "named lists/sub/b.txt"}));
   EXPECT_EQ(counts.listsRead, 1U);
   EXPECT_EQ(counts.foldersWalked, 1U);
 
-  std::filesystem::current_path(dir.at("lists"));
+  files.setCurrentFolder("/home/me/lists");
   EXPECT_EQ(find({"@wads.lst"})[0], "named a.txt");
   EXPECT_EQ(find({"@./wads.lst"})[0], "named ./a.txt");
 }
 
-// Names in any script, given and found: UTF-8 in and out, whatever the system keeps them in.
-TEST_F(FoundFilesTest, KeepsNamesWithBlanksAndLettersOfAnyScript) {
-  const std::string folder = "My Wads \xc3\x96\xd0\x96";
+TEST_F(FoundFilesTest, TellsWhyAListCannotBeRead) {
+  write("folder.lst/x");
+  files.addProblem("big.lst", ReadProblem::TooLarge, "File too large");
+  EXPECT_EQ(find({"@missing.lst", "@folder.lst", "@big.lst"}),
+            (Lines{"problem missing.lst: No such file or directory",
+                   "problem folder.lst: Is a directory", "problem big.lst: File too large"}));
+  EXPECT_EQ(counts.listsRead, 0U);
+}
+
+// A folder that cannot be listed is told in the system's words, and the walk goes on past it;
+// one whose listing breaks off part way is walked as far as it was listed.
+TEST_F(FoundFilesTest, GoesOnPastAFolderItCannotList) {
+  write("maps/a.txt");
+  write("maps/locked/x.txt");
+  write("maps/cut/y.txt");
+  write("maps/z.txt");
+  files.failListing("maps/locked", ReadProblem::NotAllowed, "Permission denied");
+  files.failListing("maps/cut", ReadProblem::Other, "Input/output error", /*partWay=*/true);
+  EXPECT_EQ(find({"maps"}),
+            (Lines{"found maps/a.txt", "problem maps/cut: Input/output error",
+                   "found maps/cut/y.txt", "problem maps/locked: Permission denied",
+                   "found maps/z.txt"}));
+  EXPECT_EQ(counts.foldersWalked, 2U);
+  EXPECT_EQ(counts.givenUnread, 0U);
+  EXPECT_EQ(find({"maps/locked"}), Lines{"problem maps/locked: Permission denied"});
+  EXPECT_EQ(counts.givenUnread, 1U);
+}
+
+// The real files, where names in any script go to the system and back: UTF-8 in and out,
+// whatever the system keeps them in.
+TEST(FoundFilesOnDisk, KeepNamesWithBlanksAndLettersOfAnyScript) {
+  const TempDir dir;
+  const std::string folder = dir.path() + "/My Wads \xc3\x96\xd0\x96";
   const std::string file = "Fj\xc3\xb6ll \xf0\x9f\x91\xbe.txt";
   const auto utf8Path = [](const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -241,63 +267,14 @@ TEST_F(FoundFilesTest, KeepsNamesWithBlanksAndLettersOfAnyScript) {
   std::filesystem::create_directories(utf8Path(folder));
   std::ofstream(utf8Path(folder + "/" + file)) << "";
   std::ofstream(utf8Path(folder + "/list.lst")) << file << "\n";
-  EXPECT_EQ(find({folder, "@" + folder + "/list.lst", folder + "/" + file}),
-            (Lines{"found " + folder + "/" + file, "passed " + folder + "/list.lst",
-                   "named " + folder + "/" + file, "named " + folder + "/" + file}));
-}
-
-TEST_F(FoundFilesTest, TellsWhyAListCannotBeRead) {
-  dir.write("folder.lst/x", "");
-  EXPECT_EQ(find({"@missing.lst", "@folder.lst"}),
-            (Lines{"problem missing.lst: No such file or directory",
-                   "problem folder.lst: Is a directory"}));
-  EXPECT_EQ(counts.listsRead, 0U);
-  // The list is read through the collection's files, so whatever they refuse is refused.
-  MemoryCollectionFiles memory;
-  memory.addProblem("big.lst", ReadProblem::TooLarge, "File too large");
+  RealCollectionFiles files;
   Recorded recorded;
-  findFiles({"@big.lst"}, memory, recorded);
-  EXPECT_EQ(recorded.lines, Lines{"problem big.lst: File too large"});
+  findFiles({folder, "@" + folder + "/list.lst", folder + "/" + file}, files, recorded);
+  const std::string shown = slashed(folder);
+  EXPECT_EQ(recorded.lines,
+            (Lines{"found " + shown + "/" + file, "passed " + shown + "/list.lst",
+                   "named " + slashed(folder + "/" + file), "named " + shown + "/" + file}));
 }
-
-#ifndef _WIN32
-TEST_F(FoundFilesTest, GoesOnPastAFolderItMayNotRead) {
-  if (geteuid() == 0 && !testing::canRunAsNobody()) {
-    GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 000 would stop";
-  }
-  dir.write("maps/a.txt", "");
-  dir.write("maps/locked/x.txt", "");
-  dir.write("maps/z.txt", "");
-  ASSERT_EQ(chmod(dir.at("maps/locked").c_str(), 0), 0);
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    std::string report;
-    if (geteuid() == 0 && !testing::becomeNobody()) {
-      report = "cannot become nobody";
-    } else {
-      for (const std::string& line : find({"maps"})) {
-        report += line + "\n";
-      }
-    }
-    const ssize_t ignored = write(channel[1], report.data(), report.size());
-    static_cast<void>(ignored);
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;) {
-    report.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(report, "found maps/a.txt\nproblem maps/locked: Permission denied\nfound maps/z.txt\n");
-}
-#endif
 
 TEST(CandidateNames, AreTxtFilesAndArchivesInAnyLetterCase) {
   for (const char* name : {"a.txt", "A.TXT", "map01.Txt", "x.tXt", "..txt", "a.zip", "A.PK3",

@@ -1,11 +1,17 @@
 // MemoryCollectionFiles: a collection's files in memory for tests. Files are added with their
-// bytes, or with the problem reading them gives; the output's replacement can be made to fail
-// at its first write or at its commit, and the old contents stay until a commit succeeds.
+// bytes, or with the problem reading them gives; the folders on their way are there with them,
+// and empty folders and symbolic links can be added too, so that a folder's walk runs as on a
+// disk. Listing a folder can be made to fail, and the output's replacement at its first write
+// or at its commit; the old contents stay until a commit succeeds. Paths count from a current
+// folder, "/" unless set, and are taken as a system takes them: "maps/./a.txt" and
+// "/maps//a.txt" are one file.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,91 +21,77 @@ namespace wadroll {
 
 class MemoryCollectionFiles : public CollectionFiles {
  public:
-  void add(const std::string& path, std::string_view bytes) { files_[path] = {std::string(bytes), ReadProblem::None, {}}; }
-  void addProblem(const std::string& path, ReadProblem problem, std::string reason) {
-    files_[path] = {{}, problem, std::move(reason)};
-  }
+  void add(const std::string& path, std::string_view bytes);
+  // A problem of NotAFile makes the entry a pipe or a device; any other keeps it a file whose
+  // reading fails.
+  void addProblem(const std::string& path, ReadProblem problem, std::string reason);
+  void addFolder(const std::string& path);
+  // A symbolic link at `path` to `target`, which counts from the link's folder unless it
+  // begins with '/', as a link's target does on a disk.
+  void addLink(const std::string& path, const std::string& target);
+  // Listing the folder at `path` fails with `reason`: at once, or after all its entries are
+  // handed on (`partWay`), as a folder that stops being readable mid-listing.
+  void failListing(const std::string& path, ReadProblem problem, std::string reason,
+                   bool partWay = false);
+  void setCurrentFolder(const std::string& path) { current_ = normal(path); }
   enum class FailAt { Nothing, Begin, Write, Commit };
   void failOutput(FailAt at) { failAt_ = at; }
 
   // The bytes at `path`: a file added, or an output committed there.
-  const std::string* contents(const std::string& path) const {
-    const auto found = files_.find(path);
-    return found == files_.end() ? nullptr : &found->second.bytes;
-  }
+  const std::string* contents(const std::string& path) const;
   // Outputs begun and not yet committed or abandoned.
   int pendingOutputs() const { return pending_; }
 
-  // Only looks at the files, so several threads may read at once while none adds or commits.
-  WholeFile readWhole(const std::string& path, std::size_t most) override {
-    const auto found = files_.find(path);
-    if (found == files_.end()) {
-      return {{}, 0, ReadProblem::NotFound, "No such file or directory"};
-    }
-    const Stored& stored = found->second;
-    if (stored.problem != ReadProblem::None) {
-      return {{}, 0, stored.problem, stored.reason};
-    }
-    if (stored.bytes.size() > most) {
-      return {{}, stored.bytes.size(), ReadProblem::TooLarge, "File too large"};
-    }
-    return {stored.bytes, stored.bytes.size(), ReadProblem::None, {}};
+  // These only look at the files, so several threads may call them at once while none adds or
+  // commits.
+  WholeFile readWhole(const std::string& path, std::size_t most) override;
+  WholeFile readPart(const std::string& path, std::uint64_t offset, std::size_t count) override;
+  EntryStatus status(const std::string& path) override;
+  FolderListing listFolder(const std::string& path,
+                           const std::function<void(const FolderEntry&)>& each) override;
+  OpenedForReading openForReading(const std::string& path) override;
+  std::optional<std::string> absolutePath(const std::string& path) override {
+    return normal(path);
   }
 
-  WholeFile readPart(const std::string& path, std::uint64_t offset, std::size_t count) override {
-    WholeFile part = readWhole(path, SIZE_MAX);
-    part.bytes = offset < part.bytes.size() ? part.bytes.substr(offset, count) : std::string();
-    return part;
-  }
-
-  std::unique_ptr<Replacement> beginReplacing(const std::string& path) override {
-    if (failAt_ == FailAt::Begin) {
-      throw OutputFailure("No such file or directory");
-    }
-    return std::make_unique<MemoryReplacement>(*this, path);
-  }
+  std::unique_ptr<Replacement> beginReplacing(const std::string& path) override;
 
  private:
   struct Stored {
+    EntryKind kind = EntryKind::File;
     std::string bytes;
     ReadProblem problem = ReadProblem::None;
     std::string reason;
+    std::string linkTarget;  // not empty for a symbolic link
+    std::uint64_t inode = 0;
+  };
+  struct ListingFault {
+    ReadProblem problem;
+    std::string reason;
+    bool partWay;
+  };
+  // Where following the links of a path leads: the key of what is there (found or not), or the
+  // problem that stopped it.
+  struct Resolved {
+    std::string key;
+    const Stored* stored = nullptr;
+    bool loops = false;
   };
 
-  class MemoryReplacement : public Replacement {
-   public:
-    MemoryReplacement(MemoryCollectionFiles& owner, std::string path)
-        : owner_(owner), path_(std::move(path)) {
-      ++owner_.pending_;
-    }
-    ~MemoryReplacement() override {
-      if (!done_) {
-        --owner_.pending_;
-      }
-    }
-    void write(std::string_view bytes) override {
-      if (owner_.failAt_ == FailAt::Write) {
-        throw OutputFailure("No space left on device");
-      }
-      bytes_.append(bytes);
-    }
-    void commit() override {
-      if (owner_.failAt_ == FailAt::Commit) {
-        throw OutputFailure("Input/output error");
-      }
-      owner_.files_[path_] = {std::move(bytes_), ReadProblem::None, {}};
-      done_ = true;
-      --owner_.pending_;
-    }
+  class MemoryReplacement;
 
-   private:
-    MemoryCollectionFiles& owner_;
-    std::string path_;
-    std::string bytes_;
-    bool done_ = false;
-  };
+  // `path` from the root, '/' between folders, "." and ".." taken out.
+  std::string normal(std::string_view path) const;
+  Stored& put(const std::string& path, Stored stored);
+  void addFoldersOn(const std::string& key);
+  Resolved resolve(const std::string& path) const;
+  // The refusal reading the entry at `resolved` meets, or None.
+  WholeFile refusalOf(const Resolved& resolved) const;
 
   std::map<std::string, Stored> files_;
+  std::map<std::string, ListingFault> listingFaults_;
+  std::string current_ = "/";
+  std::uint64_t nextInode_ = 1;
   FailAt failAt_ = FailAt::Nothing;
   int pending_ = 0;
 };

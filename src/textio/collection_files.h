@@ -1,14 +1,18 @@
-// CollectionFiles: the files of a collection as the modern form reads and writes them. A
-// description file is read whole, up to a bound, without ever waiting on a pipe or a device;
-// the output replaces the old file only once it is whole, so a failure, a stop or a crash
-// leaves the old one as it was. Paths are UTF-8 with '/' or the platform's separators; on
+// CollectionFiles: the files of a collection as the modern form reads and writes them, and the
+// modern form's only way to the disk. A folder is listed and an entry's status taken; a
+// description file is read whole, up to a bound, and an archive opened for reading, without
+// ever waiting on a pipe or a device, since only regular files are opened; the output replaces
+// the old file only once it is whole, so a failure, a stop or a crash leaves the old one as it
+// was. Paths are UTF-8 with '/' or the platform's separators; on
 // POSIX any bytes a name may hold. posix/collection_files.h and windows/collection_files.h are
 // the real ones, testing/memory_collection_files.h the double.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +35,85 @@ struct WholeFile {
   ReadProblem problem = ReadProblem::None;
   // The system's own words for the problem ("Permission denied"), for the user.
   std::string reason;
+};
+
+// On Windows a backslash separates folders as a slash does; on POSIX it is a byte of a name.
+#ifdef _WIN32
+inline constexpr bool kBackslashSeparates = true;
+#else
+inline constexpr bool kBackslashSeparates = false;
+#endif
+
+enum class EntryKind : std::uint8_t {
+  Missing,  // nothing there, or its status could not be taken (EntryStatus::problem says)
+  File,     // a regular file
+  Folder,
+  Other,    // a pipe, a device, a socket
+};
+
+// What tells one file from another however it is named: the device and inode on POSIX, the
+// volume's serial number and the 128-bit file id on Windows (`high` is 0 on POSIX).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The status of an entry, symbolic links followed.
+struct EntryStatus {
+  EntryKind kind = EntryKind::Missing;
+  bool link = false;  // the path itself is a symbolic link, and the rest is of what it leads to
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds since 1970-01-01 00:00 UTC
+  FileIdentity identity{};
+  // Why the kind is Missing: NotFound for nothing there (a link to nothing included),
+  // NotAllowed or Other when the status could not be taken; `reason` is the system's words
+  // ("Too many levels of symbolic links").
+  ReadProblem problem = ReadProblem::None;
+  std::string reason{};
+};
+
+// One entry of a folder as its listing tells it, without a look at the entry itself: `kind`
+// is Missing where the listing does not say, and a link's kind is that of the link, not of
+// what it leads to (take its status for that).
+struct FolderEntry {
+  std::string_view name;  // valid for the call only
+  EntryKind kind = EntryKind::Missing;
+  bool link = false;
+};
+
+struct FolderListing {
+  // False when the folder could not be listed at all; true with a reason when the listing
+  // stopped part way, after the entries handed on.
+  bool opened = false;
+  ReadProblem problem = ReadProblem::None;
+  std::string reason{};  // the system's words
+};
+
+// A part of a file read: `count` bytes, fewer than asked only at the file's end; or none and
+// the system's words for why.
+struct PartRead {
+  std::size_t count = 0;
+  bool failed = false;
+  std::string reason{};
+};
+
+// A regular file open for reading, as an archive is read: from any place, in any order. The
+// file stays open until it is destroyed.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // The status of the file as opened, not of what its name may lead to since.
+  virtual const EntryStatus& status() const = 0;
+  // Reads at most `size` bytes from `offset` into `buffer`.
+  virtual PartRead readAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+};
+
+struct OpenedForReading {
+  std::unique_ptr<ReadableFile> file;  // null when refused, and then `problem` says why
+  ReadProblem problem = ReadProblem::None;
+  std::string reason{};
 };
 
 // The output could not be written, renamed into place or even begun; the old file is intact.
@@ -70,6 +153,21 @@ class CollectionFiles {
   // Begins the output that will replace `path`, and first removes what an earlier run killed
   // before its end left beside it. Raises OutputFailure.
   virtual std::unique_ptr<Replacement> beginReplacing(const std::string& path) = 0;
+
+  // The status of the entry at `path`, symbolic links followed. Thread-safe.
+  virtual EntryStatus status(const std::string& path) = 0;
+  // Hands each entry of the folder at `path` to `each`, in the order the system keeps them,
+  // "." and ".." left out, as is a name that has no UTF-8 spelling (a lone UTF-16 surrogate on
+  // Windows).
+  virtual FolderListing listFolder(const std::string& path,
+                                   const std::function<void(const FolderEntry&)>& each) = 0;
+  // Opens the regular file at `path` for reading, and refuses what readPart refuses, unopened.
+  // Thread-safe.
+  virtual OpenedForReading openForReading(const std::string& path) = 0;
+  // `path` from the current folder on, with '/' between folders, "." and ".." taken out
+  // without following links ("/home/me/wads/out.htm", "C:/wads/out.htm"); nothing when the
+  // current folder cannot be told.
+  virtual std::optional<std::string> absolutePath(const std::string& path) = 0;
 };
 
 // What the temporary files of an output into `name` (a name without its folder) are called:

@@ -80,6 +80,106 @@ OpenedFile openOnDisk(const std::string& path, DWORD accessHint) {
   return {std::move(file), std::move(status)};
 }
 
+EntryKind kindOfAttributes(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder : EntryKind::File;
+}
+
+// FILETIME counts 100 ns from 1601-01-01.
+std::int64_t nanosecondsSince1970(FILETIME time) {
+  const std::int64_t ticks =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                time.dwLowDateTime);
+  return (ticks - 116444736000000000) * 100;
+}
+
+EntryStatus statusFailure(DWORD error, bool link) {
+  EntryStatus entry;
+  entry.link = link;
+  entry.problem = readFailure(error).problem;
+  entry.reason = systemWords(error);
+  return entry;
+}
+
+// The status of what `handle` has open: a file on a disk, a folder or a device.
+EntryStatus statusOfHandle(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    EntryStatus entry;
+    entry.kind = EntryKind::Other;
+    return entry;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) {
+    return statusFailure(GetLastError(), false);
+  }
+  EntryStatus entry;
+  entry.kind = kindOfAttributes(information.dwFileAttributes);
+  if (entry.kind == EntryKind::File) {
+    entry.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                 information.nFileSizeLow;
+  }
+  entry.modified = nanosecondsSince1970(information.ftLastWriteTime);
+  entry.identity = {information.dwVolumeSerialNumber, 0,
+                    (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                        information.nFileIndexLow};
+  return entry;
+}
+
+bool isLinkAttributes(DWORD attributes, DWORD reparseTag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+// A name with a lone surrogate, which no UTF-8 can spell.
+bool hasLoneSurrogate(std::wstring_view name) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const wchar_t unit = name[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < name.size() && name[at + 1] >= 0xDC00 &&
+        name[at + 1] <= 0xDFFF) {
+      ++at;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class WindowsReadableFile final : public ReadableFile {
+ public:
+  WindowsReadableFile(Handle file, EntryStatus status)
+      : file_(std::move(file)), status_(std::move(status)) {}
+
+  const EntryStatus& status() const override { return status_; }
+
+  PartRead readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    PartRead part;
+    while (part.count < size) {
+      const std::uint64_t at = offset + part.count;
+      OVERLAPPED place{};
+      place.Offset = static_cast<DWORD>(at & 0xffffffffu);
+      place.OffsetHigh = static_cast<DWORD>(at >> 32);
+      const std::size_t room = size - part.count;
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), buffer + part.count,
+                    room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room), &got, &place)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF) {
+          break;
+        }
+        return {0, true, systemWords(error)};
+      }
+      if (got == 0) {
+        break;
+      }
+      part.count += got;
+    }
+    return part;
+  }
+
+ private:
+  Handle file_;
+  EntryStatus status_;
+};
+
 // Removes the temporary files of outputs into the same name that no live run holds. A live
 // run's is open without FILE_SHARE_DELETE, so deleting it fails with a sharing violation; one
 // whose run was killed is open nowhere, since the system closes a process's handles as it ends.
@@ -299,6 +399,114 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
     return std::make_unique<WindowsReplacement>(std::move(file), std::move(temporary), finalPath);
   }
   throw OutputFailure(systemWords(ERROR_FILE_EXISTS));
+}
+
+EntryStatus RealCollectionFiles::status(const std::string& path) {
+  const std::wstring wide = wideFromUtf8(path);
+  WIN32_FIND_DATAW found{};
+  bool link = false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return statusFailure(GetLastError(), false);
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    const HANDLE search = FindFirstFileW(wide.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      link = isLinkAttributes(found.dwFileAttributes, found.dwReserved0);
+      FindClose(search);
+    }
+  }
+  // No access asked, only the status: that opens a file another program holds, and a device
+  // without waiting on it. The backup flag is what lets a folder be opened.
+  const Handle opened(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!opened.valid()) {
+    return statusFailure(GetLastError(), link);
+  }
+  EntryStatus entry = statusOfHandle(opened.get());
+  entry.link = link;
+  return entry;
+}
+
+FolderListing RealCollectionFiles::listFolder(
+    const std::string& path, const std::function<void(const FolderEntry&)>& each) {
+  std::wstring pattern = wideFromUtf8(path);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
+      !(pattern.size() == 2 && pattern[1] == L':')) {
+    pattern += L'\\';
+  }
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A drive's root holds no "." and "..": found empty, it has nothing at all.
+    if (error == ERROR_FILE_NOT_FOUND) {
+      return {true, ReadProblem::None, {}};
+    }
+    return {false, readFailure(error).problem, systemWords(error)};
+  }
+  FolderListing result{true, ReadProblem::None, {}};
+  do {
+    const std::wstring_view wideName = found.cFileName;
+    if (wideName == L"." || wideName == L".." || hasLoneSurrogate(wideName)) {
+      continue;
+    }
+    const std::string name = utf8FromWide(wideName);
+    FolderEntry told{name, kindOfAttributes(found.dwFileAttributes), false};
+    if (isLinkAttributes(found.dwFileAttributes, found.dwReserved0)) {
+      told.kind = EntryKind::Missing;
+      told.link = true;
+    }
+    each(told);
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES) {
+    result.problem = readFailure(error).problem;
+    result.reason = systemWords(error);
+  }
+  FindClose(search);
+  return result;
+}
+
+OpenedForReading RealCollectionFiles::openForReading(const std::string& path) {
+  OpenedFile opened = openOnDisk(path, FILE_FLAG_RANDOM_ACCESS);
+  if (opened.status.problem != ReadProblem::None) {
+    return {nullptr, opened.status.problem, std::move(opened.status.reason)};
+  }
+  EntryStatus status = statusOfHandle(opened.file.get());
+  if (status.problem != ReadProblem::None) {
+    return {nullptr, status.problem, std::move(status.reason)};
+  }
+  return {std::make_unique<WindowsReadableFile>(std::move(opened.file), std::move(status)),
+          ReadProblem::None,
+          {}};
+}
+
+std::optional<std::string> RealCollectionFiles::absolutePath(const std::string& path) {
+  const std::wstring wide = wideFromUtf8(path.empty() ? "." : path);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) {
+      return std::nullopt;
+    }
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);
+  }
+  std::string absolute = utf8FromWide(full);
+  std::replace(absolute.begin(), absolute.end(), '\\', '/');
+  // "C:/wads/" is "C:/wads"; "C:/" stays the root.
+  while (absolute.size() > 3 && absolute.back() == '/') {
+    absolute.pop_back();
+  }
+  return absolute;
 }
 
 }  // namespace wadroll

@@ -216,6 +216,69 @@ TEST_F(WindowsCollectionFiles, RemovesOnlyTheTemporariesOfRunsThatAreGone) {
                                  ".other.txt.AbCdEf.wadroll-part", "list.txt"}));
 }
 
+// An entry's status as the walk reads it: its kind, or why it has none.
+std::string shown(const EntryStatus& status) {
+  static const char* const kinds[] = {"missing", "file", "folder", "other"};
+  std::string text = kinds[static_cast<int>(status.kind)];
+  if (status.problem != ReadProblem::None) {
+    text += ": " + nameOf(status.problem) + " (" + status.reason + ")";
+  }
+  return text;
+}
+
+TEST_F(WindowsCollectionFiles, TellsEntriesKindsAndIdentities) {
+  write("keep.txt", "Keep\r\n");
+  std::filesystem::create_directories(wideFromUtf8(at("maps")));
+  write("maps\\e1.txt", "");
+  const std::pair<std::string, std::string> cases[] = {
+      {at("keep.txt"), "file"},
+      {root + "/maps", "folder"},
+      {at("maps\\"), "folder"},
+      {at("missing.txt"), "missing: NotFound (No such file or directory)"},
+      {"NUL", "other"},
+  };
+  for (const auto& [path, status] : cases) {
+    EXPECT_EQ(shown(files.status(path)), status) << path;
+  }
+  const EntryStatus keep = files.status(at("keep.txt"));
+  EXPECT_EQ(keep.size, 6U);
+  EXPECT_GT(keep.modified, std::int64_t{1'600'000'000} * 1'000'000'000);  // after 2020
+  // The same file under two spellings is one; another file is another.
+  EXPECT_EQ(files.status(root + "/maps/../keep.txt").identity, keep.identity);
+  EXPECT_FALSE(files.status(at("maps\\e1.txt")).identity == keep.identity);
+
+  std::vector<std::string> listed;
+  const FolderListing listing = files.listFolder(root, [&listed](const FolderEntry& entry) {
+    listed.push_back(std::string(entry.name) + " " + shown(EntryStatus{entry.kind}));
+  });
+  std::sort(listed.begin(), listed.end());
+  EXPECT_TRUE(listing.opened);
+  EXPECT_EQ(listed, (std::vector<std::string>{"keep.txt file", "maps folder"}));
+  EXPECT_FALSE(files.listFolder(at("missing"), [](const FolderEntry&) {}).opened);
+}
+
+TEST_F(WindowsCollectionFiles, OpensOnlyFilesOnADiskForReading) {
+  write("keep.zip", "0123456789");
+  for (const std::string& path : {std::string("NUL"), root, at("missing.zip")}) {
+    EXPECT_EQ(files.openForReading(path).file, nullptr) << path;
+  }
+  const OpenedForReading opened = files.openForReading(at("keep.zip"));
+  ASSERT_NE(opened.file, nullptr);
+  EXPECT_EQ(opened.file->status().size, 10U);
+  char buffer[8] = {};
+  const PartRead part = opened.file->readAt(6, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, part.count), "6789");
+}
+
+TEST_F(WindowsCollectionFiles, MakesAPathAbsoluteByItsNames) {
+  std::string here = utf8FromWide(std::filesystem::current_path().wstring());
+  std::replace(here.begin(), here.end(), '\\', '/');
+  EXPECT_EQ(files.absolutePath("."), here);
+  EXPECT_EQ(files.absolutePath("a\\b\\..\\out.htm"), here + "/a/out.htm");
+  EXPECT_EQ(files.absolutePath("C:\\wads\\.\\out.htm"), "C:/wads/out.htm");
+  EXPECT_EQ(files.absolutePath("C:\\"), "C:/");
+}
+
 TEST(WindowsSystemWords, ReadAsThePosixOnesWhereTheyMeanTheSame) {
   EXPECT_EQ(systemWords(ERROR_FILE_NOT_FOUND), "No such file or directory");
   EXPECT_EQ(systemWords(ERROR_PATH_NOT_FOUND), "No such file or directory");
