@@ -67,6 +67,7 @@ FileLook Examination::Looked::look(const std::string& path) const {
 // enough to be a description is read whole, and of a larger one its first bytes.
 Examination::Looked Examination::lookAt(const std::string& path) {
   if (nameOutbidsBytes(path)) {
+    // Opened and looked at, not read: a file that cannot be opened says so in its own words.
     return {files_.readPart(path, 0, 0), false};
   }
   Looked looked{files_.readWhole(path, kMostDescriptionBytes)};
@@ -85,8 +86,8 @@ ArchivedAddOn Examination::readArchive(const std::string& path, const Looked& lo
     HeldArchive held(archives_, path, looked.file.bytes);
     return readArchivedAddOn(held, path, verbose_, mapsInArchives_);
   }
-  // Too large to read whole, or not looked at: opened again by its path. The seam's opened
-  // file goes here.
+  // Too large to read whole, or an archive by its name: opened through the collection's files
+  // by `archives_`, which hands libarchive the regular file it opened and nothing else.
   return readArchivedAddOn(archives_, path, verbose_, mapsInArchives_);
 }
 
@@ -175,7 +176,7 @@ void Examination::fromDescription(const FoundFile& file, AddOn addOn, std::uint6
     WadProblem problem;
     addMaps(addOn.wadMaps, mapsOfWadFile(files_, file.wad, problem));
     addOn.wad = file.wad;
-    addOn.wadSize = files_.readPart(file.wad, 0, 0).size;
+    addOn.wadSize = files_.status(file.wad).size;
     if (!problem.text.empty()) {
       note(file.wad, problem.text, FileOutcome::Kind::Warning);
     }
@@ -192,7 +193,7 @@ void Examination::fromDescription(const FoundFile& file, AddOn addOn, std::uint6
       HeldArchive held(archives_, file.archive, looked.file.bytes);
       addArchiveFacts(held, file.archive, wadMaps, addOn, warnings);
     } else {
-      // The seam's opened file goes here, as in readArchive.
+      // Opened through the collection's files, as in readArchive.
       addArchiveFacts(archives_, file.archive, wadMaps, addOn, warnings);
     }
     warnAll(file.archive, warnings);
