@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "listing/extract_entry.h"
-#include "listing/tidy_entry.h"
-#include "posix/file_system.h"
-#include "textio/file_table.h"
-#include "textio/run_error.h"
-#include "textio/text_reader.h"
+#include "classic/listing/extract_entry.h"
+#include "classic/listing/tidy_entry.h"
+#include "platform/posix/file_system.h"
+#include "text/file_table.h"
+#include "platform/run_error.h"
+#include "text/text_reader.h"
 #ifdef WADROLL_BENCH_TEN_SEARCHES
 #include "support/ten_search_model.h"
 #endif

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "addon/read_addon.h"
+#include "reading/addon/read_addon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

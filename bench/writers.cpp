@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "addon/addon.h"
-#include "writers/record_writer.h"
+#include "reading/addon/addon.h"
+#include "modern/writers/record_writer.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "archives/archive_file.h"
-#include "archives/description_member.h"
-#include "catalogue/archived_addon.h"
-#include "catalogue/catalogue_request.h"
-#include "charset/text_decoding.h"
-#include "testing/memory_archives.h"
+#include "reading/archives/archive_file.h"
+#include "reading/archives/description_member.h"
+#include "modern/catalogue/archived_addon.h"
+#include "modern/catalogue/catalogue_request.h"
+#include "reading/charset/text_decoding.h"
+#include "support/memory_archives.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "listing/extract_entry.h"
+#include "classic/listing/extract_entry.h"
 #include "support/ten_search_model.h"
-#include "testing/memory_file_system.h"
-#include "textio/file_table.h"
-#include "textio/run_error.h"
+#include "platform/testing/memory_file_system.h"
+#include "text/file_table.h"
+#include "platform/run_error.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "formats/html_escape.h"
+#include "classic/formats/html_escape.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/memory_file_system.h"
-#include "textio/file_table.h"
-#include "textio/run_error.h"
+#include "platform/testing/memory_file_system.h"
+#include "text/file_table.h"
+#include "platform/run_error.h"
 
 namespace wadroll::fuzzing {
 

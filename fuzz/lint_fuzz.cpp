@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "charset/text_decoding.h"
-#include "listing/lint.h"
-#include "listing/lint_run.h"
-#include "testing/memory_file_system.h"
-#include "textio/file_table.h"
+#include "reading/charset/text_decoding.h"
+#include "classic/listing/lint.h"
+#include "classic/listing/lint_run.h"
+#include "platform/testing/memory_file_system.h"
+#include "text/file_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "addon/read_addon.h"
-#include "charset/text_decoding.h"
+#include "reading/addon/read_addon.h"
+#include "reading/charset/text_decoding.h"
 
 namespace {
 

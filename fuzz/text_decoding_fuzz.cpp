@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 
 namespace {
 

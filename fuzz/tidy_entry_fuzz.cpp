@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "listing/tidy_entry.h"
-#include "testing/memory_file_system.h"
-#include "textio/file_table.h"
-#include "textio/run_error.h"
+#include "classic/listing/tidy_entry.h"
+#include "platform/testing/memory_file_system.h"
+#include "text/file_table.h"
+#include "platform/run_error.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "archives/wad_maps.h"
-#include "testing/memory_collection_files.h"
-#include "writers/map_ranges.h"
+#include "reading/archives/wad_maps.h"
+#include "platform/testing/memory_collection_files.h"
+#include "modern/writers/map_ranges.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "addon/addon.h"
-#include "charset/text_decoding.h"
+#include "reading/addon/addon.h"
+#include "reading/charset/text_decoding.h"
 #include "support/written_records.h"
-#include "writers/csv_records.h"
-#include "writers/field_names.h"
-#include "writers/record_writer.h"
-#include "writers/shown_text.h"
+#include "modern/writers/csv_records.h"
+#include "modern/writers/field_names.h"
+#include "modern/writers/record_writer.h"
+#include "modern/writers/shown_text.h"
 
 namespace {
 

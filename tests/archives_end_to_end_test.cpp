@@ -14,7 +14,7 @@
 #include "support/process.h"
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
-#include "writers/field_names.h"
+#include "modern/writers/field_names.h"
 
 namespace wadroll {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
-#include "writers/own_outputs.h"
+#include "modern/writers/own_outputs.h"
 
 namespace wadroll {
 namespace {

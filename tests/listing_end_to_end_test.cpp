@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/real_corpus.h"

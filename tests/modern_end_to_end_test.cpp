@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 #include "support/archive_fixtures.h"
 #include "support/description_files.h"
 #include "support/generated_descriptions.h"

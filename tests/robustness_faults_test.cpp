@@ -29,7 +29,7 @@
 #include "support/temp_dir.h"
 #include "support/tmux.h"
 #include "support/waiting.h"
-#include "textio/text_writer.h"
+#include "text/text_writer.h"
 
 namespace wadroll {
 namespace {

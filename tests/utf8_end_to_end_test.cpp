@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 #include "support/chromium.h"
 #include "support/description_files.h"
 #include "support/process.h"

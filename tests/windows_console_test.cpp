@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 #include "support/description_files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "addon/read_addon.h"
+#include "reading/addon/read_addon.h"
 #include "support/addon_records.h"
 #include "support/build_paths.h"
 #include "support/chromium.h"
@@ -17,10 +17,10 @@
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "support/written_records.h"
-#include "writers/csv_records.h"
-#include "writers/field_names.h"
-#include "writers/record_writer.h"
-#include "writers/shown_text.h"
+#include "modern/writers/csv_records.h"
+#include "modern/writers/field_names.h"
+#include "modern/writers/record_writer.h"
+#include "modern/writers/shown_text.h"
 
 namespace wadroll {
 namespace {

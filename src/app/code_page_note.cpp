@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/decoding_listing.h"
+#include "classic/formats/decoding_listing.h"
 
 namespace wadroll {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/lint.h"
+#include "classic/listing/lint.h"
 
 namespace wadroll {
 

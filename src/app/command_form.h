@@ -21,7 +21,7 @@ inline constexpr const char* kModernShortOptions[] = {"-o", "-v", "-"};
 
 // `arguments` are the program's, its name left out. "--help", "-h", "/?" and "--version" alone
 // stay classic: their answers cover both forms. `isCollectionFile` tells an existing archive,
-// WAD or description file (catalogue/file_content).
+// WAD or description file (modern/catalogue/file_content).
 CommandForm commandFormOf(const std::vector<std::string>& arguments,
                           const std::function<bool(const std::string&)>& isFolder,
                           const std::function<bool(const std::string&)>& isCollectionFile);

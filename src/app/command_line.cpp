@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "textio/ascii.h"
+#include "text/ascii.h"
 
 namespace wadroll {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/file_system.h"
+#include "platform/file_system.h"
 
 namespace wadroll {
 

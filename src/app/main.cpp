@@ -2,7 +2,7 @@
 // that a stop signal ended ends by that signal once everything is given back.
 #include "app/command_line.h"
 #include "app/run.h"
-#include "textio/platform.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   int status = 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/usage.h"
-#include "writers/output_format.h"
+#include "modern/writers/output_format.h"
 
 namespace wadroll {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_request.h"
+#include "modern/catalogue/catalogue_request.h"
 
 namespace wadroll {
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/clock.h"
-#include "textio/collection_files.h"
-#include "textio/display.h"
-#include "textio/file_system.h"
-#include "textio/keyboard.h"
-#include "textio/read_ahead.h"
-#include "textio/standard_error.h"
-#include "textio/standard_output.h"
+#include "platform/clock.h"
+#include "platform/collection_files.h"
+#include "platform/display.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/read_ahead.h"
+#include "platform/standard_error.h"
+#include "platform/standard_output.h"
 
 namespace wadroll {
 

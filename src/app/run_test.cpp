@@ -8,13 +8,13 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "testing/fake_clock.h"
-#include "testing/fake_keyboard.h"
-#include "testing/memory_display.h"
-#include "testing/memory_file_system.h"
-#include "testing/memory_streams.h"
-#include "textio/platform.h"
-#include "textio/stop_signals.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_keyboard.h"
+#include "platform/testing/memory_display.h"
+#include "platform/testing/memory_file_system.h"
+#include "platform/testing/memory_streams.h"
+#include "platform/platform.h"
+#include "platform/stop_signals.h"
 
 namespace wadroll {
 namespace {

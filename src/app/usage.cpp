@@ -1,7 +1,7 @@
 #include "app/usage.h"
 
-#include "archives/archive_file.h"
-#include "writers/output_format.h"
+#include "reading/archives/archive_file.h"
+#include "modern/writers/output_format.h"
 
 namespace wadroll {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/console.h"
+#include "text/console.h"
 
 namespace wadroll {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "addon/addon.h"
+#include "reading/addon/addon.h"
 
 namespace wadroll::testing {
 

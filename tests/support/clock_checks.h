@@ -7,7 +7,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "textio/clock.h"
+#include "platform/clock.h"
 
 namespace wadroll::testing {
 

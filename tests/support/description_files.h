@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/wad_entry.h"
+#include "classic/listing/wad_entry.h"
 
 namespace wadroll::testing {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "listing/wad_entry.h"
+#include "classic/listing/wad_entry.h"
 #include "support/temp_dir.h"
 
 namespace wadroll::testing {

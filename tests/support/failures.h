@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "textio/run_error.h"
+#include "platform/run_error.h"
 
 namespace wadroll::testing {
 

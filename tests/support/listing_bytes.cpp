@@ -1,8 +1,8 @@
 #include "support/listing_bytes.h"
 
-#include "testing/memory_file_system.h"
-#include "textio/file_table.h"
-#include "textio/text_writer.h"
+#include "platform/testing/memory_file_system.h"
+#include "text/file_table.h"
+#include "text/text_writer.h"
 
 namespace wadroll::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "listing/listing_writer.h"
-#include "listing/wad_entry.h"
+#include "classic/listing/listing_writer.h"
+#include "classic/listing/wad_entry.h"
 
 namespace wadroll::testing {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
-#include "windows/collection_files.h"
+#include "platform/windows/collection_files.h"
 #else
-#include "posix/collection_files.h"
+#include "platform/posix/collection_files.h"
 #endif

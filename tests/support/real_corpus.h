@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "charset/text_decoding.h"
+#include "reading/charset/text_decoding.h"
 
 namespace wadroll::testing {
 

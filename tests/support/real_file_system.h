@@ -3,7 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
-#include "windows/file_system.h"
+#include "platform/windows/file_system.h"
 #else
-#include "posix/file_system.h"
+#include "platform/posix/file_system.h"
 #endif

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "textio/text_reader.h"
+#include "text/text_reader.h"
 
 namespace wadroll::testing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "listing/wad_entry.h"
-#include "textio/file_table.h"
+#include "classic/listing/wad_entry.h"
+#include "text/file_table.h"
 
 namespace wadroll::testing {
 

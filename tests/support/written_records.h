@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "addon/addon.h"
-#include "testing/memory_byte_sink.h"
-#include "writers/field_names.h"
-#include "writers/record_writer.h"
-#include "writers/shown_text.h"
+#include "reading/addon/addon.h"
+#include "support/memory_byte_sink.h"
+#include "modern/writers/field_names.h"
+#include "modern/writers/record_writer.h"
+#include "modern/writers/shown_text.h"
 
 namespace wadroll::testing {
 

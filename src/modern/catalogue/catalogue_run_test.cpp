@@ -1,0 +1,339 @@
+#include "modern/catalogue/catalogue_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "support/archive_fixtures.h"
+#include "support/description_files.h"
+#include "support/real_collection_files.h"
+#include "support/temp_dir.h"
+#include "support/memory_archives.h"
+#include "platform/testing/memory_collection_files.h"
+#include "platform/testing/memory_streams.h"
+#include "platform/stop_signals.h"
+
+namespace wadroll {
+namespace {
+
+using testing::kCastleKeep;
+using testing::labelled;
+
+const std::string kMines = testing::crlfLines(
+    {labelled("Title", "Old Mines"), labelled("Author", "Bo"), labelled("Filename", "MINES.WAD")});
+
+struct Outcome {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+struct CatalogueRunner {
+  MemoryCollectionFiles files;
+  MemoryArchives archives;
+  MemoryStandardOutput output;
+  MemoryStandardError errors{false};
+
+  CatalogueRunner() {
+    files.add("keep.txt", kCastleKeep);
+    files.add("mines.txt", kMines);
+    files.add("readme.txt", "Nothing here: at all\n");
+    files.addProblem("locked.txt", ReadProblem::NotAllowed, "Permission denied");
+    files.addProblem("fifo.txt", ReadProblem::NotAFile, "");
+    files.addProblem("big.txt", ReadProblem::TooLarge, "");
+  }
+
+  Outcome operator()(CatalogueRequest request) {
+    CatalogueWorld world{files, archives, output, errors};
+    const int status = runCatalogue(request, world);
+    return {status, output.bytes(), errors.bytes()};
+  }
+};
+
+TEST(CatalogueRun, ListsWhatItCanAndSaysWhatItCannot) {
+  CatalogueRunner run;
+  const Outcome outcome = run({.paths = {"mines.txt", "locked.txt", "nowhere.txt", "fifo.txt",
+                                         "big.txt", "readme.txt", "keep.txt"}});
+  EXPECT_EQ(outcome.status, kSomeSkipped);
+  EXPECT_EQ(outcome.errors,
+            "wadroll: locked.txt: Permission denied\n"
+            "wadroll: nowhere.txt: No such file or directory\n"
+            "wadroll: fifo.txt: not a regular file: a device or a pipe is not read\n"
+            "wadroll: big.txt: larger than 1 MiB, too large for a description file\n"
+            "wadroll: readme.txt: not a description file: fewer than two of the template's "
+            "labels\n");
+  const auto mines = outcome.output.find("Old Mines");
+  const auto keep = outcome.output.find("Castle Keep");
+  ASSERT_NE(mines, std::string::npos) << outcome.output;
+  ASSERT_NE(keep, std::string::npos) << outcome.output;
+  EXPECT_LT(mines, keep);
+}
+
+TEST(CatalogueRun, WhenEveryFileIsListedTheStatusIsZero) {
+  CatalogueRunner run;
+  const Outcome outcome = run({.paths = {"keep.txt", "mines.txt"}, .sort = SortKey::Title});
+  EXPECT_EQ(outcome.status, kAllListed);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_LT(outcome.output.find("Castle Keep"), outcome.output.find("Old Mines"));
+}
+
+TEST(CatalogueRun, AtATerminalTheRunEndsWithASummary) {
+  CatalogueRunner run;
+  run.errors = MemoryStandardError(true);
+  const Outcome outcome = run({.paths = {"keep.txt", "locked.txt", "mines.txt"}});
+  EXPECT_EQ(outcome.errors,
+            "wadroll: locked.txt: Permission denied\n"
+            "2 add-ons listed; 1 file skipped\n");
+}
+
+TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
+  using FailAt = MemoryCollectionFiles::FailAt;
+  const struct {
+    FailAt failAt;
+    const char* error;
+  } cases[] = {
+      {FailAt::Begin, "wadroll: out.htm: No such file or directory; the old file is left as it was\n"},
+      {FailAt::Write, "wadroll: out.htm: No space left on device; the old file is left as it was\n"},
+      {FailAt::Commit, "wadroll: out.htm: Input/output error; the old file is left as it was\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    CatalogueRunner run;
+    run.files.add("out.htm", "yesterday");
+    run.files.failOutput(c.failAt);
+    const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.htm"});
+    EXPECT_EQ(outcome.status, kOutputFailed);
+    EXPECT_EQ(outcome.errors, c.error);
+    EXPECT_EQ(*run.files.contents("out.htm"), "yesterday");
+    EXPECT_EQ(run.files.pendingOutputs(), 0);
+  }
+  CatalogueRunner run;
+  run.files.add("out.htm", "yesterday");
+  const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.htm"});
+  EXPECT_EQ(outcome.status, kAllListed);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_NE(run.files.contents("out.htm")->find("<!DOCTYPE html>"), std::string::npos);
+}
+
+// A mistyped folder or a list that is gone leaves nothing to list: the old catalogue is kept,
+// and so is an empty standard output. A path that can be read, even one that gives no record,
+// makes a catalogue.
+TEST(CatalogueRun, WhenNoPathCanBeReadNothingIsWritten) {
+  const struct {
+    std::vector<std::string> paths;
+    int status;
+    const char* errors;
+  } cases[] = {
+      {{"Dowloads"}, kUsageError,
+       "wadroll: Dowloads: No such file or directory\n"
+       "wadroll: none of the paths can be read; out.htm is left as it was\n"},
+      {{"nowhere.txt", "locked.txt", "fifo.txt", "@gone.lst", "gone.zip"}, kUsageError,
+       "wadroll: nowhere.txt: No such file or directory\n"
+       "wadroll: locked.txt: Permission denied\n"
+       "wadroll: fifo.txt: not a regular file: a device or a pipe is not read\n"
+       "wadroll: gone.lst: No such file or directory\n"
+       "wadroll: gone.zip: No such file or directory\n"
+       "wadroll: none of the paths can be read; out.htm is left as it was\n"},
+      {{"nowhere.txt", "readme.txt"}, kSomeSkipped,
+       "wadroll: nowhere.txt: No such file or directory\n"
+       "wadroll: readme.txt: not a description file: fewer than two of the template's labels\n"},
+      {{"big.txt", "nowhere.txt"}, kSomeSkipped,
+       "wadroll: big.txt: larger than 1 MiB, too large for a description file\n"
+       "wadroll: nowhere.txt: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paths.front());
+    CatalogueRunner run;
+    run.files.add("out.htm", "yesterday");
+    const Outcome outcome = run({.paths = c.paths, .output = "out.htm"});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.errors, c.errors);
+    EXPECT_EQ(*run.files.contents("out.htm") == "yesterday", c.status == kUsageError);
+    EXPECT_EQ(run.files.pendingOutputs(), 0);
+  }
+  CatalogueRunner run;
+  const Outcome outcome = run({.paths = {"Dowloads"}, .format = "html"});
+  EXPECT_EQ(outcome.status, kUsageError);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.errors,
+            "wadroll: Dowloads: No such file or directory\n"
+            "wadroll: none of the paths can be read\n");
+}
+
+// A catalogue this program wrote reads as the template, field labels and all; it is never
+// listed as an add-on, in any of its formats.
+TEST(CatalogueRun, ItsOwnCataloguesAreNotListed) {
+  for (const char* earlier : {"old.txt", "old.htm", "old.json", "old.jsonl", "old.csv"}) {
+    SCOPED_TRACE(earlier);
+    CatalogueRunner run;
+    ASSERT_EQ(run({.paths = {"keep.txt", "mines.txt"}, .output = earlier}).status, kAllListed);
+    const Outcome outcome = run({.paths = {earlier, "keep.txt"}, .format = "jsonl"});
+    EXPECT_EQ(outcome.status, kSomeSkipped);
+    EXPECT_EQ(outcome.errors, "wadroll: " + std::string(earlier) +
+                                  ": not a description file: written by wadroll\n");
+    EXPECT_EQ(outcome.output.find("Old Mines"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Castle Keep"), std::string::npos);
+  }
+}
+
+// The run's own output, by whatever path it is reached, is never read: its old contents are on
+// their way out. Named on the command line, it is refused before anything is written.
+TEST(CatalogueRun, TheOutputOfTheRunIsNeverReadAsAnAddOn) {
+  const testing::TempDir dir;
+  dir.write("maps/keep.txt", kCastleKeep);
+  dir.write("maps/out.txt", kMines);
+  dir.write("maps/wads.lst", "keep.txt\nout.txt\n../maps/out.txt\n");
+  RealCollectionFiles files;
+  MemoryArchives archives;
+  MemoryStandardOutput output;
+  MemoryStandardError errors{false};
+  CatalogueWorld world{files, archives, output, errors};
+  const std::string list = "@" + dir.at("maps/wads.lst");
+  EXPECT_EQ(runCatalogue({.paths = {list}, .output = dir.at("maps/./out.txt")}, world),
+            kSomeSkipped);
+  const std::string skipped = ": the output of this run, not read\n";
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = errors.bytes().find(skipped, at)) != std::string::npos; ++at) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2U) << errors.bytes();
+  EXPECT_EQ(std::count(errors.bytes().begin(), errors.bytes().end(), '\n'), 2) << errors.bytes();
+  EXPECT_EQ(dir.read("maps/out.txt").find("Old Mines"), std::string::npos);
+  EXPECT_NE(dir.read("maps/out.txt").find("Castle Keep"), std::string::npos);
+
+  const std::string before = dir.read("maps/keep.txt");
+  MemoryStandardError refused{false};
+  CatalogueWorld again{files, archives, output, refused};
+  EXPECT_EQ(runCatalogue({.paths = {dir.at("maps/keep.txt")},
+                          .output = dir.at("maps/../maps/keep.txt")},
+                         again),
+            kUsageError);
+  EXPECT_EQ(refused.bytes(), "wadroll: " + dir.at("maps/keep.txt") +
+                                 ": is the output as well; write the catalogue to another file\n");
+  EXPECT_EQ(dir.read("maps/keep.txt"), before);
+}
+
+// The page links each record by the way from the page's own folder to the current one, which
+// the records' paths count from; the way is told by the names alone.
+TEST(CatalogueRun, ThePageLinksFromItsOwnFolder) {
+  const struct {
+    const char* output;
+    const char* link;
+  } cases[] = {
+      {"out.htm", "keep.txt"},
+      {"./pages/../out.htm", "keep.txt"},
+      {"pages/out.htm", "../keep.txt"},
+      {"/home/out.htm", "me/keep.txt"},
+      {"/srv/www/wads/out.htm", "../../../home/me/keep.txt"},
+      {"/out.htm", "home/me/keep.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    MemoryCollectionFiles files;
+    files.setCurrentFolder("/home/me");
+    files.add("keep.txt", kCastleKeep);
+    MemoryArchives archives;
+    MemoryStandardOutput output;
+    MemoryStandardError errors{false};
+    CatalogueWorld world{files, archives, output, errors};
+    ASSERT_EQ(runCatalogue({.paths = {"keep.txt"}, .output = c.output}, world), kAllListed);
+    EXPECT_NE(files.contents(c.output)->find("\"h\":\"" + std::string(c.link) + "\""),
+              std::string::npos);
+  }
+}
+
+TEST(CatalogueRun, AStopLeavesTheOldOutput) {
+  CatalogueRunner run;
+  run.files.add("out.txt", "yesterday");
+  recordStopSignal(SIGTERM);
+  const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.txt"});
+  clearPendingStopSignal();
+  EXPECT_EQ(outcome.status, 128 + SIGTERM);
+  EXPECT_EQ(*run.files.contents("out.txt"), "yesterday");
+  EXPECT_EQ(run.files.pendingOutputs(), 0);
+}
+
+// Files read on several threads give the bytes of a run that reads them one after the other:
+// the same records in the same order, the same lines on standard error in the same places
+// among them, the same status, whatever the batches and whichever reader is first.
+TEST(CatalogueRun, AnyNumberOfReadersGivesTheSameBytes) {
+  const testing::TempDir dir;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "c/d" + std::to_string(i % 4) + "/f" + std::to_string(i);
+    switch (i % 6) {
+      case 0:
+        dir.write(name + ".txt", "Read me first.\nNothing else: none\n");
+        break;
+      case 1:
+        dir.write(name + ".wad", "PWAD");
+        // An archive among them, with its description inside, or none.
+        dir.write(name + ".zip",
+                  testing::zipOf({{"MAP.WAD", "PWAD"},
+                                  {i % 4 == 3 ? "map.txt" : "notes.dat",
+                                   testing::crlfLines({labelled("Title", "Zip " + std::to_string(i)),
+                                                       labelled("Author", "Cy")}),
+                                   i % 3 == 0}}));
+        break;
+      case 2:
+        dir.write(name + ".txt", std::string(2 << 20, 'x'));  // too large
+        break;
+      default:
+        dir.write(name + ".txt",
+                  testing::crlfLines({labelled("Title", "Map " + std::to_string(i)),
+                                      labelled("Author", i % 5 == 0 ? "\xC4nne" : "Bo"),
+                                      labelled("Description", std::string(i * 7, 'w'))}));
+    }
+  }
+  dir.write("c/d1/named.txt/inside.txt", "");  // a folder named like a file, named on its own
+  dir.write("list.lst", "c/d2\nmissing.txt\n# a comment\nc/d1/named.txt\n");
+  const std::vector<std::string> paths = {dir.at("c/d0"), dir.at("nowhere.txt"),
+                                          "@" + dir.at("list.lst"), dir.at("c/d1/named.txt"),
+                                          dir.at("c/d3")};
+  const struct {
+    const char* format;
+    SortKey sort;
+  } requests[] = {{"text", SortKey::Found}, {"json", SortKey::Found}, {"csv", SortKey::Title}};
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.format);
+    std::vector<Outcome> outcomes;
+    for (const std::size_t readers : {0, 1, 2, 4, 7}) {
+      RealCollectionFiles files;
+      ArchiveFiles archives(files);
+      MemoryStandardOutput output;
+      MemoryStandardError errors(true);  // the summary too
+      CatalogueWorld world{files, archives, output, errors};
+      const int status = runCatalogue(
+          {.paths = paths, .format = r.format, .sort = r.sort, .verbose = true, .readers = readers},
+          world);
+      outcomes.push_back({status, output.bytes(), errors.bytes()});
+    }
+    EXPECT_EQ(outcomes[0].status, kSomeSkipped);
+    EXPECT_NE(outcomes[0].output.find("Map 147"), std::string::npos);
+    EXPECT_NE(outcomes[0].output.find("Zip 7"), std::string::npos) << outcomes[0].errors;
+    EXPECT_NE(outcomes[0].errors.find("f2.txt: larger than 1 MiB"), std::string::npos);
+    for (std::size_t i = 1; i < outcomes.size(); ++i) {
+      EXPECT_EQ(outcomes[i].status, outcomes[0].status);
+      EXPECT_EQ(outcomes[i].output, outcomes[0].output);
+      EXPECT_EQ(outcomes[i].errors, outcomes[0].errors);
+    }
+  }
+}
+
+TEST(CatalogueRun, TheFormatComesFromTheOptionOrTheName) {
+  CatalogueRunner run;
+  EXPECT_EQ(run({.paths = {"keep.txt"}, .output = "out.json"}).status, kAllListed);
+  EXPECT_EQ(run.files.contents("out.json")->front(), '[');
+  EXPECT_EQ(run({.paths = {"keep.txt"}, .output = "out.dat", .format = "csv"}).status, kAllListed);
+  EXPECT_EQ(run.files.contents("out.dat")->substr(0, 6), "title,");
+  CatalogueRunner unknown;
+  const Outcome outcome = unknown({.paths = {"keep.txt"}, .output = "out.doc"});
+  EXPECT_EQ(outcome.status, kUsageError);
+  EXPECT_EQ(outcome.errors,
+            "wadroll: out.doc: the name does not tell the format; add --format (text, html, "
+            "json, jsonl, csv)\n");
+  EXPECT_EQ(unknown.files.contents("out.doc"), nullptr);
+}
+
+}  // namespace
+}  // namespace wadroll

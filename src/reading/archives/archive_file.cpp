@@ -1,0 +1,433 @@
+#include "reading/archives/archive_file.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "reading/charset/text_decoding.h"
+#include "text/ascii.h"
+
+namespace wadroll {
+namespace {
+
+// Reads are asked of the file in blocks of this size; a zip's central directory and a small
+// member come in one or two.
+constexpr std::size_t kReadBlock = std::size_t{16} << 10;
+
+// Windows names files in UTF-16, and libarchive keeps them so.
+constexpr bool kWideNames = kBackslashSeparates;
+
+struct ArchiveCloser {
+  void operator()(archive* handle) const { archive_read_free(handle); }
+};
+
+// An opened file as libarchive reads it: a block at a time from where it stands, or from where
+// it is sent, as a zip's central directory and a 7z's header are read from its end.
+struct FileReader {
+  ReadableFile& file;
+  std::uint64_t position = 0;
+  char block[kReadBlock];
+};
+
+la_ssize_t readBlock(archive* handle, void* data, const void** buffer) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const PartRead part = reader.file.readAt(reader.position, reader.block, sizeof reader.block);
+  if (part.failed) {
+    archive_set_error(handle, EIO, "%s", part.reason.c_str());
+    return ARCHIVE_FATAL;
+  }
+  reader.position += part.count;
+  *buffer = reader.block;
+  return static_cast<la_ssize_t>(part.count);
+}
+
+la_int64_t seekTo(archive*, void* data, la_int64_t offset, int whence) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const auto size = static_cast<la_int64_t>(reader.file.status().size);
+  const la_int64_t from = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? static_cast<la_int64_t>(reader.position)
+                                               : size;
+  if (from + offset < 0) {
+    return ARCHIVE_FATAL;
+  }
+  reader.position = static_cast<std::uint64_t>(from + offset);
+  return from + offset;
+}
+
+la_int64_t skipOver(archive*, void* data, la_int64_t request) {
+  FileReader& reader = *static_cast<FileReader*>(data);
+  const std::uint64_t size = reader.file.status().size;
+  const std::uint64_t left = reader.position < size ? size - reader.position : 0;
+  const std::uint64_t skipped =
+      std::min(left, static_cast<std::uint64_t>(std::max<la_int64_t>(request, 0)));
+  reader.position += skipped;
+  return static_cast<la_int64_t>(skipped);
+}
+
+// libarchive's handle, and the reader of the file it reads, which must outlive it.
+class ArchiveHandle {
+ public:
+  ArchiveHandle() = default;
+  ArchiveHandle(std::unique_ptr<FileReader> reader, std::unique_ptr<archive, ArchiveCloser> handle)
+      : reader_(std::move(reader)), handle_(std::move(handle)) {}
+  archive* get() const { return handle_.get(); }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  std::unique_ptr<FileReader> reader_;
+  std::unique_ptr<archive, ArchiveCloser> handle_;
+};
+
+// A UTF-16 name in UTF-8; nothing for a lone surrogate, which no UTF-8 spells.
+std::optional<std::string> utf8OfWide(const wchar_t* wide) {
+  std::string out;
+  for (; *wide != 0; ++wide) {
+    auto unit = static_cast<std::uint32_t>(*wide);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      const auto low = static_cast<std::uint32_t>(wide[1]);
+      if (low < 0xDC00 || low > 0xDFFF) {
+        return std::nullopt;
+      }
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      ++wide;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return std::nullopt;
+    }
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0x10000) {
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (unit >> 18));
+      out += static_cast<char>(0x80 | ((unit >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  return out;
+}
+
+// libarchive spells the names it quotes (a file's, taken as UTF-16 on Windows) in the C
+// library's locale. On POSIX that is the UTF-8 one the program sets. On Windows the program
+// leaves it "C", where libarchive writes each character up to U+00FF as that one byte, Latin-1,
+// and every other as '?'; read as anything else, "Téléchargements" would show as "TΘlΘ...".
+void appendLatin1AsUtf8(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+}
+
+std::string errorOf(archive* handle) {
+  const char* words = archive_error_string(handle);
+  std::string text = words != nullptr && *words != '\0' ? words : "the archive cannot be read";
+  // libarchive's words may quote a member's name, so they are made text like one.
+  std::string shown;
+  if constexpr (kWideNames) {
+    appendLatin1AsUtf8(shown, text);
+  } else if (isValidUtf8(text)) {
+    shown = std::move(text);
+  } else {
+    appendAsUtf8(shown, text, TextEncoding::CodePage437);
+  }
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '.')) {
+    shown.pop_back();
+  }
+  return shown;
+}
+
+// Opens the archive with the formats add-ons come in, and only those: libarchive's other
+// readers would take plain text for an archive (mtree) or run outside programs for filters.
+ArchiveHandle opened(const ArchiveInput& input, std::string& problem, bool utf8Names = true) {
+  std::unique_ptr<archive, ArchiveCloser> handle(archive_read_new());
+  if (!handle) {
+    problem = "out of memory";
+    return {};
+  }
+  archive* a = handle.get();
+  archive_read_support_format_zip(a);
+  archive_read_support_format_7zip(a);
+  archive_read_support_format_tar(a);
+  archive_read_support_format_gnutar(a);
+  // RAR 5 is left out: its reader's context, allocated and freed with every archive, costs a
+  // listing of zips a third of its time in the system's memory calls.
+  archive_read_support_format_rar(a);
+  archive_read_support_filter_gzip(a);
+  archive_read_support_filter_bzip2(a);
+  archive_read_support_filter_xz(a);
+  if constexpr (kWideNames) {
+    // libarchive on Windows reads a zip's names without the UTF-8 flag in the system's code
+    // page, where on POSIX it hands on their bytes; the tools that leave the flag out mostly
+    // write UTF-8, so they are read as UTF-8 on both, and names that are not UTF-8 (listArchive
+    // tells them) in code page 437, a zip's own, as the POSIX side reads them too.
+    archive_read_set_format_option(a, "zip", "hdrcharset", utf8Names ? "UTF-8" : "CP437");
+  }
+  int result = ARCHIVE_FATAL;
+  std::unique_ptr<FileReader> reader;
+  if (input.file == nullptr) {
+    result = archive_read_open_memory(a, input.bytes.data(), input.bytes.size());
+  } else {
+    reader.reset(new FileReader{*input.file, 0, {}});
+    // 7z and a zip's central directory are read from the archive's end: the reader seeks.
+    archive_read_set_seek_callback(a, seekTo);
+    result = archive_read_open2(a, reader.get(), nullptr, readBlock, skipOver, nullptr);
+  }
+  if (result != ARCHIVE_OK) {
+    problem = errorOf(a);
+    return {};
+  }
+  return {std::move(reader), std::move(handle)};
+}
+
+// A member's name as text: libarchive's UTF-8 where it has one, else the bytes as stored, read
+// as UTF-8 when they are (as most zip tools write them, flag or not) and as code page 437, a
+// zip's own character set for names, when they are not.
+std::string nameOf(archive_entry* entry) {
+  if constexpr (kWideNames) {
+    // On Windows libarchive keeps names in UTF-16, as the system does; its UTF-8 and its
+    // multibyte forms are conversions that may fail.
+    const wchar_t* wide = archive_entry_pathname_w(entry);
+    // A lone surrogate gives nothing: the forms below then say what they can.
+    if (std::optional<std::string> name = wide != nullptr ? utf8OfWide(wide) : std::nullopt) {
+      std::replace(name->begin(), name->end(), '\\', '/');
+      return *std::move(name);
+    }
+  }
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const char* raw = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
+  const std::string_view stored = raw != nullptr ? raw : "";
+  std::string name;
+  if (isValidUtf8(stored)) {
+    name = stored;
+  } else {
+    appendAsUtf8(name, stored, TextEncoding::CodePage437);
+  }
+  // Windows tools may separate folders with a backslash.
+  for (char& c : name) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return name;
+}
+
+std::uint64_t sizeOf(const ArchiveInput& input) {
+  return input.file != nullptr ? input.file->status().size : input.bytes.size();
+}
+
+
+// The data of the member whose header was just read, at most `most` bytes of it from `from` on.
+MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most,
+                  std::uint64_t from = 0) {
+  MemberData data;
+  if (archive_entry_is_encrypted(entry) != 0) {
+    data.problem = "encrypted, and not read";
+    return data;
+  }
+  char block[16384];
+  // Most formats can only be read in order: what comes before `from` is inflated and dropped.
+  while (from > 0) {
+    const la_ssize_t got =
+        archive_read_data(handle, block, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, from)));
+    if (got < 0) {
+      data.problem = errorOf(handle);
+      return data;
+    }
+    if (got == 0) {
+      return data;
+    }
+    from -= static_cast<std::uint64_t>(got);
+  }
+  // One byte past the bound tells a member that is too large without inflating any more of it.
+  while (data.bytes.size() <= most) {
+    const std::size_t room = std::min(sizeof block, most + 1 - data.bytes.size());
+    const la_ssize_t got = archive_read_data(handle, block, room);
+    if (got < 0) {
+      data.problem = errorOf(handle);
+      return data;
+    }
+    if (got == 0) {
+      return data;
+    }
+    data.bytes.append(block, static_cast<std::size_t>(got));
+  }
+  data.bytes.resize(most);
+  data.cut = true;
+  return data;
+}
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
+                        bool utf8Names);
+
+}  // namespace
+
+ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
+                           TextsToRead texts) {
+  ArchiveListing listing = listOnce(input, mostMembers, texts, true);
+  if constexpr (kWideNames) {
+    // A name that is not UTF-8 comes back from libarchive on Windows empty, or with its bytes
+    // above 127 as the C1 controls U+0080 to U+009F, which no real name holds: such an archive
+    // was written under DOS, and its names are read in code page 437.
+    for (const ArchiveMember& member : listing.members) {
+      if (member.name.empty()) {
+        return listOnce(input, mostMembers, texts, false);
+      }
+      for (std::size_t at = 0; at + 1 < member.name.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(member.name[at]);
+        const auto next = static_cast<unsigned char>(member.name[at + 1]);
+        if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
+          return listOnce(input, mostMembers, texts, false);
+        }
+      }
+    }
+  }
+  return listing;
+}
+
+namespace {
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
+                        bool utf8Names) {
+  ArchiveListing listing;
+  ArchiveHandle handle = opened(input, listing.problem, utf8Names);
+  if (!handle) {
+    return listing;
+  }
+  listing.opened = true;
+  listing.size = sizeOf(input);
+  archive_entry* entry = nullptr;
+  for (std::size_t position = 0;; ++position) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      break;
+    }
+    if (result < ARCHIVE_WARN) {
+      listing.problem = errorOf(handle.get());
+      break;
+    }
+    if (archive_entry_filetype(entry) != AE_IFREG) {
+      continue;
+    }
+    if (listing.members.size() == mostMembers) {
+      listing.moreMembers = true;
+      break;
+    }
+    ArchiveMember member;
+    member.name = nameOf(entry);
+    member.position = position;
+    member.size = archive_entry_size_is_set(entry) != 0
+                      ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                      : 0;
+    member.encrypted = archive_entry_is_encrypted(entry) != 0;
+    if (texts.texts > 0 && endsWithFolded(member.name, ".txt")) {
+      --texts.texts;
+      member.read = true;
+      member.data = dataOf(handle.get(), entry, texts.most);
+    }
+    listing.members.push_back(std::move(member));
+  }
+  return listing;
+}
+
+}  // namespace
+
+MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most,
+                      std::uint64_t from) {
+  MemberData data;
+  ArchiveHandle handle = opened(input, data.problem);
+  if (!handle) {
+    return data;
+  }
+  archive_entry* entry = nullptr;
+  for (std::size_t at = 0;; ++at) {
+    const int result = archive_read_next_header(handle.get(), &entry);
+    if (result == ARCHIVE_EOF) {
+      data.problem = "the member is no longer in the archive";
+      return data;
+    }
+    if (result < ARCHIVE_WARN) {
+      data.problem = errorOf(handle.get());
+      return data;
+    }
+    if (at == position) {
+      break;
+    }
+  }
+  return dataOf(handle.get(), entry, most, from);
+}
+
+ArchiveListing ArchiveFiles::list(const std::string& path, std::size_t mostMembers,
+                                  TextsToRead texts) {
+  const OpenedForReading opened = files_.openForReading(path);
+  if (!opened.file) {
+    ArchiveListing listing;
+    listing.problem = opened.reason;
+    return listing;
+  }
+  return listArchive(ArchiveInput::opened(*opened.file), mostMembers, texts);
+}
+
+MemberData ArchiveFiles::read(const std::string& path, std::size_t position, std::size_t most,
+                              std::uint64_t from) {
+  const OpenedForReading opened = files_.openForReading(path);
+  if (!opened.file) {
+    return {{}, false, opened.reason};
+  }
+  return readMember(ArchiveInput::opened(*opened.file), position, most, from);
+}
+
+bool looksLikeArchive(std::string_view head) {
+  const auto startsWith = [head](std::string_view magic) { return head.starts_with(magic); };
+  if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06") || startsWith("PK\x07\x08") ||
+      startsWith("7z\xBC\xAF\x27\x1C") || startsWith("\x1F\x8B") || startsWith("BZh") ||
+      startsWith("\xFD" "7zXZ") || startsWith("Rar!\x1A\x07")) {
+    return true;
+  }
+  // A tar names its format at byte 257.
+  return head.size() >= 262 && head.substr(257, 5) == "ustar";
+}
+
+namespace {
+
+// The length of the archive ending `name` ends in, 0 for none: the longest that fits, so that a
+// ".tar.gz" would be taken whole were a ".gz" ever listed.
+std::size_t archiveEndingLength(std::string_view name) {
+  std::size_t longest = 0;
+  for (const ArchiveEnding& row : kArchiveEndings) {
+    if (row.ending.size() > longest && endsWithFolded(name, row.ending)) {
+      longest = row.ending.size();
+    }
+  }
+  return longest;
+}
+
+}  // namespace
+
+bool hasArchiveName(std::string_view name) {
+  return archiveEndingLength(name) > 0;
+}
+
+std::string_view archiveBaseName(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) {
+    name.remove_prefix(slash + 1);
+  }
+  return name.substr(0, name.size() - archiveEndingLength(name));
+}
+
+}  // namespace wadroll
