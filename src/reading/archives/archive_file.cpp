@@ -83,8 +83,9 @@ class ArchiveHandle {
   std::unique_ptr<archive, ArchiveCloser> handle_;
 };
 
-// A UTF-16 name in UTF-8; nothing for a lone surrogate, which no UTF-8 spells.
-std::optional<std::string> utf8OfWide(const wchar_t* wide) {
+// A UTF-16 name in UTF-8; nothing for a lone surrogate, which no UTF-8 spells. Called only
+// where names are wide (Windows).
+[[maybe_unused]] std::optional<std::string> utf8OfWide(const wchar_t* wide) {
   std::string out;
   for (; *wide != 0; ++wide) {
     auto unit = static_cast<std::uint32_t>(*wide);
@@ -121,7 +122,7 @@ std::optional<std::string> utf8OfWide(const wchar_t* wide) {
 // library's locale. On POSIX that is the UTF-8 one the program sets. On Windows the program
 // leaves it "C", where libarchive writes each character up to U+00FF as that one byte, Latin-1,
 // and every other as '?'; read as anything else, "Téléchargements" would show as "TΘlΘ...".
-void appendLatin1AsUtf8(std::string& out, std::string_view text) {
+[[maybe_unused]] void appendLatin1AsUtf8(std::string& out, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
