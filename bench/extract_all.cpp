@@ -6,7 +6,7 @@
 
 #include "classic/listing/extract_entry.h"
 #include "classic/listing/tidy_entry.h"
-#include "platform/posix/file_system.h"
+#include "posix/file_system.h"
 #include "text/file_table.h"
 #include "platform/run_error.h"
 #include "text/text_reader.h"

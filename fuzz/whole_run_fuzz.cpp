@@ -54,7 +54,7 @@
 #include "classic/listing/extract_entry.h"
 #include "classic/listing/lint.h"
 #include "classic/listing/tidy_entry.h"
-#include "platform/posix/file_system.h"
+#include "posix/file_system.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_keyboard.h"
 #include "platform/testing/memory_display.h"

@@ -4,7 +4,7 @@
 // ever waiting on a pipe or a device, since only regular files are opened; the output replaces
 // the old file only once it is whole, so a failure, a stop or a crash leaves the old one as it
 // was. Paths are UTF-8 with '/' or the platform's separators; on
-// POSIX any bytes a name may hold. platform/posix/collection_files.h and platform/windows/collection_files.h are
+// POSIX any bytes a name may hold. posix/collection_files.h and windows/collection_files.h are
 // the real ones, platform/testing/memory_collection_files.h the double.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Display: draws the console's screen on a terminal. The console decides where its lines go and
 // which kind of frame shows a change; the display turns the frame into what the terminal needs,
-// in one write, and tells where the terminal's cursor is. platform/posix/display.h does it with escape
+// in one write, and tells where the terminal's cursor is. posix/display.h does it with escape
 // sequences; platform/testing/memory_display.h records the frames for tests.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The seam to the operating system: the one set-up the program entry makes first, and the real
-// implementations of the outside world's interfaces. platform/posix/ implements it on POSIX systems; a
-// Windows back end provides the same functions from platform/windows/.
+// implementations of the outside world's interfaces. posix/ implements it on POSIX systems; a
+// Windows back end provides the same functions from windows/.
 #pragma once
 
 #include <memory>

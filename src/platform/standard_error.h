@@ -1,6 +1,6 @@
 // StandardError: the process's standard error, where a failure end writes its one-line note in
 // the usual form of a Unix tool, and where a long listing shows its progress at a terminal.
-// platform/posix/standard_error.h is file descriptor 2; platform/testing/memory_streams.h collects the bytes for
+// posix/standard_error.h is file descriptor 2; platform/testing/memory_streams.h collects the bytes for
 // tests.
 #pragma once
 

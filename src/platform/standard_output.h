@@ -1,5 +1,5 @@
 // StandardOutput: the process's standard output, where failure messages go and where the
-// console writes when it drives a terminal. platform/posix/standard_output.h is file descriptor 1;
+// console writes when it drives a terminal. posix/standard_output.h is file descriptor 1;
 // platform/testing/memory_streams.h collects the bytes for tests.
 #pragma once
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/windows/collection_files.h"
+#include "windows/collection_files.h"
 #else
-#include "platform/posix/collection_files.h"
+#include "posix/collection_files.h"
 #endif

@@ -3,7 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/windows/file_system.h"
+#include "windows/file_system.h"
 #else
-#include "platform/posix/file_system.h"
+#include "posix/file_system.h"
 #endif
