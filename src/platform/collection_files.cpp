@@ -1,6 +1,8 @@
 #include "platform/collection_files.h"
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace wadroll {
 namespace {
@@ -46,6 +48,28 @@ bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
   }
   return entry.substr(prefix.size(), kRandomLength).find_first_not_of(kRandomAlphabet) ==
          std::string_view::npos;
+}
+
+std::string withoutDotSteps(std::string_view absolute) {
+  std::vector<std::string_view> steps;
+  for (std::size_t at = 0; at <= absolute.size();) {
+    const std::size_t end = std::min(absolute.find('/', at), absolute.size());
+    const std::string_view step = absolute.substr(at, end - at);
+    if (step == "..") {
+      if (!steps.empty()) {
+        steps.pop_back();
+      }
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    at = end + 1;
+  }
+  std::string normal;
+  for (const std::string_view step : steps) {
+    normal += '/';
+    normal += step;
+  }
+  return normal.empty() ? "/" : normal;
 }
 
 }  // namespace wadroll

@@ -183,4 +183,9 @@ std::string newTemporaryName(std::string_view prefix);
 // with `prefix`, as newTemporaryName makes them.
 bool isTemporaryOf(std::string_view entry, std::string_view prefix);
 
+// An absolute path with '/' between its folders, its "." and ".." steps taken out by the names
+// alone ("/a/./b/../c" gives "/a/c"), as absolutePath gives paths: a link is never looked at.
+// The root stays "/".
+std::string withoutDotSteps(std::string_view absolute);
+
 }  // namespace wadroll

@@ -492,25 +492,7 @@ std::optional<std::string> RealCollectionFiles::absolutePath(const std::string& 
   }
   whole += path;
   // "." and ".." taken out by the names alone, as a link is never looked at.
-  std::vector<std::string_view> steps;
-  for (std::size_t at = 0; at <= whole.size();) {
-    const std::size_t end = std::min(whole.find('/', at), whole.size());
-    const std::string_view step(whole.data() + at, end - at);
-    if (step == "..") {
-      if (!steps.empty()) {
-        steps.pop_back();
-      }
-    } else if (!step.empty() && step != ".") {
-      steps.push_back(step);
-    }
-    at = end + 1;
-  }
-  std::string normal;
-  for (const std::string_view step : steps) {
-    normal += '/';
-    normal += step;
-  }
-  return normal.empty() ? "/" : normal;
+  return withoutDotSteps(whole);
 }
 
 }  // namespace wadroll

@@ -90,25 +90,7 @@ std::string MemoryCollectionFiles::normal(std::string_view path) const {
   if constexpr (kBackslashSeparates) {
     std::replace(whole.begin(), whole.end(), '\\', '/');
   }
-  std::vector<std::string_view> steps;
-  for (std::size_t at = 0; at <= whole.size();) {
-    const std::size_t end = std::min(whole.find('/', at), whole.size());
-    const std::string_view step(whole.data() + at, end - at);
-    if (step == "..") {
-      if (!steps.empty()) {
-        steps.pop_back();
-      }
-    } else if (!step.empty() && step != ".") {
-      steps.push_back(step);
-    }
-    at = end + 1;
-  }
-  std::string key;
-  for (const std::string_view step : steps) {
-    key += '/';
-    key += step;
-  }
-  return key.empty() ? "/" : key;
+  return withoutDotSteps(whole);
 }
 
 MemoryCollectionFiles::Stored& MemoryCollectionFiles::put(const std::string& path,
