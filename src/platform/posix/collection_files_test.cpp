@@ -385,6 +385,8 @@ TEST_F(CollectionFilesReplace, RefusesAFolderTheUserMayNotWriteTo) {
     GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 0555 would stop";
   }
   dir.write("out/list.txt", "old listing\n");
+  // The file itself may be written, so that only the folder refuses.
+  ASSERT_EQ(chmod(dir.at("out/list.txt").c_str(), 0666), 0);
   ASSERT_EQ(chmod(dir.at("out").c_str(), 0555), 0);
   const std::string path = dir.at("out/list.txt");
   EXPECT_EQ(
