@@ -3,9 +3,10 @@
 // description file is read whole, up to a bound, and an archive opened for reading, without
 // ever waiting on a pipe or a device, since only regular files are opened; the output replaces
 // the old file only once it is whole, so a failure, a stop or a crash leaves the old one as it
-// was. Paths are UTF-8 with '/' or the platform's separators; on
-// POSIX any bytes a name may hold. posix/collection_files.h and windows/collection_files.h are
-// the real ones, platform/testing/memory_collection_files.h the double.
+// was; it takes the old file's place through a symbolic link, with the old file's permissions.
+// Paths are UTF-8 with '/' or the platform's separators; on POSIX any bytes a name may hold.
+// posix/collection_files.h and windows/collection_files.h are the real ones,
+// platform/testing/memory_collection_files.h the double.
 #pragma once
 
 #include <cstddef>
@@ -132,12 +133,19 @@ class Replacement {
   // Makes the data durable, then puts the new file in the old one's place in one step. Raises
   // OutputFailure, after which the old file is still in place.
   virtual void commit() = 0;
+  // Whether the old file has other names (hard links): they keep the old contents, since the
+  // new file takes the place of this name only.
+  virtual bool splitsHardLinks() const = 0;
 };
 
 // How the name of an output ends while it is being written beside its final name, as a hidden
 // file (".NAME.XXXXXX.wadroll-part"). A folder's walk passes such files over: they are this
 // program's, not the collection's.
 inline constexpr std::string_view kReplacementSuffix = ".wadroll-part";
+
+// Why an output that this user may not write is not replaced, though the folder would let it:
+// a read-only file is kept as a file should be that its owner marked so.
+inline constexpr const char* kReadOnly = "the file is read-only";
 
 class CollectionFiles {
  public:
@@ -151,7 +159,11 @@ class CollectionFiles {
   virtual WholeFile readPart(const std::string& path, std::uint64_t offset,
                              std::size_t count) = 0;
   // Begins the output that will replace `path`, and first removes what an earlier run killed
-  // before its end left beside it. Raises OutputFailure.
+  // before its end left beside it. A symbolic link is followed to the file it names, which is
+  // the one replaced (the link stays), and the new file is written beside that one with its
+  // permissions (and its owner and group, where the run may give them). Raises OutputFailure,
+  // writing nothing, for an old file that is not a regular one or that this user may not write
+  // (kReadOnly).
   virtual std::unique_ptr<Replacement> beginReplacing(const std::string& path) = 0;
 
   // The status of the entry at `path`, symbolic links followed. Thread-safe.

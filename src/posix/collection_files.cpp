@@ -149,13 +149,52 @@ void writeAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+// `path` with its symbolic links followed one by one to the name they end at, which need not
+// exist yet: a link to a file still to be made makes that file, as a shell's `>` does.
+std::string linkedName(const std::string& path) {
+  // As many links as Linux follows in one path before it gives up.
+  constexpr int kMostLinks = 40;
+  std::string name = path;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return name;
+    }
+    if (links == kMostLinks) {
+      throw OutputFailure(systemWords(ELOOP));
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length < 0) {
+      throw OutputFailure(systemWords(errno));
+    }
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = name.rfind('/');
+    name = target.starts_with('/') || slash == std::string::npos
+               ? target
+               : name.substr(0, slash + 1) + target;
+  }
+}
+
+// Gives the new file the old one's owner and group, which only a privileged run may do for
+// the owner: otherwise the group alone, where this user is one of it; then the old mode.
+// Neither failing loosens anything: the file was made with the old mode less the umask.
+void keepOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+  }
+  static_cast<void>(::fchmod(fd, old.st_mode & 0777));
+}
+
 class PosixReplacement final : public Replacement {
  public:
-  PosixReplacement(Descriptor file, std::string temporary, std::string final, std::string folder)
+  PosixReplacement(Descriptor file, std::string temporary, std::string final, std::string folder,
+                   bool splitsHardLinks)
       : file_(std::move(file)),
         temporary_(std::move(temporary)),
         final_(std::move(final)),
-        folder_(std::move(folder)) {}
+        folder_(std::move(folder)),
+        splitsHardLinks_(splitsHardLinks) {}
   ~PosixReplacement() override {
     // Unlinked while still locked, so that no other run can take it for its own stale file.
     if (!committed_) {
@@ -184,11 +223,14 @@ class PosixReplacement final : public Replacement {
     }
   }
 
+  bool splitsHardLinks() const override { return splitsHardLinks_; }
+
  private:
   Descriptor file_;
   std::string temporary_;
   std::string final_;
   std::string folder_;
+  bool splitsHardLinks_;
   bool committed_ = false;
 };
 
@@ -352,7 +394,10 @@ WholeFile RealCollectionFiles::readPart(const std::string& path, std::uint64_t o
   return part;
 }
 
-std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& path) {
+std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::string& given) {
+  // The file a link names is the one replaced, beside itself: renaming over the link would put
+  // a file where the link was and leave the file it names as it was.
+  const std::string path = linkedName(given);
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
@@ -364,12 +409,19 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
   // Only a regular file is replaced: renaming over a folder fails late, and renaming over a
   // device or a pipe would put a file where the system had something else.
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
+  const bool old = ::stat(path.c_str(), &status) == 0;
+  if (old) {
     if (S_ISDIR(status.st_mode)) {
       throw OutputFailure(systemWords(EISDIR));
     }
     if (!S_ISREG(status.st_mode)) {
       throw OutputFailure(kNotAFile);
+    }
+    // The folder alone decides whether a rename may replace the file, but a file this user may
+    // not write is not this run's to replace. The effective ids decide, as they do for open.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      throw OutputFailure(errno == EACCES || errno == EPERM ? std::string(kReadOnly)
+                                                            : systemWords(errno));
     }
   } else if (errno != ENOENT) {
     throw OutputFailure(systemWords(errno));
@@ -380,9 +432,12 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
   const std::string inFolder = folder == "/" ? "/" : folder + "/";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = inFolder + newTemporaryName(prefix);
-    // Mode 0666 less the umask, as any new file the user makes.
+    // Mode 0666 less the umask, as any new file the user makes; the old file's mode less the
+    // umask when there is one, so that the new file is never open to more users than the old
+    // one was, even before it is given the old mode itself.
+    const mode_t mode = old ? status.st_mode & 0777 : 0666;
     Descriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
     if (file.get() < 0) {
       if (errno == EEXIST) {
         continue;
@@ -401,7 +456,11 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
         !sameFile(opened, named)) {
       continue;
     }
-    return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path, folder);
+    if (old) {
+      keepOwnerAndMode(file.get(), status);
+    }
+    return std::make_unique<PosixReplacement>(std::move(file), std::move(temporary), path, folder,
+                                              old && status.st_nlink > 1);
   }
   throw OutputFailure(systemWords(EEXIST));
 }

@@ -2,8 +2,8 @@
 // entries' kinds as the listing gives them, and an entry's identity is its device and inode. A
 // description file or an archive is looked at before it is opened and opened without blocking,
 // so a pipe or a device named as one never stalls a run; an output is written under a temporary
-// name beside its final one, held by a lock for as long as its run lives, and renamed over the
-// final name once it is whole and on disk.
+// name beside the file its name leads to, with that file's mode, owner and group, held by a
+// lock for as long as its run lives, and renamed over that file once it is whole and on disk.
 #pragma once
 
 #include <string>

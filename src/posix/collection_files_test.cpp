@@ -21,6 +21,7 @@
 namespace wadroll {
 namespace {
 
+using testing::fileBytes;
 using testing::TempDir;
 using testing::visible;
 
@@ -385,6 +386,8 @@ TEST_F(CollectionFilesReplace, RefusesAFolderTheUserMayNotWriteTo) {
     GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 0555 would stop";
   }
   dir.write("out/list.txt", "old listing\n");
+  // The file itself may be written, so that only the folder refuses.
+  ASSERT_EQ(chmod(dir.at("out/list.txt").c_str(), 0666), 0);
   ASSERT_EQ(chmod(dir.at("out").c_str(), 0555), 0);
   const std::string path = dir.at("out/list.txt");
   EXPECT_EQ(
@@ -392,6 +395,90 @@ TEST_F(CollectionFilesReplace, RefusesAFolderTheUserMayNotWriteTo) {
               geteuid() == 0),
       "Permission denied");
   EXPECT_EQ(dir.read("out/list.txt"), "old listing\n");
+}
+
+// A file that this user may not write is not replaced, though its folder would let a rename
+// do it; nothing is written beside it.
+TEST_F(CollectionFilesReplace, RefusesAFileTheUserMayNotWrite) {
+  if (geteuid() == 0 && !testing::canRunAsNobody()) {
+    GTEST_SKIP() << "runs as root and cannot drop to the user nobody, whom mode 0444 would stop";
+  }
+  dir.write("out/list.txt", "old listing\n");
+  ASSERT_EQ(chmod(dir.at("out/list.txt").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.at("out").c_str(), 0777), 0);
+  ASSERT_EQ(symlink("list.txt", dir.at("out/link.txt").c_str()), 0);
+  for (const char* name : {"out/list.txt", "out/link.txt"}) {
+    const std::string path = dir.at(name);
+    EXPECT_EQ(
+        inChild([&path] { return failureOf([&] { RealCollectionFiles().beginReplacing(path); }); },
+                geteuid() == 0),
+        "the file is read-only")
+        << name;
+  }
+  EXPECT_EQ(dir.read("out/list.txt"), "old listing\n");
+  EXPECT_EQ(entriesOf(dir.at("out")), (std::vector<std::string>{"link.txt", "list.txt"}));
+}
+
+// A symbolic link, or a chain of them, is followed to the file it names, which is replaced
+// beside itself; the links stay. A link to nothing yet makes the file it names.
+TEST_F(CollectionFilesReplace, ReplacesTheFileALinkNames) {
+  dir.write("real/t.txt", "old listing\n");
+  ASSERT_EQ(symlink("real/t.txt", dir.at("link.txt").c_str()), 0);
+  ASSERT_EQ(symlink(dir.at("link.txt").c_str(), dir.at("chain.txt").c_str()), 0);
+  ASSERT_EQ(symlink("real/new.txt", dir.at("ahead.txt").c_str()), 0);
+  for (const char* name : {"link.txt", "chain.txt", "ahead.txt"}) {
+    SCOPED_TRACE(name);
+    const auto replacement = files.beginReplacing(dir.at(name));
+    replacement->write(std::string("by ") + name);
+    replacement->commit();
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.at(name).c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(fileBytes(dir.at(name)), std::string("by ") + name);
+  }
+  EXPECT_EQ(dir.read("real/t.txt"), "by chain.txt");
+  EXPECT_EQ(dir.read("real/new.txt"), "by ahead.txt");
+  EXPECT_EQ(entriesOf(dir.at("real")), (std::vector<std::string>{"new.txt", "t.txt"}));
+}
+
+// The new file is no more open than the old one was, and stays its owner's and group's where
+// the run may give them (a privileged one here). Another name of the old file, a hard link,
+// keeps the old contents, and the replacement says it does.
+TEST_F(CollectionFilesReplace, KeepsTheOldFilesModeAndOwner) {
+  const struct {
+    mode_t mode;
+    bool owned;  // given to another user and group first
+  } cases[] = {{0600, false}, {0640, false}, {0664, false}, {0600, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    dir.write("list.txt", "old listing\n");
+    ASSERT_EQ(chmod(dir.at("list.txt").c_str(), c.mode), 0);
+    struct stat before {};
+    if (c.owned) {
+      if (geteuid() != 0) {
+        continue;  // only a privileged run may give a file away, and take it back
+      }
+      ASSERT_EQ(chown(dir.at("list.txt").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(stat(dir.at("list.txt").c_str(), &before), 0);
+    const auto replacement = files.beginReplacing(dir.at("list.txt"));
+    EXPECT_FALSE(replacement->splitsHardLinks());
+    replacement->write("new listing\n");
+    replacement->commit();
+    struct stat after {};
+    ASSERT_EQ(stat(dir.at("list.txt").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+  }
+  ASSERT_EQ(link(dir.at("list.txt").c_str(), dir.at("other.txt").c_str()), 0);
+  const auto replacement = files.beginReplacing(dir.at("list.txt"));
+  EXPECT_TRUE(replacement->splitsHardLinks());
+  replacement->write("newer listing\n");
+  replacement->commit();
+  EXPECT_EQ(dir.read("list.txt"), "newer listing\n");
+  EXPECT_EQ(dir.read("other.txt"), "new listing\n");
 }
 
 // A write that the system refuses, here for a file size limit as a full disk would, fails

@@ -213,8 +213,12 @@ void writeAll(HANDLE handle, const char* data, std::size_t size) {
 
 class WindowsReplacement final : public Replacement {
  public:
-  WindowsReplacement(Handle file, std::wstring temporary, std::wstring final)
-      : file_(std::move(file)), temporary_(std::move(temporary)), final_(std::move(final)) {}
+  WindowsReplacement(Handle file, std::wstring temporary, std::wstring final,
+                     bool splitsHardLinks)
+      : file_(std::move(file)),
+        temporary_(std::move(temporary)),
+        final_(std::move(final)),
+        splitsHardLinks_(splitsHardLinks) {}
   ~WindowsReplacement() override {
     if (!committed_) {
       file_.close();
@@ -243,10 +247,13 @@ class WindowsReplacement final : public Replacement {
     committed_ = true;
   }
 
+  bool splitsHardLinks() const override { return splitsHardLinks_; }
+
  private:
   Handle file_;
   std::wstring temporary_;
   std::wstring final_;
+  bool splitsHardLinks_;
   bool committed_ = false;
 };
 
@@ -362,20 +369,60 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
   if (name.empty() || name == "." || name == "..") {
     throw OutputFailure(kIsAFolder);
   }
-  const std::wstring finalPath = wideFromUtf8(path);
-  const std::wstring folderPath = wideFromUtf8(folder);
+  std::wstring finalPath = wideFromUtf8(path);
+  std::wstring folderPath = wideFromUtf8(folder);
   // Only a file on a disk is replaced: moving a file over a folder fails late, and NUL or CON
   // are the system's devices, which are no place for a listing to be moved to.
   const DWORD attributes = GetFileAttributesW(finalPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw OutputFailure(kIsAFolder);
   }
+  bool splitsHardLinks = false;
   {
-    const Handle existing(CreateFileW(finalPath.c_str(), 0,
+    // Opened through any link, so that what is looked at is the file the name leads to.
+    const Handle existing(CreateFileW(finalPath.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, 0, nullptr));
     if (existing.valid() && GetFileType(existing.get()) != FILE_TYPE_DISK) {
       throw OutputFailure(kNotAFile);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (existing.valid() && GetFileInformationByHandle(existing.get(), &information)) {
+      // The move would fail at the end of the run: the attribute is the owner's word that
+      // the file stays as it is.
+      if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        throw OutputFailure(kReadOnly);
+      }
+      splitsHardLinks = information.nNumberOfLinks > 1;
+    }
+    // A link's file is the one replaced, beside itself: moving over the link would put a file
+    // where the link was and leave the file it names as it was.
+    if (existing.valid() && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      std::wstring named(MAX_PATH, L'\0');
+      for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(existing.get(), named.data(),
+                                                       static_cast<DWORD>(named.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+          throw OutputFailure(systemWords(GetLastError()));
+        }
+        const bool fits = length < named.size();
+        named.resize(length);
+        if (fits) {
+          break;
+        }
+      }
+      const std::size_t cut = named.find_last_of(L'\\');
+      if (cut == std::wstring::npos) {
+        throw OutputFailure(kNotAFile);
+      }
+      name = utf8FromWide(std::wstring_view(named).substr(cut + 1));
+      finalPath = named;
+      folderPath = named.substr(0, cut);
+      if (folderPath.ends_with(L':')) {
+        folderPath += L'\\';  // the root of its drive
+      }
     }
   }
 
@@ -396,7 +443,8 @@ std::unique_ptr<Replacement> RealCollectionFiles::beginReplacing(const std::stri
       }
       throw OutputFailure(systemWords(error));
     }
-    return std::make_unique<WindowsReplacement>(std::move(file), std::move(temporary), finalPath);
+    return std::make_unique<WindowsReplacement>(std::move(file), std::move(temporary), finalPath,
+                                                splitsHardLinks);
   }
   throw OutputFailure(systemWords(ERROR_FILE_EXISTS));
 }

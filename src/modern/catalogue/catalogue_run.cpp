@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -87,26 +88,33 @@ std::string foldedName(std::string_view path) {
 
 // The run's own output file, which is never read as one of the collection's: its old contents
 // are about to be replaced. A path is it when it names the same file, under whatever spelling
-// of its folders; only a path of the output's name costs a look at the disk.
+// of its folders and through whatever links. A file found in a folder costs a look at the disk
+// only when it has the output's name: the walk finds many, and the output is found there under
+// its own name or read as one of this program's catalogues.
 class TheOutput {
  public:
   TheOutput(CollectionFiles& files, const std::string& output)
-      : files_(files), path_(output), name_(foldedName(output)) {}
+      : files_(files), name_(foldedName(output)) {
+    if (!output.empty()) {
+      const EntryStatus status = files.status(output);
+      if (status.problem == ReadProblem::None) {
+        identity_ = status.identity;
+      }
+    }
+  }
 
-  bool is(const std::string& path) const {
-    if (path_.empty() || foldedName(path) != name_) {
+  bool is(const std::string& path, bool anyName) const {
+    if (!identity_ || (!anyName && foldedName(path) != name_)) {
       return false;
     }
     const EntryStatus file = files_.status(path);
-    const EntryStatus output = files_.status(path_);
-    return file.problem == ReadProblem::None && output.problem == ReadProblem::None &&
-           file.identity == output.identity;
+    return file.problem == ReadProblem::None && file.identity == *identity_;
   }
 
  private:
   CollectionFiles& files_;
-  std::string path_;  // empty: the output is standard output
   std::string name_;
+  std::optional<FileIdentity> identity_;  // none: no old output, or standard output
 };
 
 // Reads every file the sources find, and lists each that is a description file. The files are
@@ -222,7 +230,9 @@ class Reading : public FoundFiles {
 
   const CatalogueRequest& request_;
   const TheOutput output_;
-  const IsTheOutput isTheOutput_ = [this](const std::string& path) { return output_.is(path); };
+  const IsTheOutput isTheOutput_ = [this](const FoundFile& file) {
+    return output_.is(file.path, file.named);
+  };
   CatalogueWorld& world_;
   RecordWriter& writer_;
   ProgressLine& progress_;
@@ -330,11 +340,13 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
   }
 
   const std::string outputName = toStandardOutput ? "standard output" : request.output;
-  // A file to list that is the output as well would be gone once the catalogue replaced it.
+  // A file to list that is the output as well would be gone once the catalogue replaced it, and
+  // so would a list; a folder never is a file.
   const TheOutput output(world.files, toStandardOutput ? std::string() : request.output);
   for (const std::string& path : request.paths) {
-    if (!isListPath(path) && output.is(path)) {
-      world.errors.write("wadroll: " + shownName(path) +
+    const std::string file = isListPath(path) ? path.substr(1) : path;
+    if (output.is(file, true)) {
+      world.errors.write("wadroll: " + shownName(file) +
                          ": is the output as well; write the catalogue to another file\n");
       return kUsageError;
     }
@@ -378,6 +390,10 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
       replacement->commit();
     }
     progress.erase();
+    if (replacement != nullptr && replacement->splitsHardLinks()) {
+      world.errors.write("wadroll: " + shownName(outputName) +
+                         ": its other names (hard links) still lead to the old file\n");
+    }
     if (world.errors.isTerminal()) {
       world.errors.write(summary(reading.tally(), counts) + "\n");
     }
@@ -388,6 +404,13 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     return kOutputFailed;
   } catch (const StopRequested& stop) {
     return 128 + stop.signal;
+  } catch (const std::bad_alloc&) {
+    // From the run's thread or a reader's, which hands it on: the output's temporary is gone
+    // with the replacement, the readers have ended, and what they held is free again.
+    world.errors.write(toStandardOutput ? std::string("wadroll: out of memory\n")
+                                        : "wadroll: out of memory; " + shownName(outputName) +
+                                              " is left as it was\n");
+    return kOutputFailed;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <new>
 
 #include "support/archive_fixtures.h"
 #include "support/description_files.h"
@@ -212,6 +213,109 @@ TEST(CatalogueRun, TheOutputOfTheRunIsNeverReadAsAnAddOn) {
   EXPECT_EQ(refused.bytes(), "wadroll: " + dir.at("maps/keep.txt") +
                                  ": is the output as well; write the catalogue to another file\n");
   EXPECT_EQ(dir.read("maps/keep.txt"), before);
+}
+
+// A path given, or a list, that is the output under another name, through a symbolic or a
+// hard link, would be replaced by the catalogue: the run is refused before an output is begun.
+TEST(CatalogueRun, APathThatIsTheOutputUnderAnyNameIsRefused) {
+  const struct {
+    std::vector<std::string> paths;
+    const char* output;
+    const char* refused;  // the path named on standard error
+  } cases[] = {
+      {{"mines.txt", "link.txt"}, "keep.txt", "link.txt"},
+      {{"keep.txt"}, "link.txt", "keep.txt"},
+      {{"mines.txt", "other.txt"}, "keep.txt", "other.txt"},
+      {{"keep.txt", "@wads.lst"}, "wads.lst", "wads.lst"},
+      {{"@lists/../wads.lst"}, "list-link.lst", "lists/../wads.lst"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    CatalogueRunner run;
+    run.files.addLink("link.txt", "keep.txt");
+    run.files.addHardLink("other.txt", "keep.txt");
+    run.files.add("wads.lst", "mines.txt\n");
+    run.files.addLink("list-link.lst", "wads.lst");
+    run.files.addFolder("lists");
+    run.files.failOutput(MemoryCollectionFiles::FailAt::Begin);  // no output may be begun
+    const std::string before = *run.files.contents(c.output);
+    const Outcome outcome = run({.paths = c.paths, .output = c.output, .format = "text"});
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.errors, "wadroll: " + std::string(c.refused) +
+                                  ": is the output as well; write the catalogue to another file\n");
+    EXPECT_EQ(*run.files.contents(c.output), before);
+  }
+}
+
+// The output named through a symbolic link replaces the file the link names, and the link
+// stays; a file this user may not write is not replaced at all; one with other hard links is,
+// and they keep the old contents, which the run says.
+TEST(CatalogueRun, TheOutputIsTheFileItsNameLeadsTo) {
+  CatalogueRunner run;
+  run.files.add("t.htm", "yesterday");
+  run.files.addLink("link.htm", "t.htm");
+  Outcome outcome = run({.paths = {"keep.txt"}, .output = "link.htm"});
+  EXPECT_EQ(outcome.status, kAllListed);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_TRUE(run.files.status("link.htm").link);
+  EXPECT_NE(run.files.contents("t.htm")->find("Castle Keep"), std::string::npos);
+
+  for (const char* output : {"kept.htm", "kept-link.htm"}) {
+    CatalogueRunner kept;
+    kept.files.add("kept.htm", "yesterday");
+    kept.files.setReadOnly("kept.htm");
+    kept.files.addLink("kept-link.htm", "kept.htm");
+    outcome = kept({.paths = {"keep.txt"}, .output = output});
+    EXPECT_EQ(outcome.status, kOutputFailed);
+    EXPECT_EQ(outcome.errors, "wadroll: " + std::string(output) +
+                                  ": the file is read-only; the old file is left as it was\n");
+    EXPECT_EQ(*kept.files.contents("kept.htm"), "yesterday");
+    EXPECT_EQ(kept.files.pendingOutputs(), 0);
+  }
+
+  CatalogueRunner linked;
+  linked.files.add("out.htm", "yesterday");
+  linked.files.addHardLink("also.htm", "out.htm");
+  outcome = linked({.paths = {"keep.txt"}, .output = "out.htm"});
+  EXPECT_EQ(outcome.status, kAllListed);
+  EXPECT_EQ(outcome.errors,
+            "wadroll: out.htm: its other names (hard links) still lead to the old file\n");
+  EXPECT_NE(linked.files.contents("out.htm")->find("Castle Keep"), std::string::npos);
+  EXPECT_EQ(*linked.files.contents("also.htm"), "yesterday");
+}
+
+// Files whose reading runs out of memory, on the run's thread or a reader's.
+class StarvedFiles : public MemoryCollectionFiles {
+ public:
+  WholeFile readWhole(const std::string& path, std::size_t most) override {
+    if (path.ends_with("mines.txt")) {
+      throw std::bad_alloc();
+    }
+    return MemoryCollectionFiles::readWhole(path, most);
+  }
+};
+
+// Memory running out anywhere ends the run with one line, the old output as it was and the
+// temporary gone.
+TEST(CatalogueRun, OutOfMemoryLeavesTheOldOutput) {
+  for (const std::size_t readers : {0, 2}) {
+    SCOPED_TRACE(readers);
+    StarvedFiles files;
+    files.add("keep.txt", kCastleKeep);
+    files.add("mines.txt", kMines);
+    files.add("out.htm", "yesterday");
+    MemoryArchives archives;
+    MemoryStandardOutput output;
+    MemoryStandardError errors{false};
+    CatalogueWorld world{files, archives, output, errors};
+    EXPECT_EQ(runCatalogue({.paths = {"keep.txt", "mines.txt"}, .output = "out.htm",
+                            .readers = readers},
+                           world),
+              kOutputFailed);
+    EXPECT_EQ(errors.bytes(), "wadroll: out of memory; out.htm is left as it was\n");
+    EXPECT_EQ(*files.contents("out.htm"), "yesterday");
+    EXPECT_EQ(files.pendingOutputs(), 0);
+  }
 }
 
 // The page links each record by the way from the page's own folder to the current one, which

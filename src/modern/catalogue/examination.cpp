@@ -98,7 +98,7 @@ FileOutcome Examination::operator()(const FoundFile& file) {
 }
 
 void Examination::examine(const FoundFile& file) {
-  if (isTheOutput_(file.path)) {
+  if (isTheOutput_(file)) {
     leaveOut(file, "the output of this run, not read", "passed over: the output of this run");
     return;
   }
@@ -107,7 +107,7 @@ void Examination::examine(const FoundFile& file) {
   const ContentBid kind = winningBid(looked.look(file.path), &addOn);
   switch (kind.content) {
     case FileContent::Archive:
-      fromArchive(file.path, looked, kind, file.given);
+      fromArchive(file.path, looked, kind, file.given, file.archive);
       return;
     case FileContent::OwnOutput:
       // A catalogue written into the folder it lists, by an earlier run.
@@ -133,16 +133,25 @@ void Examination::examine(const FoundFile& file) {
        : problem == ReadProblem::TooLarge ? tooLarge()
                                           : looked.file.reason,
        FileOutcome::Kind::Skipped);
+  // The archive beside it holds the same add-on, as it does beside a text that is no
+  // description.
+  if (!file.archive.empty()) {
+    fromCompanion(file.archive);
+  }
 }
 
 void Examination::fromArchive(const std::string& path, const Looked& looked, ContentBid kind,
-                              bool given) {
+                              bool given, const std::string& companion) {
   ArchivedAddOn archived = readArchive(path, looked);
   if (!archived.failure.empty()) {
     const ReadProblem problem = looked.file.problem;
     if (problem == ReadProblem::TooLarge && kind.bid < kBidArchiveName) {
-      // Taken for an archive only for its size or its first bytes: it is a text too large.
+      // Taken for an archive only for its size or its first bytes: it is a text too large,
+      // and the archive beside it may hold the add-on.
       note(path, tooLarge(), FileOutcome::Kind::Skipped);
+      if (!companion.empty()) {
+        fromCompanion(companion);
+      }
       return;
     }
     if (given && problem != ReadProblem::None && problem != ReadProblem::TooLarge) {

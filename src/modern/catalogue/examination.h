@@ -39,8 +39,8 @@ struct FileOutcome {
   std::string rendered;  // what the writer hands on for it, when it is listed as found
 };
 
-// Whether a path is the run's own output, which is never read as one of the collection's.
-using IsTheOutput = std::function<bool(const std::string& path)>;
+// Whether a file found is the run's own output, which is never read as one of the collection's.
+using IsTheOutput = std::function<bool(const FoundFile& file)>;
 
 class Examination {
  public:
@@ -64,7 +64,10 @@ class Examination {
   Looked lookAt(const std::string& path);
   ArchivedAddOn readArchive(const std::string& path, const Looked& looked);
   void examine(const FoundFile& file);
-  void fromArchive(const std::string& path, const Looked& looked, ContentBid kind, bool given);
+  // `companion`: the archive beside a description file taken for an archive, read in its place
+  // should it turn out to be neither.
+  void fromArchive(const std::string& path, const Looked& looked, ContentBid kind, bool given,
+                   const std::string& companion = {});
   void fromCompanion(const std::string& path);
   void fromDescription(const FoundFile& file, AddOn addOn, std::uint64_t size);
   void leaveOut(const FoundFile& file, std::string skipped, std::string passedOver);

@@ -50,6 +50,7 @@ struct Collection {
     files.addProblem("fifo.txt", ReadProblem::NotAFile, "");
     files.addProblem("fifo.zip", ReadProblem::NotAFile, "");
     files.addProblem("locked.zip", ReadProblem::NotAllowed, "Permission denied");
+    files.addProblem("locked.txt", ReadProblem::NotAllowed, "Permission denied");
   }
   void add(const std::string& path, const std::string& bytes) {
     files.add(path, bytes);
@@ -111,6 +112,13 @@ TEST(Examination, WhatOneFileGives) {
       {"a companion archive", walked("keep.txt", "mines.zip"), {}, "Castle Keep", "mines.zip"},
       {"a companion archive of a readme gives the record", walked("readme.txt", "mines.zip"), {},
        "Old Mines", "mines.zip", false, "mines.zip"},
+      // A text beside that cannot be read is said so; the add-on is the archive's all the same.
+      {"a companion archive beside a text that may not be read", walked("locked.txt", "mines.zip"),
+       {"skipped locked.txt: Permission denied"}, "Old Mines", "mines.zip", false, "mines.zip"},
+      {"a companion archive beside a pipe", walked("fifo.txt", "mines.zip"),
+       {"skipped fifo.txt" + pipe}, "Old Mines", "mines.zip", false, "mines.zip"},
+      {"a companion archive beside a text too large", walked("huge.txt", "mines.zip"),
+       {"skipped huge.txt" + tooLarge}, "Old Mines", "mines.zip", false, "mines.zip"},
       {"a companion archive that is a pipe", walked("keep.txt", "fifo.zip"),
        {"warning fifo.zip" + pipe}, "Castle Keep"},
       {"a broken WAD beside",
@@ -121,12 +129,12 @@ TEST(Examination, WhatOneFileGives) {
     SCOPED_TRACE(c.label);
     Collection collection;
     const CatalogueRequest request;
-    const IsTheOutput none = [](const std::string&) { return false; };
+    const IsTheOutput none = [](const FoundFile&) { return false; };
     const FileOutcome outcome =
         Examination(collection.files, collection.archives, request, none)(c.file);
     EXPECT_EQ(notesOf(outcome), c.notes);
     EXPECT_EQ(outcome.givenUnread, c.givenUnread);
-    ASSERT_EQ(outcome.addOn.has_value(), !c.title.empty());
+    ASSERT_EQ(outcome.addOn.has_value(), !c.title.empty()) << ::testing::PrintToString(notesOf(outcome));
     if (outcome.addOn) {
       EXPECT_EQ(outcome.addOn->field(loose::Field::Title), c.title);
       EXPECT_EQ(outcome.addOn->path, c.recordPath.empty() ? c.file.path : c.recordPath);
@@ -138,7 +146,7 @@ TEST(Examination, WhatOneFileGives) {
 TEST(Examination, TheWadBesideGivesItsMaps) {
   Collection collection;
   const CatalogueRequest request;
-  const IsTheOutput none = [](const std::string&) { return false; };
+  const IsTheOutput none = [](const FoundFile&) { return false; };
   const FileOutcome outcome = Examination(collection.files, collection.archives, request,
                                           none)(walked("keep.txt", "mines.zip", "mines.wad"));
   EXPECT_EQ(notesOf(outcome), std::vector<std::string>{});
@@ -153,7 +161,7 @@ TEST(Examination, TheWadBesideGivesItsMaps) {
 TEST(Examination, TheOutputOfTheRunIsNotRead) {
   Collection collection;
   const CatalogueRequest request;
-  const IsTheOutput keep = [](const std::string& path) { return path == "keep.txt"; };
+  const IsTheOutput keep = [](const FoundFile& file) { return file.path == "keep.txt"; };
   Examination examine(collection.files, collection.archives, request, keep);
   EXPECT_EQ(notesOf(examine(walked("keep.txt"))),
             std::vector<std::string>{"passed over keep.txt: passed over: the output of this run"});
@@ -173,7 +181,7 @@ TEST(Examination, ACatalogueInsideAnArchiveIsNotItsDescription) {
                                                         {loose::Field::Author, "Cy"}})});
   collection.add("release.zip", zipOf({{"catalogue.txt", catalogue}, {"docs/levels.txt", kMines}}));
   const CatalogueRequest request;
-  const IsTheOutput none = [](const std::string&) { return false; };
+  const IsTheOutput none = [](const FoundFile&) { return false; };
   const FileOutcome outcome =
       Examination(collection.files, collection.archives, request, none)(walked("release.zip"));
   ASSERT_TRUE(outcome.addOn);

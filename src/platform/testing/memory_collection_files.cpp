@@ -51,8 +51,8 @@ class MemoryReadableFile final : public ReadableFile {
 
 class MemoryCollectionFiles::MemoryReplacement : public Replacement {
  public:
-  MemoryReplacement(MemoryCollectionFiles& owner, std::string path)
-      : owner_(owner), path_(std::move(path)) {
+  MemoryReplacement(MemoryCollectionFiles& owner, std::string path, bool splitsHardLinks)
+      : owner_(owner), path_(std::move(path)), splitsHardLinks_(splitsHardLinks) {
     ++owner_.pending_;
   }
   ~MemoryReplacement() override {
@@ -70,14 +70,17 @@ class MemoryCollectionFiles::MemoryReplacement : public Replacement {
     if (owner_.failAt_ == FailAt::Commit) {
       throw OutputFailure("Input/output error");
     }
+    owner_.files_.erase(path_);
     owner_.add(path_, bytes_);
     done_ = true;
     --owner_.pending_;
   }
+  bool splitsHardLinks() const override { return splitsHardLinks_; }
 
  private:
   MemoryCollectionFiles& owner_;
-  std::string path_;
+  std::string path_;  // where the output's links lead
+  bool splitsHardLinks_;
   std::string bytes_;
   bool done_ = false;
 };
@@ -137,6 +140,11 @@ void MemoryCollectionFiles::addLink(const std::string& path, const std::string& 
   put(path, {EntryKind::Missing, {}, ReadProblem::None, {}, target, 0});
 }
 
+void MemoryCollectionFiles::addHardLink(const std::string& path, const std::string& existing) {
+  const Stored same = files_.at(normal(existing));
+  files_[normal(path)] = same;
+}
+
 void MemoryCollectionFiles::failListing(const std::string& path, ReadProblem problem,
                                         std::string reason, bool partWay) {
   listingFaults_[normal(path)] = {problem, std::move(reason), partWay};
@@ -167,7 +175,10 @@ MemoryCollectionFiles::Resolved MemoryCollectionFiles::resolve(const std::string
         break;
       }
     }
-    if (stored == nullptr || stored->linkTarget.empty()) {
+    if (stored == nullptr) {
+      return {pending, nullptr, false};  // the whole path, for an output to be made there
+    }
+    if (stored->linkTarget.empty()) {
       return {key.empty() ? "/" : key, stored, false};
     }
     std::string next = stored->linkTarget.starts_with('/')
@@ -275,7 +286,25 @@ std::unique_ptr<Replacement> MemoryCollectionFiles::beginReplacing(const std::st
   if (failAt_ == FailAt::Begin) {
     throw OutputFailure("No such file or directory");
   }
-  return std::make_unique<MemoryReplacement>(*this, path);
+  const Resolved resolved = resolve(path);
+  if (resolved.loops) {
+    throw OutputFailure(kLoops);
+  }
+  const Stored* const old = resolved.stored;
+  if (old != nullptr && old->kind == EntryKind::Folder) {
+    throw OutputFailure("Is a directory");
+  }
+  if (old != nullptr && old->kind != EntryKind::File) {
+    throw OutputFailure("Not a regular file");
+  }
+  if (old != nullptr && old->readOnly) {
+    throw OutputFailure(kReadOnly);
+  }
+  const bool splits =
+      old != nullptr && std::count_if(files_.begin(), files_.end(), [old](const auto& entry) {
+                          return entry.second.inode == old->inode;
+                        }) > 1;
+  return std::make_unique<MemoryReplacement>(*this, resolved.key, splits);
 }
 
 }  // namespace wadroll

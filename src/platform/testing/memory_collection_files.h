@@ -2,7 +2,8 @@
 // bytes, or with the problem reading them gives; the folders on their way are there with them,
 // and empty folders and symbolic links can be added too, so that a folder's walk runs as on a
 // disk. Listing a folder can be made to fail, and the output's replacement at its first write
-// or at its commit; the old contents stay until a commit succeeds. Paths count from a current
+// or at its commit; the old contents stay until a commit succeeds, which puts a new file where
+// the output's links lead, as a rename does. Paths count from a current
 // folder, "/" unless set, and are taken as a system takes them: "maps/./a.txt" and
 // "/maps//a.txt" are one file.
 #pragma once
@@ -29,6 +30,10 @@ class MemoryCollectionFiles : public CollectionFiles {
   // A symbolic link at `path` to `target`, which counts from the link's folder unless it
   // begins with '/', as a link's target does on a disk.
   void addLink(const std::string& path, const std::string& target);
+  // A second name at `path` for the file at `existing`, as a hard link is: the same identity.
+  void addHardLink(const std::string& path, const std::string& existing);
+  // The file at `path` may not be written by this user; an output is not begun there.
+  void setReadOnly(const std::string& path) { files_.at(normal(path)).readOnly = true; }
   // Listing the folder at `path` fails with `reason`: at once, or after all its entries are
   // handed on (`partWay`), as a folder that stops being readable mid-listing.
   void failListing(const std::string& path, ReadProblem problem, std::string reason,
@@ -64,6 +69,7 @@ class MemoryCollectionFiles : public CollectionFiles {
     std::string reason;
     std::string linkTarget;  // not empty for a symbolic link
     std::uint64_t inode = 0;
+    bool readOnly = false;
   };
   struct ListingFault {
     ReadProblem problem;
