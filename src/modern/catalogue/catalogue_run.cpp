@@ -59,6 +59,10 @@ class OutputSink : public ByteSink {
   std::string pending_;
 };
 
+// A file found is the run's own output and one of the collection's: raised by the reading, in
+// the order found, and told once by the run.
+struct OutputAmongTheFiles {};
+
 // Standard error when it must not show the progress line.
 class NoTerminal : public StandardError {
  public:
@@ -178,6 +182,9 @@ class Reading : public FoundFiles {
 
   // Says and lists what a file gave, in its turn.
   void list(FileOutcome& outcome) {
+    if (outcome.outputIsTheCollections) {
+      throw OutputAmongTheFiles{};
+    }
     for (const FileOutcome::Note& said : outcome.notes) {
       switch (said.kind) {
         case FileOutcome::Kind::Skipped:
@@ -402,6 +409,11 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     world.errors.write("wadroll: " + shownName(outputName) + ": " + shownName(failure.what()) +
                        (toStandardOutput ? "\n" : "; the old file is left as it was\n"));
     return kOutputFailed;
+  } catch (const OutputAmongTheFiles&) {
+    world.errors.write("wadroll: " + shownName(outputName) +
+                       ": is one of the files listed as well; write the catalogue to another "
+                       "file; the old file is left as it was\n");
+    return kUsageError;
   } catch (const StopRequested& stop) {
     return 128 + stop.signal;
   } catch (const std::bad_alloc&) {

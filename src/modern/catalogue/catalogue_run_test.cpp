@@ -191,17 +191,25 @@ TEST(CatalogueRun, TheOutputOfTheRunIsNeverReadAsAnAddOn) {
   MemoryStandardError errors{false};
   CatalogueWorld world{files, archives, output, errors};
   const std::string list = "@" + dir.at("maps/wads.lst");
+  // A list naming a description file as the output: the description would be lost.
   EXPECT_EQ(runCatalogue({.paths = {list}, .output = dir.at("maps/./out.txt")}, world),
-            kSomeSkipped);
-  const std::string skipped = ": the output of this run, not read\n";
-  std::size_t lines = 0;
-  for (std::size_t at = 0; (at = errors.bytes().find(skipped, at)) != std::string::npos; ++at) {
-    ++lines;
+            kUsageError);
+  EXPECT_EQ(errors.bytes(), "wadroll: " + dir.at("maps/./out.txt") +
+                                ": is one of the files listed as well; write the catalogue to "
+                                "another file; the old file is left as it was\n");
+  EXPECT_EQ(dir.read("maps/out.txt"), kMines);
+  // An earlier catalogue there is passed over and replaced, however the list spells it.
+  dir.write("maps/wads.lst", "keep.txt\n../maps/cat.txt\ncat.txt\n");
+  MemoryStandardError twice{false};
+  CatalogueWorld second{files, archives, output, twice};
+  for (int run = 0; run < 2; ++run) {
+    // Skipped each time: missing at first, then the output of this run.
+    EXPECT_EQ(runCatalogue({.paths = {list}, .output = dir.at("maps/./cat.txt")}, second),
+              kSomeSkipped);
   }
-  EXPECT_EQ(lines, 2U) << errors.bytes();
-  EXPECT_EQ(std::count(errors.bytes().begin(), errors.bytes().end(), '\n'), 2) << errors.bytes();
-  EXPECT_EQ(dir.read("maps/out.txt").find("Old Mines"), std::string::npos);
-  EXPECT_NE(dir.read("maps/out.txt").find("Castle Keep"), std::string::npos);
+  EXPECT_NE(twice.bytes().find("cat.txt: the output of this run, not read\n"), std::string::npos)
+      << twice.bytes();
+  EXPECT_NE(dir.read("maps/cat.txt").find("Castle Keep"), std::string::npos);
 
   const std::string before = dir.read("maps/keep.txt");
   MemoryStandardError refused{false};

@@ -99,7 +99,13 @@ FileOutcome Examination::operator()(const FoundFile& file) {
 
 void Examination::examine(const FoundFile& file) {
   if (isTheOutput_(file)) {
-    leaveOut(file, "the output of this run, not read", "passed over: the output of this run");
+    // An earlier catalogue in the folder it lists is passed over; an add-on's own file would be
+    // lost to the catalogue.
+    if (isCollectionContent(winningBid(lookAt(file.path).look(file.path)).content)) {
+      outcome_.outputIsTheCollections = true;
+    } else {
+      leaveOut(file, "the output of this run, not read", "passed over: the output of this run");
+    }
     return;
   }
   const Looked looked = lookAt(file.path);

@@ -35,6 +35,9 @@ struct FileOutcome {
   bool skippedSilently = false;
   // A file of the command line's own that could not be read at all.
   bool givenUnread = false;
+  // The run's output is this file, and it is one of the collection's (a description, an
+  // archive, a WAD), which the catalogue would replace: the run must not go on.
+  bool outputIsTheCollections = false;
   std::optional<AddOn> addOn;
   std::string rendered;  // what the writer hands on for it, when it is listed as found
 };

@@ -158,18 +158,29 @@ TEST(Examination, TheWadBesideGivesItsMaps) {
 }
 
 // The run's own output is never read, whatever it holds; the archive beside it still is.
+// The output found among the files is never read: an earlier catalogue, or nothing of the
+// collection's, is passed over; an add-on's own file (a description, an archive, a WAD) would be
+// replaced by the catalogue, and the outcome says so for the run to stop.
 TEST(Examination, TheOutputOfTheRunIsNotRead) {
   Collection collection;
   const CatalogueRequest request;
-  const IsTheOutput keep = [](const FoundFile& file) { return file.path == "keep.txt"; };
-  Examination examine(collection.files, collection.archives, request, keep);
-  EXPECT_EQ(notesOf(examine(walked("keep.txt"))),
-            std::vector<std::string>{"passed over keep.txt: passed over: the output of this run"});
-  EXPECT_EQ(notesOf(examine(named("keep.txt"))),
-            std::vector<std::string>{"skipped keep.txt: the output of this run, not read"});
-  const FileOutcome beside = examine(walked("keep.txt", "mines.zip"));
+  const IsTheOutput old = [](const FoundFile& file) { return file.path == "old.txt"; };
+  Examination examine(collection.files, collection.archives, request, old);
+  EXPECT_EQ(notesOf(examine(walked("old.txt"))),
+            std::vector<std::string>{"passed over old.txt: passed over: the output of this run"});
+  EXPECT_EQ(notesOf(examine(named("old.txt"))),
+            std::vector<std::string>{"skipped old.txt: the output of this run, not read"});
+  const FileOutcome beside = examine(walked("old.txt", "mines.zip"));
   ASSERT_TRUE(beside.addOn);
   EXPECT_EQ(beside.addOn->field(loose::Field::Title), "Old Mines");
+  EXPECT_FALSE(beside.outputIsTheCollections);
+  for (const char* path : {"keep.txt", "mines.zip", "mines.wad"}) {
+    const IsTheOutput file = [path](const FoundFile& found) { return found.path == path; };
+    const FileOutcome outcome =
+        Examination(collection.files, collection.archives, request, file)(named(path));
+    EXPECT_TRUE(outcome.outputIsTheCollections) << path;
+    EXPECT_FALSE(outcome.addOn) << path;
+  }
 }
 
 // The texts inside an archive are told as loose files are: a catalogue zipped with the add-on
