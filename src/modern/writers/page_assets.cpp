@@ -24,7 +24,7 @@ main{max-width:80rem;margin:0 auto;padding:.3rem 1rem}
 .pager{display:flex;flex-wrap:wrap;gap:.3rem;align-items:center;margin:.3rem 0;color:var(--muted)}
 .pager .at{margin:0 .4rem}
 #inforce{display:none}
-.row{display:grid;grid-template-columns:minmax(0,3fr) minmax(0,2fr) 7rem minmax(0,1.2fr) minmax(0,1.4fr) 8rem 4.5rem;gap:0 .7rem;align-items:baseline;padding:.18rem .4rem;border-bottom:1px solid var(--line)}
+.row{display:grid;grid-template-columns:minmax(0,3fr) minmax(0,2fr) 7rem minmax(0,1fr) minmax(0,1.3fr) 10.5rem 4.5rem;gap:0 .7rem;align-items:baseline;padding:.18rem .4rem;border-bottom:1px solid var(--line)}
 .row>*,.row>*>bdi,.row h2 bdi{min-width:0;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
 .row>*>bdi,.row h2 bdi{display:block}
 .row.head{color:var(--muted);font-size:.85rem;border-bottom-width:2px}
@@ -48,7 +48,7 @@ dl.facts dd{margin:0;white-space:pre-line}
 .none{padding:1rem .4rem}
 .note{color:var(--muted)}
 footer{max-width:80rem;margin:0 auto;padding:1rem;color:var(--muted)}
-@media (max-width:40rem){body{font-size:15px}header{position:static;padding:.35rem .6rem}header h1{font-size:1.05rem;margin:0 0 .2rem}.bar{gap:.3rem .4rem}.bar select{flex:1 1 30%;min-width:0}main{padding:.2rem .6rem}
+@media (max-width:40rem){body{font-size:15px}header{position:static;padding:.35rem .6rem}header h1{font-size:1.05rem;margin:0 0 .2rem}.bar{gap:.3rem .4rem}.bar input[type=search]{flex-basis:100%}.bar select{flex:1 1 30%;min-width:0}.pager .w{display:none}.pager{font-size:.9rem}main{padding:.2rem .6rem}
 .row{display:flex;flex-wrap:wrap;gap:0 .5rem;padding:.25rem .2rem}.row.head{display:none}.row h2{flex:1 0 100%}.row>span{max-width:100%;font-size:.82rem}.row .mp{display:none}.row .sz{margin-left:auto}
 .card{flex:1 0 100%;max-width:100%}dl.facts{grid-template-columns:minmax(0,1fr)}dl.facts dd{margin-left:.8rem}.desc pre{font-size:.75rem}}
 @media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#999;--card:#fff;--accent:#000;--mark:#e8e8e8;--open:#fff}
@@ -82,9 +82,13 @@ constexpr std::string_view kScript = R"js(
   var spelled = {'\u00e6': 'ae', '\u0153': 'oe', '\u00df': 'ss', '\u00f8': 'o', '\u0111': 'd',
                  '\u00f0': 'd', '\u0142': 'l', '\u00fe': 'th', '\u0131': 'i'};
   function folded(s) {
-    return s.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '')
-      .replace(/[\u00e6\u0153\u00df\u00f8\u0111\u00f0\u0142\u00fe\u0131]/g, function (c) { return spelled[c]; })
-      .replace(/\s+/g, ' ');
+    s = s.toLowerCase();
+    // Most text is ASCII, which has nothing to fold but its blanks.
+    if (/[^\x00-\x7f]/.test(s)) {
+      s = s.normalize('NFD').replace(/[\u0300-\u036f]/g, '')
+        .replace(/[\u00e6\u0153\u00df\u00f8\u0111\u00f0\u0142\u00fe\u0131]/g, function (c) { return spelled[c]; });
+    }
+    return s.replace(/\s+/g, ' ');
   }
   function textOf(x) { return typeof x === 'string' ? x : x[1]; }
   // Every field a record has, folded once into its search key: made for every record in
@@ -145,9 +149,17 @@ constexpr std::string_view kScript = R"js(
     var nav = el('nav', 'pager');
     nav.setAttribute('aria-label', 'Pages, ' + where);
     var buttons = {};
-    [['first', 'First'], ['prev', 'Previous'], ['at'], ['next', 'Next'], ['last', 'Last']].forEach(function (b) {
+    // On a phone only the arrows show; the names stay for a screen reader.
+    [['first', '\u00ab', ' First'], ['prev', '\u2039', ' Previous'], ['at'],
+     ['next', '\u203a', 'Next '], ['last', '\u00bb', 'Last ']].forEach(function (b) {
       if (b[0] === 'at') { buttons.at = el('span', 'at'); nav.appendChild(buttons.at); return; }
-      var button = el('button', '', b[1]);
+      var button = el('button');
+      var arrow = el('span', '', b[1]);
+      arrow.setAttribute('aria-hidden', 'true');
+      var word = el('span', 'w', b[2]);
+      if (b[0] === 'next' || b[0] === 'last') { button.appendChild(word); button.appendChild(arrow); }
+      else { button.appendChild(arrow); button.appendChild(word); }
+      button.setAttribute('aria-label', b[2].trim() + ' page');
       button.type = 'button';
       button.setAttribute('data-page', b[0]);
       nav.appendChild(button);
@@ -200,7 +212,7 @@ constexpr std::string_view kScript = R"js(
       dd.appendChild(bdi(value));
       dl.appendChild(dd);
     }
-    if (r.a) fact(keys.labels[2] || 'Author', r.a);
+    if (r.a) fact('Author', r.a);
     if (r.d) fact('Released', r.d);
     (r.facts || []).forEach(function (f) { fact(f[0], f[1]); });
     if (r.k) fact('Marks', r.k.map(function (m) { return legends[m] || m; }).join(', '));
