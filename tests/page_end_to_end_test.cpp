@@ -397,8 +397,8 @@ TEST(PageInTheBrowser, ACompactListFillsTheScreen) {
   for (const auto& screen : screens) {
     SCOPED_TRACE(screen.screen);
     const std::vector<nlohmann::json> seen =
-        drive(screen.screen, fileUrl(dir.at("p.htm")), {"report", "open:1"});
-    ASSERT_EQ(seen.size(), 2);
+        drive(screen.screen, fileUrl(dir.at("p.htm")), {"report", "open:1", "key:Enter", "key:Enter"});
+    ASSERT_EQ(seen.size(), 4);
     EXPECT_GE(seen[0]["rowsInView"], screen.rows);
     EXPECT_EQ(seen[0]["opened"], 0) << "rows, not cards";
     EXPECT_EQ(seen[0]["title"], "My WADs") << "named after the collection's folder";
@@ -407,6 +407,10 @@ TEST(PageInTheBrowser, ACompactListFillsTheScreen) {
     EXPECT_EQ(seen[1]["expanded"][1], "true");
     EXPECT_EQ(seen[1]["descriptions"][1], nullptr);
     EXPECT_EQ(seen[1]["scrollWidth"], seen[1]["viewport"]);
+    // Enter on the focused title closes the card and opens it again.
+    EXPECT_EQ(seen[2]["opened"], 0);
+    EXPECT_EQ(seen[2]["focused"], "Add-on 2");
+    EXPECT_EQ(seen[3]["opened"], 1);
   }
 }
 
