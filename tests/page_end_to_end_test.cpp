@@ -414,6 +414,25 @@ TEST(PageInTheBrowser, ACompactListFillsTheScreen) {
   }
 }
 
+// Going back through the list with Shift+Tab from its end, each control focused shows its
+// ring and is scrolled clear of the sticky header.
+TEST(PageInTheBrowser, FocusIsShownAndNeverUnderTheHeader) {
+  DRIVER_OR_SKIP();
+  TempDir dir;
+  writeMany(dir, 60);
+  const auto run = runProcess({testing::wadrollBinary(), dir.at("My WADs"), "-o", dir.at("p.htm")});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  std::vector<std::string> actions = {"click:footer"};
+  for (int i = 0; i < 30; ++i) {
+    actions.push_back("key:Shift+Tab");
+  }
+  const std::vector<nlohmann::json> seen = drive("1400x900", fileUrl(dir.at("p.htm")), actions);
+  ASSERT_EQ(seen.size(), actions.size());
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i]["focusInView"], true) << "Shift+Tab " << i << " on " << seen[i]["focused"];
+  }
+}
+
 TEST(PageInTheBrowser, PagesFragmentsAndHistory) {
   DRIVER_OR_SKIP();
   TempDir dir;

@@ -74,6 +74,18 @@ async function report(page, dialogs) {
       heading: document.querySelector('h1').textContent,
       footer: document.querySelector('footer').textContent,
       scrollY: window.scrollY,
+      // The focused control wholly in view and not under the sticky header, with a ring drawn.
+      focusInView: (() => {
+        const e = document.activeElement;
+        if (!e || e === document.body) return null;
+        const box = e.getBoundingClientRect();
+        const header = document.querySelector('header');
+        const under = getComputedStyle(header).position === 'sticky' && !header.contains(e)
+          ? header.getBoundingClientRect().bottom : 0;
+        const style = getComputedStyle(e);
+        return box.top >= under - 0.5 && box.bottom <= window.innerHeight + 0.5 &&
+          style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
+      })(),
       focused: (() => {
         const e = document.activeElement;
         const a = e && e.closest('article');
