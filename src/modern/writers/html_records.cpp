@@ -42,7 +42,7 @@ constexpr std::string_view kControls = R"(</h1>
 <div id="find" class="bar" role="search" hidden>
 <input type="search" id="q" placeholder="Search every field; &quot;a phrase&quot;" aria-label="Search" autocomplete="off">
 <select id="game" aria-label="Game"><option value="">Any game</option></select>
-<select id="mode" aria-label="Play mode"><option value="">Any play mode</option></select>
+<select id="mode" aria-label="Play mode"><option value="">Any mode</option></select>
 <select id="sort" aria-label="Sort"><option value="">Order found</option><option value="title">Title A&ndash;Z</option><option value="-title">Title Z&ndash;A</option><option value="-date">Newest first</option><option value="date">Oldest first</option><option value="author">Author A&ndash;Z</option><option value="path">Path</option></select>
 </div>
 )";
