@@ -25,6 +25,7 @@ async function untilPainted(page, act) {
       document.getElementById('q').addEventListener('input', e => done(e.timeStamp), { once: true });
       window.__clickStart = e => done(e.timeStamp);
       document.addEventListener('click', window.__clickStart, { once: true, capture: true });
+      document.addEventListener('change', window.__clickStart, { once: true, capture: true });
     });
   });
   await act();
@@ -68,7 +69,7 @@ async function untilPainted(page, act) {
       count = await page.evaluate(() => document.getElementById('count').textContent);
       await page.keyboard.press('Control+A');
       showAll.push(await untilPainted(page, () => page.keyboard.press('Backspace')));
-      sorts.push(await untilPainted(page, () => page.click('button[data-sort="title"]')));
+      sorts.push(await untilPainted(page, () => page.selectOption('#sort', 'title')));
       await page.waitForTimeout(100);
       eventTimings.push(...await page.evaluate(() => window.__events));
       heap = Math.max(heap, await page.evaluate(() => performance.memory ? performance.memory.usedJSHeapSize : 0));

@@ -372,13 +372,17 @@ TEST(WritersThroughTools, BrowserShowsHostileTextAsTextAndLinksFindTheFiles) {
   }
   EXPECT_EQ(scripts, 2);
   EXPECT_EQ(page.dom.find("<b>"), std::string::npos);
+  // The rows as drawn; the cards they open (descriptions, paths, file names) are looked at by
+  // tests/page_end_to_end_test.cpp, which opens them.
   const std::string text = testing::visibleText(page.dom);
-  for (const char* shown : {"</script><script>alert(1)</script>", "<b>&amp;</b> & < >",
+  for (const char* shown : {"</script><script>alert(1)</script>", "O'Brien, \"Doc\"",
                             "He said \"hi\", then left", "nul\\u{0}esc\\u{1B}[31mred\\u{7}",
-                            "carriage\\u{D}return", "maps/\\u{202E}txt.exe", "\\u{202E}daw.exe"}) {
+                            "carriage\\u{D}return", "maps/only path, nothing else.txt"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\nin: " << text;
   }
-  const std::vector<std::string> links = testing::linkTargets(page.dom);
+  // Each row written for readers without script links its title to the description file (the
+  // script's cards link the same targets; tests/page_end_to_end_test.cpp follows them there).
+  const std::vector<std::string> links = testing::linkTargets(dir.read("pages/list.htm"));
   ASSERT_EQ(links.size(), addOns.size());
   for (std::size_t i = 0; i < links.size(); ++i) {
     SCOPED_TRACE(links[i]);

@@ -321,6 +321,28 @@ std::string linkPrefixFor(CollectionFiles& files, const std::string& output,
   return prefix;
 }
 
+// The names of the folders (or lists) catalogued, as the page's title shows them: "doom" for
+// "~/games/doom/"; empty where a path names no folder of its own ("." or "..").
+std::string collectionName(const std::vector<std::string>& paths) {
+  std::string names;
+  for (std::string_view path : paths) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+      path.remove_suffix(1);
+    }
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.starts_with('@')) {
+      name.remove_prefix(1);
+    }
+    if (name.empty() || name == "." || name == "..") {
+      continue;
+    }
+    names += names.empty() ? "" : ", ";
+    names += name;
+  }
+  return names;
+}
+
 // Reading files beside the run pays from two readers on: with a single one a run measured no
 // faster than with none (docs/performance.md). The readers also render each record for the
 // writer, and the page's records cost the most to render: four readers keep up with the run's
@@ -365,7 +387,9 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     }
     OutputSink sink(replacement.get(), world.output);
     const std::unique_ptr<RecordWriter> writer =
-        makeRecordWriter(*format, sink, {linkPrefixFor(world.files, request.output, toStandardOutput)});
+        makeRecordWriter(*format, sink,
+                         {linkPrefixFor(world.files, request.output, toStandardOutput),
+                          collectionName(request.paths)});
     // The progress line would be drawn over a catalogue written to the same terminal.
     const bool sameTerminal = toStandardOutput && world.output.isTerminal();
     StandardError* progressTo = sameTerminal ? nullptr : &world.errors;

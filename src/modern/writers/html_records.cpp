@@ -1,5 +1,8 @@
 #include "modern/writers/html_records.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -7,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "reading/addon/claims.h"
 #include "reading/addon/release_date.h"
 #include "modern/writers/archive_facts.h"
 #include "modern/writers/field_names.h"
@@ -27,22 +31,56 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="light dark">
-<title>Add-ons</title>
 <style>)";
 
-constexpr std::string_view kHeader = R"(</style>
-</head>
+constexpr std::string_view kHeader = R"(</head>
 <body>
 <header>
-<h1>Add-ons</h1>
+<h1>)";
+
+constexpr std::string_view kControls = R"(</h1>
 <div id="find" class="bar" role="search" hidden>
-<input type="search" id="q" placeholder="Search titles, authors, files, descriptions" aria-label="Search" autocomplete="off">
+<input type="search" id="q" placeholder="Search every field; &quot;a phrase&quot;" aria-label="Search" autocomplete="off">
 <select id="game" aria-label="Game"><option value="">Any game</option></select>
-<select id="mode" aria-label="Play mode"><option value="">Any play mode</option></select>
-<span class="sort">Sort by <button type="button" data-sort="title" data-label="Title">Title</button> <button type="button" data-sort="author" data-label="Author">Author</button> <button type="button" data-sort="date" data-label="Date">Date</button> <button type="button" data-sort="path" data-label="Path">Path</button></span>
-<span id="count" aria-live="polite"></span>
+<select id="mode" aria-label="Play mode"><option value="">Any mode</option></select>
+<select id="sort" aria-label="Sort"><option value="">Order found</option><option value="title">Title A&ndash;Z</option><option value="-title">Title Z&ndash;A</option><option value="-date">Newest first</option><option value="date">Oldest first</option><option value="author">Author A&ndash;Z</option><option value="path">Path</option></select>
 </div>
 )";
+
+// The columns of a row, named once above the list.
+constexpr std::string_view kColumns =
+    "<div class=\"row head\" aria-hidden=\"true\"><span>Title</span><span>Author</span>"
+    "<span>Released</span><span>Game</span><span>Maps</span><span>Marks</span>"
+    "<span>Size</span></div>\n";
+
+// How many rows a page of the list holds, the script's and the one written for readers
+// without script alike.
+constexpr std::size_t kPageRows = 50;
+
+// 20000 as "20,000".
+std::string withThousands(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, ",");
+  }
+  return digits;
+}
+
+// "1.2 MB": a file's size as a row shows it.
+std::string shortSize(std::uint64_t bytes) {
+  if (bytes < 1024) {
+    return std::to_string(bytes) + " B";
+  }
+  const char* units[] = {"KB", "MB", "GB", "TB"};
+  double size = static_cast<double>(bytes) / 1024;
+  std::size_t unit = 0;
+  for (; size >= 1024 && unit + 1 < std::size(units); ++unit) {
+    size /= 1024;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, size < 10 ? "%.1f %s" : "%.0f %s", size, units[unit]);
+  return text;
+}
 
 // The fields an article shows in its own places; every other field is one of "More fields".
 bool shownInPlace(loose::Field field) {
@@ -119,9 +157,16 @@ void appendScriptJson(std::string& out, std::string_view json) {
 }
 
 void HtmlRecordWriter::begin() {
+  const std::string name = collection_.empty() ? std::string("Add-ons") : collection_;
+  // The title after the style, so that every page begins alike up to it (own_outputs).
   std::string head(kHead);
   head += pageStyle();
+  head += "</style>\n<title>";
+  appendHtmlText(head, name, HtmlText::Name);
+  head += "</title>\n";
   head += kHeader;
+  appendBdi(head, name, HtmlText::Name);
+  head += kControls;
   head += "<details class=\"legend\"><summary>Marks</summary><p>";
   bool first = true;
   for (const PageMark& mark : pageMarks()) {
@@ -136,7 +181,9 @@ void HtmlRecordWriter::begin() {
   }
   head += "</p></details>\n</header>\n<script type=\"application/json\" id=\"page-keys\">";
   head += pageKeysJson();
-  head += "</script>\n<main>\n<div id=\"list\"></div>\n<div id=\"records\">\n";
+  head += "</script>\n<main>\n";
+  head += kColumns;
+  head += "<div id=\"list\"></div>\n<div id=\"records\">\n";
   sink_.put(head);
 }
 
@@ -151,8 +198,15 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   const std::string maps = mapRanges(addOn.wadMaps);
   // Shown as the text output shows them, after the game, the map and the maps.
   const std::vector<ShownFact> archiveFacts = archiveFactsOf(addOn);
-  const bool monospace =
-      !description.empty() && descriptionLayout(description) == DescriptionLayout::Monospace;
+  const std::string_view group = gameGroup(addOn.field(Game));
+  // What a row shows of the game and the maps: the group, else the IWAD; the map field, else
+  // the maps the WADs hold, else those the text claims.
+  const std::string rowGame(group.empty() ? std::string_view(addOn.iwad) : group);
+  const std::string rowMaps = !addOn.field(Map).empty() ? addOn.field(Map)
+                              : !maps.empty()           ? maps
+                                                        : mapRanges(addOn.mapsClaimed);
+  const bool ownFile = !addOn.archive.path.empty() || !addOn.wad.empty();
+  const std::string size = ownFile ? shortSize(ownFileOf(addOn).size) : std::string();
 
   // What the script reads: short keys, every empty value left out.
   nlohmann::ordered_json record = nlohmann::ordered_json::object();
@@ -162,19 +216,23 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       record[key] = shown(value, kind);
     }
   };
-  if (!description.empty()) {
-    record["x"] = 1;
-  }
   put("t", title);
-  put("f", fileName, HtmlText::Name);
+  // A file name's line breaks shown as lines, its bidirectional controls as names' are.
+  const std::string shownFileName = shownText(fileName, {Bidi::Shown, LineFeeds::Kept});
+  put("f", shownFileName);
   put("a", author);
   put("d", date);
   // The script compares these keys as text; yyyymmdd sorts as --sort date does.
   if (const std::optional<PartialDate> released = readReleaseDate(date)) {
     record["dk"] = std::to_string(dateSortKey(*released));
   }
-  if (const std::string_view group = gameGroup(addOn.field(Game)); !group.empty()) {
+  if (!group.empty()) {
     record["g"] = group;
+  }
+  put("rg", rowGame == group ? std::string_view() : std::string_view(rowGame));
+  put("m", rowMaps);
+  if (!size.empty()) {
+    record["z"] = size;
   }
   nlohmann::ordered_json facts = nlohmann::ordered_json::array();
   for (const loose::Field field : {Game, Map}) {
@@ -201,21 +259,26 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
       marks.push_back(mark.code);
     }
   }
-  const bool anyMark = !marks.empty();
-  if (anyMark) {
+  if (!marks.empty()) {
     record["k"] = marks;
   }
-  // The description, the longest field, is written once: the script reads it from the
-  // article below, where its text is escaped only as & < > and ends at the first "</".
-  if (monospace) {
-    record["pre"] = 1;
+  // The description block by block: prose as a string, a list as [1, text], art as [2, text].
+  nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
+  for (const DescriptionBlock& block : descriptionBlocks(description)) {
+    if (block.kind == DescriptionBlock::Kind::Paragraph) {
+      blocks.push_back(shown(block.text));
+    } else {
+      blocks.push_back({block.kind == DescriptionBlock::Kind::List ? 1 : 2, shown(block.text)});
+    }
+  }
+  if (!blocks.empty()) {
+    record["x"] = std::move(blocks);
   }
   nlohmann::ordered_json more = nlohmann::ordered_json::array();
   for (const FieldName& name : fieldNames()) {
     if (!shownInPlace(name.field) && !addOn.field(name.field).empty()) {
       more.push_back({loose::indexOf(name.field),
-                      shown(addOn.field(name.field),
-                            name.field == FileName ? HtmlText::Name : HtmlText::Value)});
+                       name.field == FileName ? shownFileName : shown(addOn.field(name.field))});
     }
   }
   if (!more.empty()) {
@@ -235,7 +298,12 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   // The text was made valid above; the replacing handler only keeps a slip from ever throwing.
   appendScriptJson(out,
                    record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-  out += "</script>\n<noscript><article>\n<h2>";
+  out += "</script>\n";
+  // The row a reader without script sees, the same the script draws; writeRendered keeps it
+  // for the first page only.
+  out += "<noscript><article class=\"row\"><h2><a href=\"";
+  out += link;
+  out += "\">";
   if (!title.empty()) {
     appendBdi(out, title);
   } else if (!fileName.empty()) {
@@ -243,95 +311,55 @@ std::string HtmlRecordWriter::render(const AddOn& addOn) const {
   } else {
     appendBdi(out, addOn.path, HtmlText::Name);
   }
-  out += "</h2>\n";
-  if (!author.empty() || !date.empty()) {
-    out += "<p class=\"by\">";
-    if (!author.empty()) {
-      appendBdi(out, author);
-    }
-    if (!author.empty() && !date.empty()) {
-      out += " \xC2\xB7 ";
-    }
-    if (!date.empty()) {
-      appendBdi(out, date);
-    }
-    out += "</p>\n";
-  }
-  if (!addOn.field(Game).empty() || !addOn.field(Map).empty() || !maps.empty() ||
-      !claims.empty() || !archiveFacts.empty()) {
-    out += "<dl class=\"facts\">";
-    for (const loose::Field field : {Game, Map}) {
-      if (!addOn.field(field).empty()) {
-        out += "<dt>";
-        out += nameOf(field).label;
-        out += "</dt><dd>";
-        appendBdi(out, addOn.field(field));
-        out += "</dd>";
-      }
-    }
-    if (!maps.empty()) {
-      out += "<dt>";
-      out += kWadMapsLabel;
-      out += "</dt><dd>";
-      out += maps;
-      out += "</dd>";
-    }
-    for (const auto& [label, value] : claims) {
-      out += "<dt>";
-      out += label;
-      out += "</dt><dd>";
+  out += "</a></h2>";
+  for (const auto& [cls, value] : {std::pair<const char*, const std::string&>{"by", author},
+                                   {"dt", date},
+                                   {"gm", rowGame},
+                                   {"mp", rowMaps}}) {
+    out += "<span class=\"";
+    out += cls;
+    out += "\">";
+    if (!value.empty()) {
       appendBdi(out, value);
-      out += "</dd>";
     }
-    for (const ShownFact& fact : archiveFacts) {
-      out += "<dt>";
-      out += fact.label;
-      out += "</dt><dd>";
-      appendBdi(out, fact.value);
-      out += "</dd>";
+    out += "</span>";
+  }
+  out += "<span class=\"mks\">";
+  for (const PageMark& mark : pageMarks()) {
+    if (hasMark(addOn, mark)) {
+      out += "<abbr class=\"mk\" title=\"";
+      out += mark.legend;
+      out += "\">";
+      out += mark.code;
+      out += "</abbr>";
     }
-    out += "</dl>\n";
   }
-  if (anyMark) {
-    out += "<p class=\"marks\">";
-    for (const PageMark& mark : pageMarks()) {
-      if (hasMark(addOn, mark)) {
-        out += "<span class=\"mk\" title=\"";
-        out += mark.legend;
-        out += "\">";
-        out += mark.code;
-        out += "</span>";
-      }
-    }
-    out += "</p>\n";
-  }
-  if (!description.empty()) {
-    out += monospace ? "<pre class=\"desc\" dir=\"auto\">" : "<p class=\"desc\" dir=\"auto\">";
-    appendHtmlText(out, description);
-    out += monospace ? "</pre>\n" : "</p>\n";
-  }
-  out += "<p class=\"links\"><a href=\"";
-  out += link;
-  out += "\">description file</a>";
-  if (!archive.empty()) {
-    out += " \xC2\xB7 <a href=\"";
-    appendLinkTarget(out, archive, linkPrefix_);
-    out += "\">archive</a>";
-  }
-  if (!addOn.wad.empty()) {
-    out += " \xC2\xB7 <a href=\"";
-    appendLinkTarget(out, addOn.wad, linkPrefix_);
-    out += "\">WAD</a>";
-  }
-  out += ' ';
-  appendBdi(out, addOn.path, HtmlText::Name);
-  out += "</p>\n</article></noscript>\n";
+  out += "</span><span class=\"sz\">";
+  out += size;
+  out += "</span></article></noscript>\n";
   return out;
 }
 
+void HtmlRecordWriter::writeRendered(std::string_view rendered) {
+  // The record's data always, its row while the first page lasts.
+  if (count_ >= kPageRows) {
+    rendered = rendered.substr(0, rendered.find("<noscript>"));
+  }
+  ++count_;
+  sink_.put(rendered);
+}
+
 void HtmlRecordWriter::end() {
-  std::string tail = "</div>\n</main>\n<footer><p>";
-  tail += std::to_string(count_);
+  std::string tail = "</div>\n";
+  if (count_ > kPageRows) {
+    tail += "<noscript><p class=\"note\">These are the first ";
+    tail += std::to_string(kPageRows);
+    tail += "; the page needs script to show the other ";
+    tail += withThousands(count_ - kPageRows);
+    tail += ", and to search and sort them.</p></noscript>\n";
+  }
+  tail += "</main>\n<footer><p>";
+  tail += withThousands(count_);
   tail += count_ == 1 ? " add-on" : " add-ons";
   tail += "</p></footer>\n<script>";
   tail += pageScript();

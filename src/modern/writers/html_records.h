@@ -1,11 +1,10 @@
 // The modern page: one self-contained HTML5 file, its style and script inline and nothing
 // loaded from elsewhere, that reads on a phone and on a desktop and finds one add-on among
-// thousands as one types. Each record is written twice, small: as JSON for the page's script,
-// which draws only the matching records near the view, and as an article inside <noscript>
-// for readers without script (title, author, date, game and maps, marks, description and
-// links; the other fields are the script's "More fields"). Every value is shown as text,
-// isolated so that a bidirectional control cannot reorder what follows it, and links lead to
-// the description file relative to the page.
+// thousands as one types. Each record is written once as JSON for the page's script, which
+// draws the matching records a page of rows at a time and opens a row into its card; the
+// first page's rows are written again, short, inside <noscript> for readers without script.
+// Every value is shown as text, isolated so that a bidirectional control cannot reorder what
+// follows it, and links lead to the description file relative to the page.
 #pragma once
 
 #include <cstddef>
@@ -18,19 +17,18 @@ namespace wadroll {
 
 class HtmlRecordWriter : public RecordWriter {
  public:
-  HtmlRecordWriter(ByteSink& sink, std::string linkPrefix)
-      : sink_(sink), linkPrefix_(std::move(linkPrefix)) {}
+  // `collection` names the page and its heading (the collection's folder); empty: "Add-ons".
+  HtmlRecordWriter(ByteSink& sink, std::string linkPrefix, std::string collection = {})
+      : sink_(sink), linkPrefix_(std::move(linkPrefix)), collection_(std::move(collection)) {}
   void begin() override;
   std::string render(const AddOn& addOn) const override;
-  void writeRendered(std::string_view rendered) override {
-    ++count_;
-    sink_.put(rendered);
-  }
+  void writeRendered(std::string_view rendered) override;
   void end() override;
 
  private:
   ByteSink& sink_;
   std::string linkPrefix_;
+  std::string collection_;
   std::size_t count_ = 0;
 };
 

@@ -78,7 +78,7 @@ TEST(HtmlRecords, PageAroundTheRecords) {
             std::string::npos);
 }
 
-TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
+TEST(HtmlRecords, EachRecordAsJsonAndAsARow) {
   const std::string page =
       pageOf({makeAddOn("maps/doom2 [v1.2].txt", {{Description, "A castle\n  with <b>a crypt</b>."},
                                                   {Title, "Castle & Keep"},
@@ -92,22 +92,20 @@ TEST(HtmlRecords, EachRecordAsJsonAndAsAnArticle) {
   const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
   ASSERT_EQ(records.size(), 1);
   EXPECT_EQ(nlohmann::json::parse(records[0]), nlohmann::json::parse(R"({
-    "x": 1, "t": "Castle & Keep", "a": "Jo", "d": "May 8, 2016", "dk": "20160508",
+    "t": "Castle & Keep", "a": "Jo", "d": "May 8, 2016", "dk": "20160508",
     "g": "Doom II", "facts": [["Game", "DOOM2"]], "k": ["DM"],
+    "x": ["A castle with <b>a crypt</b>."],
     "more": [[11, "id"], [16, "Yes"], [21, "No"]],
     "p": "maps/doom2 [v1.2].txt", "h": "../maps/doom2%20%5Bv1.2%5D.txt"})"));
   const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
   ASSERT_EQ(articles.size(), 1);
   EXPECT_EQ(articles[0],
-            "<article>\n"
-            "<h2><bdi>Castle &amp; Keep</bdi></h2>\n"
-            "<p class=\"by\"><bdi>Jo</bdi> \xC2\xB7 <bdi>May 8, 2016</bdi></p>\n"
-            "<dl class=\"facts\"><dt>Game</dt><dd><bdi>DOOM2</bdi></dd></dl>\n"
-            "<p class=\"marks\"><span class=\"mk\" title=\"deathmatch\">DM</span></p>\n"
-            "<p class=\"desc\" dir=\"auto\">A castle\n  with &lt;b&gt;a crypt&lt;/b&gt;.</p>\n"
-            "<p class=\"links\"><a href=\"../maps/doom2%20%5Bv1.2%5D.txt\">description file</a> "
-            "<bdi>maps/doom2 [v1.2].txt</bdi></p>\n"
-            "</article>");
+            "<article class=\"row\"><h2><a href=\"../maps/doom2%20%5Bv1.2%5D.txt\">"
+            "<bdi>Castle &amp; Keep</bdi></a></h2>"
+            "<span class=\"by\"><bdi>Jo</bdi></span><span class=\"dt\"><bdi>May 8, 2016</bdi></span>"
+            "<span class=\"gm\"><bdi>Doom II</bdi></span><span class=\"mp\"></span>"
+            "<span class=\"mks\"><abbr class=\"mk\" title=\"deathmatch\">DM</abbr></span>"
+            "<span class=\"sz\"></span></article>");
 }
 
 // The script sorts by "dk" as text; it must be the order --sort date gives (reading/addon/release_date):
@@ -144,14 +142,14 @@ TEST(HtmlRecords, AWadIsLinkedAndItsMapsShownBesideTheGame) {
   EXPECT_EQ(record["facts"], nlohmann::json::parse(R"([["Game", "DOOM2"],
       ["Maps in its WADs", "MAP01-MAP02"], ["File", "keep #1.wad"], ["Size", "0 bytes"]])"));
   EXPECT_EQ(record["wd"], "maps/keep%20%231.wad");
-  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
-  ASSERT_EQ(articles.size(), 1);
-  EXPECT_NE(articles[0].find("<dt>Maps in its WADs</dt><dd>MAP01-MAP02</dd><dt>File</dt>"),
-            std::string::npos)
-      << articles[0];
-  EXPECT_NE(articles[0].find(" \xC2\xB7 <a href=\"maps/keep%20%231.wad\">WAD</a> "),
-            std::string::npos)
-      << articles[0];
+  // The row: the maps the WAD holds where the text names none, and the WAD's size.
+  EXPECT_EQ(record["m"], "MAP01-MAP02");
+  EXPECT_EQ(record["z"], "0 B");
+  const std::vector<std::string> rows = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_NE(rows[0].find("<span class=\"mp\"><bdi>MAP01-MAP02</bdi></span>"), std::string::npos)
+      << rows[0];
+  EXPECT_NE(rows[0].find("<span class=\"sz\">0 B</span>"), std::string::npos) << rows[0];
 }
 
 // The card says what the text output says of an archive: the member read and the names of its
@@ -173,46 +171,71 @@ TEST(HtmlRecords, AnArchiveShowsTheMemberReadAndItsNames) {
   EXPECT_EQ(nlohmann::json::parse(records[1])["facts"], nlohmann::json::parse(R"([
       ["File", "keep.zip"], ["Size", "5000 bytes"], ["Archive", "maps/keep.zip"],
       ["WADs", "keep.wad"]])"));
-  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
-  ASSERT_EQ(articles.size(), 2);
-  EXPECT_NE(articles[0].find("<dl class=\"facts\"><dt>Game</dt><dd><bdi>DOOM2</bdi></dd>"
-                             "<dt>File</dt><dd><bdi>keep.zip</bdi></dd>"
-                             "<dt>Size</dt><dd><bdi>5000 bytes</bdi></dd>"
-                             "<dt>Read from</dt><dd><bdi>docs/keep.txt</bdi></dd>"
-                             "<dt>WADs</dt><dd><bdi>keep.wad\nb\\u{202E}&lt;i&gt;.wad</bdi></dd>"
-                             "<dt>PK3s</dt><dd><bdi>x.pk3</bdi></dd>"
-                             "<dt>DeHackEd patches</dt><dd><bdi>fix.deh</bdi></dd></dl>\n"),
-            std::string::npos)
-      << articles[0];
-  EXPECT_NE(articles[1].find("<dl class=\"facts\"><dt>File</dt><dd><bdi>keep.zip</bdi></dd>"
-                             "<dt>Size</dt><dd><bdi>5000 bytes</bdi></dd>"
-                             "<dt>Archive</dt><dd><bdi>maps/keep.zip</bdi></dd>"
-                             "<dt>WADs</dt><dd><bdi>keep.wad</bdi></dd></dl>\n"),
-            std::string::npos)
-      << articles[1];
+  EXPECT_EQ(nlohmann::json::parse(records[0])["z"], "4.9 KB");
 }
 
 TEST(HtmlRecords, EmptyFieldsLeftOutAndTheHeadingFallsBack) {
   const std::string page =
       pageOf({makeAddOn("a.txt", {{FileName, "A.WAD"}}), makeAddOn("b\n.txt", {})});
-  const std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
-  ASSERT_EQ(articles.size(), 2);
-  EXPECT_EQ(articles[0],
-            "<article>\n<h2><bdi>A.WAD</bdi></h2>\n"
-            "<p class=\"links\"><a href=\"a.txt\">description file</a> <bdi>a.txt</bdi></p>\n"
+  const std::vector<std::string> rows = between(page, "<noscript>", "</noscript>");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0],
+            "<article class=\"row\"><h2><a href=\"a.txt\"><bdi>A.WAD</bdi></a></h2>"
+            "<span class=\"by\"></span><span class=\"dt\"></span><span class=\"gm\"></span>"
+            "<span class=\"mp\"></span><span class=\"mks\"></span><span class=\"sz\"></span>"
             "</article>");
-  EXPECT_NE(articles[1].find("<h2><bdi>b\\u{A}.txt</bdi></h2>"), std::string::npos);
+  EXPECT_NE(rows[1].find("<h2><a href=\"b%0A.txt\"><bdi>b\\u{A}.txt</bdi></a></h2>"),
+            std::string::npos);
   const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
   ASSERT_EQ(records.size(), 2);
   EXPECT_EQ(nlohmann::json::parse(records[1]),
             nlohmann::json::parse(R"({"p": "b\\u{A}.txt", "h": "b%0A.txt"})"));
 }
 
-TEST(HtmlRecords, ArtAndListsInAMonospacedBlock) {
-  const std::string page = pageOf({makeAddOn("art.txt", {{Description, "  /\\_/\\\n ( o.o )\n"}})});
-  EXPECT_NE(page.find("<pre class=\"desc\" dir=\"auto\">  /\\_/\\\n ( o.o )\n</pre>"),
+TEST(HtmlRecords, TheDescriptionBlockByBlock) {
+  const std::string page = pageOf({makeAddOn(
+      "art.txt", {{Description, "  /\\_/\\\n ( o.o )\n\nA cat,\nwrapped.\n\n- one\n- two"}})});
+  const std::vector<std::string> records = between(page, kRecordOpen, "</script>");
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(nlohmann::json::parse(records[0])["x"], nlohmann::json::parse(R"j([
+      [2, "  /\\_/\\\n ( o.o )"], "A cat, wrapped.", [1, "- one\n- two"]])j"));
+}
+
+// A record's row is written for readers without script while the first page lasts; the rest
+// are data only, and a line says what the script is needed for.
+TEST(HtmlRecords, RowsForTheFirstPageOnly) {
+  std::vector<AddOn> addOns;
+  for (int i = 0; i < 51; ++i) {
+    addOns.push_back(makeAddOn("a" + std::to_string(i) + ".txt", {{FileName, "a.wad\nb.wad"}}));
+  }
+  const std::string page = pageOf(addOns);
+  EXPECT_EQ(occurrences(page, kRecordOpen), 51);
+  EXPECT_EQ(occurrences(page, "<noscript><article class=\"row\">"), 50);
+  EXPECT_NE(page.find("<noscript><p class=\"note\">These are the first 50; the page needs script "
+                      "to show the other 1, and to search and sort them.</p></noscript>"),
             std::string::npos);
-  EXPECT_NE(page.find("\"pre\":1"), std::string::npos);
+  // A file name of two lines is shown on two.
+  const nlohmann::json record = nlohmann::json::parse(between(page, kRecordOpen, "</script>")[0]);
+  EXPECT_EQ(record["f"], "a.wad\nb.wad");
+  EXPECT_EQ(record["more"], nlohmann::json::parse(R"([[1, "a.wad\nb.wad"]])"));
+  EXPECT_EQ(occurrences(pageOf(addOns), "<noscript><p class=\"note\">"), 1);
+  addOns.pop_back();
+  EXPECT_EQ(occurrences(pageOf(addOns), "<p class=\"note\">"), 0);
+}
+
+TEST(HtmlRecords, NamedAfterTheCollection) {
+  MemoryByteSink sink;
+  HtmlRecordWriter writer(sink, "", "My <WADs>");
+  writer.begin();
+  writer.end();
+  EXPECT_NE(sink.bytes().find("<title>My &lt;WADs&gt;</title>"), std::string::npos);
+  EXPECT_NE(sink.bytes().find("<h1><bdi>My &lt;WADs&gt;</bdi></h1>"), std::string::npos);
+  EXPECT_NE(pageOf({}).find("<title>Add-ons</title>"), std::string::npos);
+}
+
+TEST(HtmlRecords, ThousandsParted) {
+  std::vector<AddOn> addOns(1234, makeAddOn("a.txt", {}));
+  EXPECT_NE(pageOf(addOns).find("<footer><p>1,234 add-ons</p></footer>"), std::string::npos);
 }
 
 TEST(HtmlRecords, ScriptJsonHoldsNoTagOpening) {
@@ -252,19 +275,24 @@ TEST(HtmlRecords, HostileTextStaysInsideItsField) {
     }
   }
   // Without the tags an article is written with, no "<" is left: no field became markup.
-  std::vector<std::string> articles = between(page, "<noscript>", "</noscript>");
+  std::vector<std::string> articles = between(page, "<noscript><article", "</noscript>");
   ASSERT_EQ(articles.size(), addOns.size());
   for (std::string& text : articles) {
     EXPECT_EQ(occurrences(text, "<bdi>"), occurrences(text, "</bdi>"));
     for (const std::string_view tag :
-         {"<article>", "</article>", "<h2>", "</h2>", "<p class=\"by\">",
-          "<p class=\"desc\" dir=\"auto\">", "<p class=\"links\">", "</p>", "<dl class=\"facts\">",
-          "</dl>", "<dt>", "</dt>", "<dd>", "</dd>", "<bdi>", "</bdi>", "</a>"}) {
+         {" class=\"row\">", "</article>", "<h2>", "</h2>", "<span class=\"by\">",
+          "<span class=\"dt\">", "<span class=\"gm\">", "<span class=\"mp\">",
+          "<span class=\"mks\">", "<span class=\"sz\">", "</span>", "<bdi>", "</bdi>", "</a>",
+          "</abbr>"}) {
       for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
         text.erase(at, tag.size());
       }
     }
     // A link's target holds only the bytes percent-encoding leaves.
+    for (std::size_t at = text.find("<abbr class=\"mk\" title=\""); at != std::string::npos;
+         at = text.find("<abbr class=\"mk\" title=\"")) {
+      text.erase(at, text.find("\">", at) + 2 - at);
+    }
     for (std::size_t at = text.find("<a href=\""); at != std::string::npos;
          at = text.find("<a href=\"")) {
       const std::size_t close = text.find("\">", at);
@@ -278,8 +306,6 @@ TEST(HtmlRecords, HostileTextStaysInsideItsField) {
     }
     EXPECT_EQ(text.find('<'), std::string::npos) << text;
   }
-  // A name's embedding is shown, not obeyed: the path cannot pass for another file's.
-  EXPECT_NE(page.find("<bdi>maps/\\u{202E}txt.exe</bdi>"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "reading/loose/answers.h"
 #include "text/ascii.h"
@@ -77,59 +80,127 @@ std::string_view gameGroup(std::string_view game) {
   return "Other";
 }
 
+namespace {
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A list's line: "- item", "* item", "+ item", "1. item", "2) item"; `text` without its indent.
+bool isListLine(std::string_view text) {
+  if (text.size() >= 2 && (text[0] == '-' || text[0] == '*' || text[0] == '+') && text[1] == ' ') {
+    return true;
+  }
+  if (text.size() >= 3 && isAsciiDigit(text[0])) {
+    std::size_t i = 0;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
+    }
+    return i + 1 < text.size() && (text[i] == '.' || text[i] == ')') && text[i + 1] == ' ';
+  }
+  return false;
+}
+
+// Art and tables: a run of three marks that are no letters ("===", "|_|", "/\\/"), a box
+// drawing or block character, or columns lined up by a run of blanks inside the line.
+bool isArtLine(std::string_view text) {
+  std::size_t marks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool mark = !isAsciiLetter(c) && !isAsciiDigit(c) && c != ' ' && c != '.' && c != ',' &&
+                      c != '\'' && c != '"' && c != '!' && c != '?' &&
+                      static_cast<unsigned char>(c) < 0x80;
+    marks = mark ? marks + 1 : 0;
+    if (marks >= 3 ||
+        (static_cast<unsigned char>(c) == 0xE2 && i + 1 < text.size() &&
+         (static_cast<unsigned char>(text[i + 1]) == 0x94 ||
+          static_cast<unsigned char>(text[i + 1]) == 0x95 ||
+          static_cast<unsigned char>(text[i + 1]) == 0x96)) ||
+        (c == ' ' && i + 2 < text.size() && text[i + 1] == ' ' && text[i + 2] == ' ' &&
+         text.find_first_not_of(' ', i) != std::string_view::npos)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view withoutIndent(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
+}  // namespace
+
 DescriptionLayout descriptionLayout(std::string_view description) {
   std::size_t lines = 0;
   std::size_t listLines = 0;
   std::size_t artLines = 0;
-  for (std::size_t start = 0; start <= description.size();) {
-    std::size_t end = description.find('\n', start);
-    if (end == std::string_view::npos) {
-      end = description.size();
-    }
-    const std::string_view line = description.substr(start, end - start);
-    start = end + 1;
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
+  for (const std::string_view line : linesOf(description)) {
+    const std::string_view text = withoutIndent(line);
+    if (text.empty()) {
       continue;
     }
     ++lines;
-    const std::string_view text = line.substr(first);
-    // A list: "- item", "* item", "+ item", "1. item", "2) item".
-    if (text.size() >= 2 && (text[0] == '-' || text[0] == '*' || text[0] == '+') &&
-        text[1] == ' ') {
-      ++listLines;
-    } else if (text.size() >= 3 && isAsciiDigit(text[0])) {
-      std::size_t i = 0;
-      for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
-      }
-      if (i + 1 < text.size() && (text[i] == '.' || text[i] == ')') && text[i + 1] == ' ') {
-        ++listLines;
-      }
-    }
-    // Art and tables: a run of three marks that are no letters ("===", "|_|", "/\\/"), a box
-    // drawing or block character, or columns lined up by a run of blanks inside the line.
-    std::size_t marks = 0;
-    bool art = false;
-    for (std::size_t i = 0; i < text.size() && !art; ++i) {
-      const char c = text[i];
-      const bool mark = !isAsciiLetter(c) && !isAsciiDigit(c) && c != ' ' && c != '.' && c != ',' &&
-                        c != '\'' && c != '"' && c != '!' && c != '?' &&
-                        static_cast<unsigned char>(c) < 0x80;
-      marks = mark ? marks + 1 : 0;
-      art = marks >= 3 ||
-            (static_cast<unsigned char>(c) == 0xE2 && i + 1 < text.size() &&
-             (static_cast<unsigned char>(text[i + 1]) == 0x94 ||
-              static_cast<unsigned char>(text[i + 1]) == 0x95 ||
-              static_cast<unsigned char>(text[i + 1]) == 0x96)) ||
-            (c == ' ' && i + 2 < text.size() && text[i + 1] == ' ' && text[i + 2] == ' ' &&
-             text.find_first_not_of(' ', i) != std::string_view::npos);
-    }
-    if (art) {
-      ++artLines;
-    }
+    listLines += isListLine(text) ? 1 : 0;
+    artLines += isArtLine(text) ? 1 : 0;
   }
   return lines >= 2 && (listLines >= 2 || artLines >= 1) ? DescriptionLayout::Monospace
                                                          : DescriptionLayout::Prose;
+}
+
+std::vector<DescriptionBlock> descriptionBlocks(std::string_view description) {
+  std::vector<DescriptionBlock> blocks;
+  std::vector<std::string_view> block;
+  const auto close = [&blocks, &block] {
+    if (block.empty()) {
+      return;
+    }
+    bool art = false;
+    bool list = false;
+    for (const std::string_view line : block) {
+      const std::string_view text = withoutIndent(line);
+      // A line of art alone ("=== one line ===") in prose is a rule, not a picture.
+      art = art || (block.size() >= 2 && isArtLine(text));
+      list = list || isListLine(text);
+    }
+    DescriptionBlock out{art    ? DescriptionBlock::Kind::Art
+                         : list ? DescriptionBlock::Kind::List
+                                : DescriptionBlock::Kind::Paragraph,
+                         {}};
+    for (const std::string_view line : block) {
+      if (!out.text.empty()) {
+        out.text += out.kind == DescriptionBlock::Kind::Paragraph ? ' ' : '\n';
+      }
+      if (out.kind == DescriptionBlock::Kind::Paragraph) {
+        std::string_view text = withoutIndent(line);
+        while (!text.empty() && text.back() == ' ') {
+          text.remove_suffix(1);
+        }
+        out.text += text;
+      } else {
+        out.text += line;
+      }
+    }
+    blocks.push_back(std::move(out));
+    block.clear();
+  };
+  for (const std::string_view line : linesOf(description)) {
+    if (withoutIndent(line).empty()) {
+      close();
+    } else {
+      block.push_back(line);
+    }
+  }
+  close();
+  return blocks;
 }
 
 }  // namespace wadroll

@@ -1,12 +1,13 @@
 // How one add-on reads on the modern page, decided once in C++ so that the list written for
 // readers without script and the one the page's script draws say the same: the marks for its
 // play modes and new content, the group its game falls in for the page's filter, and whether
-// its description is art or a list to keep in a monospaced block.
+// its description is art or a list to keep as it is written.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reading/addon/addon.h"
 
@@ -36,5 +37,16 @@ enum class DescriptionLayout {
 };
 
 DescriptionLayout descriptionLayout(std::string_view description);
+
+// A description as the page's card shows it, block by block (blocks part at blank lines): prose
+// rejoined, its hard line breaks as blanks, so that it wraps to the card; a list kept a line an
+// item; art or a table kept to the character, to be scrolled sideways rather than wrapped.
+struct DescriptionBlock {
+  enum class Kind { Paragraph, List, Art };
+  Kind kind;
+  std::string text;
+};
+
+std::vector<DescriptionBlock> descriptionBlocks(std::string_view description);
 
 }  // namespace wadroll

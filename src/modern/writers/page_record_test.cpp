@@ -71,5 +71,30 @@ TEST(PageRecord, DescriptionLayout) {
   }
 }
 
+TEST(PageRecord, DescriptionBlocks) {
+  using K = DescriptionBlock::Kind;
+  const struct {
+    const char* text;
+    std::vector<std::pair<K, std::string>> blocks;
+  } cases[] = {
+      {"A castle with a crypt. It is\n  large, dark and full  \nof imps.\n\n\nHave fun!",
+       {{K::Paragraph, "A castle with a crypt. It is large, dark and full of imps."},
+        {K::Paragraph, "Have fun!"}}},
+      {"Features:\n- new sky\n- new music\n\nEnjoy",
+       {{K::List, "Features:\n- new sky\n- new music"}, {K::Paragraph, "Enjoy"}}},
+      {"  _____\n |     |\n |_____|\n", {{K::Art, "  _____\n |     |\n |_____|"}}},
+      {"MAP01    Entryway\nMAP02    Underhalls", {{K::Art, "MAP01    Entryway\nMAP02    Underhalls"}}},
+      {"=== one line ===", {{K::Paragraph, "=== one line ==="}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<K, std::string>> blocks;
+    for (const DescriptionBlock& block : descriptionBlocks(c.text)) {
+      blocks.emplace_back(block.kind, block.text);
+    }
+    EXPECT_EQ(blocks, c.blocks) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace wadroll

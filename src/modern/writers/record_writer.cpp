@@ -13,7 +13,7 @@ std::unique_ptr<RecordWriter> makeRecordWriter(OutputFormat format, ByteSink& si
     case OutputFormat::Text:
       return std::make_unique<TextRecordWriter>(sink);
     case OutputFormat::Html:
-      return std::make_unique<HtmlRecordWriter>(sink, options.linkPrefix);
+      return std::make_unique<HtmlRecordWriter>(sink, options.linkPrefix, options.collection);
     case OutputFormat::Json:
       return std::make_unique<JsonRecordWriter>(sink, JsonShape::Array);
     case OutputFormat::JsonLines:

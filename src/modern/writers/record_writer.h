@@ -37,6 +37,8 @@ struct WriterOptions {
   // count from, in '/'-separated steps ending in '/' ("../"), or empty when they are the same.
   // Only the page uses it, for its links to the description files.
   std::string linkPrefix;
+  // What the collection is called (the folder catalogued), for the page's title; may be empty.
+  std::string collection{};
 };
 
 // The writer of `format`, handing its bytes to `sink`, which must outlive it.
