@@ -146,6 +146,13 @@ class Reading : public FoundFiles {
     work_.add({}, [this, path] { passOver(path, "passed over: not a .txt file"); });
   }
 
+  // A folder, not one of the "other files" the summary counts.
+  void walkedAlready(const std::string& path) override {
+    if (request_.verbose) {
+      work_.add({}, [this, path] { note(path, "passed over: a folder already walked, through a link"); });
+    }
+  }
+
   // Waits for the files still being read and lists them.
   void finish() { work_.finish(); }
 
