@@ -346,6 +346,9 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
       return kUsageError;
     }
   }
+  // Only an old file that is there is said to be kept when the run writes nothing.
+  const bool oldFile =
+      !toStandardOutput && world.files.status(request.output).kind == EntryKind::File;
   try {
     std::unique_ptr<Replacement> replacement;
     if (!toStandardOutput) {
@@ -369,10 +372,9 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     if (!request.paths.empty() &&
         counts.givenUnread + reading.tally().givenUnread == request.paths.size()) {
       progress.erase();
-      world.errors.write(toStandardOutput
-                             ? std::string("wadroll: none of the paths can be read\n")
-                             : "wadroll: none of the paths can be read; " +
-                                   shownName(outputName) + " is left as it was\n");
+      world.errors.write(!oldFile ? std::string("wadroll: none of the paths can be read\n")
+                                  : "wadroll: none of the paths can be read; " +
+                                        shownName(outputName) + " is left as it was\n");
       return kUsageError;
     }
     if (request.sort != SortKey::Found) {
@@ -391,7 +393,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     return reading.tally().skipped > 0 || reading.tally().warned > 0 ? kSomeSkipped : kAllListed;
   } catch (const OutputFailure& failure) {
     world.errors.write("wadroll: " + shownName(outputName) + ": " + shownName(failure.what()) +
-                       (toStandardOutput ? "\n" : "; the old file is left as it was\n"));
+                       (oldFile ? "; the old file is left as it was\n" : "\n"));
     return kOutputFailed;
   } catch (const StopRequested& stop) {
     return 128 + stop.signal;
