@@ -248,9 +248,8 @@ TEST(ModernForm, AFolderTheOutputCannotBeWrittenInLeavesEverythingAsItWas) {
   dir.write("good.txt", kCastleKeep);
   const auto result = testing::runWadrollIn(dir.path(), {"good.txt", "-o", "nowhere/out.htm"});
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.errors,
-            "wadroll: nowhere/out.htm: No such file or directory; the old file is left as it "
-            "was\n");
+  // There was no old file to keep, so none is said to be kept.
+  EXPECT_EQ(result.errors, "wadroll: nowhere/out.htm: No such file or directory\n");
   EXPECT_EQ(result.output, "");
   EXPECT_FALSE(dir.exists("nowhere"));
 }
