@@ -6,7 +6,8 @@
 # reader, the modern form's add-on records and its writers alone on records of the full
 # template; at 20,000 entries and at the same files listed ten times. Then the modern form on
 # the same files as folders against the classic /TIDY /UTF8 listing, also with no reading
-# threads (WADROLL_READERS=0), and at 200,000 files.
+# threads (WADROLL_READERS=0), and at 200,000 files; its memory with the depth of folders, and
+# folders linking to each other.
 # Usage: bench/run.sh BUILD-DIR   (a Release build configured with -DWADROLL_BENCH=ON)
 # BENCH_RUNS (default 5) sets how many timed runs each figure is the median of.
 set -euo pipefail
@@ -117,6 +118,29 @@ mkdir "$large"
 "$build/bench/bench_generate" "$large" 200000 >/dev/null
 measure "modern, 200,000 files, plain text" 200000 "$build/wadroll" "$large" -o out.txt
 measure "modern, 200,000 files, --sort title" 200000 "$build/wadroll" "$large" --sort title -o out.txt
+
+# A walk's memory with the depth of its folders: one folder a level, each with one description
+# file, the deepest 2,000 levels down (its path near the system's most); in proportion to the
+# depth, where holding every level's whole path made it grow with the square. Then folders that
+# each link twice to the next, 2^19 ways down to the last one, which is walked once.
+for depth in 500 1000 2000; do
+  deep="$work/deep$depth"
+  mkdir "$deep"
+  (cd "$deep" && for ((level = 0; level < depth; level++)); do
+    printf 'Title                   : Level %d\r\nAuthor                  : Bo\r\n' "$level" >a.txt
+    mkdir d && cd d
+  done)
+  measure "modern, folders $depth deep" "$depth" "$build/wadroll" "$deep" -o out.txt
+done
+links="$work/links"
+for ((level = 0; level < 19; level++)); do
+  mkdir -p "$links/c$level"
+  ln -s "../c$((level + 1))" "$links/c$level/one"
+  ln -s "../c$((level + 1))" "$links/c$level/two"
+done
+mkdir "$links/c19"
+printf 'Title                   : Last\r\nAuthor                  : Bo\r\n' >"$links/c19/last.txt"
+measure "modern, 19 folders linking twice" 1 "$build/wadroll" "$links/c0" -o out.txt
 
 echo
 printf '%s\n' "${ratios[@]}"

@@ -193,6 +193,31 @@ TEST(ModernForm, BadFilesAreALineEachAndTheRunGoesOn) {
   EXPECT_EQ(shown, 2u) << result.output;
 }
 
+// A pipe named like an archive, beside the description of its name, and links named like
+// archives to devices that never end or have nothing, in a folder walked: none is opened, so the
+// run never waits on a writer or reads for ever, and the good file is listed. A hang fails on
+// the time limit.
+TEST(ModernForm, PipesAndDevicesNamedLikeArchivesAreNeverOpened) {
+  TempDir dir;
+  dir.write("f/keep.txt", kCastleKeep);
+  ASSERT_EQ(mkfifo(dir.at("f/keep.zip").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(dir.at("f/alone.pk3").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/urandom", dir.at("f/random.7z").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.at("f/null.tar.gz").c_str()), 0);
+  ProcessOptions options;
+  options.workingDirectory = dir.path();
+  options.timeoutSeconds = 10;
+  const auto result = runProcess({wadrollBinary(), "f", "-o", "out.txt"}, options);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors,
+            "wadroll: f/alone.pk3: not a regular file: a device or a pipe is not read\n"
+            "wadroll: f/keep.zip: not a regular file: a device or a pipe is not read\n"
+            "wadroll: f/null.tar.gz: not a regular file: a device or a pipe is not read\n"
+            "wadroll: f/random.7z: not a regular file: a device or a pipe is not read\n");
+  EXPECT_NE(dir.read("out.txt").find("Castle Keep"), std::string::npos);
+}
+
 // A name on standard error is shown as the text output shows a path: a C1 control, which some
 // terminals obey as an escape sequence, and a bidirectional override, which would show
 // "maps/exe.txt" for "maps/<U+202E>txt.exe", as their code points, in a file's name and in an
@@ -223,9 +248,8 @@ TEST(ModernForm, AFolderTheOutputCannotBeWrittenInLeavesEverythingAsItWas) {
   dir.write("good.txt", kCastleKeep);
   const auto result = testing::runWadrollIn(dir.path(), {"good.txt", "-o", "nowhere/out.htm"});
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.errors,
-            "wadroll: nowhere/out.htm: No such file or directory; the old file is left as it "
-            "was\n");
+  // There was no old file to keep, so none is said to be kept.
+  EXPECT_EQ(result.errors, "wadroll: nowhere/out.htm: No such file or directory\n");
   EXPECT_EQ(result.output, "");
   EXPECT_FALSE(dir.exists("nowhere"));
 }

@@ -12,6 +12,7 @@
 #include "classic/banner/banner_screen.h"
 #include "modern/catalogue/catalogue_run.h"
 #include "modern/catalogue/file_content.h"
+#include "modern/catalogue/stoppable_files.h"
 #include "classic/formats/decoding_listing.h"
 #include "classic/formats/html_listing.h"
 #include "classic/formats/plain_text_listing.h"
@@ -169,8 +170,10 @@ int runModern(const std::vector<std::string>& arguments, const Platform& platfor
   }
   CatalogueRequest request = command.request;
   request.readers = readersWanted();
-  ArchiveFiles archives(*platform.collection);
-  CatalogueWorld world{*platform.collection, archives, platform.output, platform.errors};
+  // Every read of the run's, an archive's included, ends at a stop.
+  StoppableFiles files(*platform.collection);
+  ArchiveFiles archives(files);
+  CatalogueWorld world{files, archives, platform.output, platform.errors};
   return runCatalogue(request, world);
 }
 

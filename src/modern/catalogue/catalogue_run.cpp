@@ -158,6 +158,13 @@ class Reading : public FoundFiles {
     work_.add({}, [this, path] { passOver(path, "passed over: not a .txt file"); });
   }
 
+  // A folder, not one of the "other files" the summary counts.
+  void walkedAlready(const std::string& path) override {
+    if (request_.verbose) {
+      work_.add({}, [this, path] { note(path, "passed over: a folder already walked, through a link"); });
+    }
+  }
+
   // Waits for the files still being read and lists them.
   void finish() { work_.finish(); }
 
@@ -380,6 +387,9 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
       return kUsageError;
     }
   }
+  // Only an old file that is there is said to be kept when the run writes nothing.
+  const bool oldFile =
+      !toStandardOutput && world.files.status(request.output).kind == EntryKind::File;
   try {
     std::unique_ptr<Replacement> replacement;
     if (!toStandardOutput) {
@@ -405,10 +415,9 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     if (!request.paths.empty() &&
         counts.givenUnread + reading.tally().givenUnread == request.paths.size()) {
       progress.erase();
-      world.errors.write(toStandardOutput
-                             ? std::string("wadroll: none of the paths can be read\n")
-                             : "wadroll: none of the paths can be read; " +
-                                   shownName(outputName) + " is left as it was\n");
+      world.errors.write(!oldFile ? std::string("wadroll: none of the paths can be read\n")
+                                  : "wadroll: none of the paths can be read; " +
+                                        shownName(outputName) + " is left as it was\n");
       return kUsageError;
     }
     if (request.sort != SortKey::Found) {
@@ -431,7 +440,7 @@ int runCatalogue(const CatalogueRequest& request, CatalogueWorld& world) {
     return reading.tally().skipped > 0 || reading.tally().warned > 0 ? kSomeSkipped : kAllListed;
   } catch (const OutputFailure& failure) {
     world.errors.write("wadroll: " + shownName(outputName) + ": " + shownName(failure.what()) +
-                       (toStandardOutput ? "\n" : "; the old file is left as it was\n"));
+                       (oldFile ? "; the old file is left as it was\n" : "\n"));
     return kOutputFailed;
   } catch (const OutputAmongTheFiles&) {
     world.errors.write("wadroll: " + shownName(outputName) +

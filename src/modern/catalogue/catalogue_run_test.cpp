@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <new>
+#include <thread>
 
 #include "support/archive_fixtures.h"
 #include "support/description_files.h"
@@ -13,6 +16,7 @@
 #include "support/memory_archives.h"
 #include "platform/testing/memory_collection_files.h"
 #include "platform/testing/memory_streams.h"
+#include "modern/catalogue/stoppable_files.h"
 #include "platform/stop_signals.h"
 
 namespace wadroll {
@@ -88,25 +92,39 @@ TEST(CatalogueRun, AtATerminalTheRunEndsWithASummary) {
             "2 add-ons listed; 1 file skipped\n");
 }
 
+// A failure says the old file is kept only where there was one.
 TEST(CatalogueRun, TheOldOutputStaysUntilTheNewOneIsWhole) {
   using FailAt = MemoryCollectionFiles::FailAt;
   const struct {
     FailAt failAt;
+    bool old;
     const char* error;
   } cases[] = {
-      {FailAt::Begin, "wadroll: out.htm: No such file or directory; the old file is left as it was\n"},
-      {FailAt::Write, "wadroll: out.htm: No space left on device; the old file is left as it was\n"},
-      {FailAt::Commit, "wadroll: out.htm: Input/output error; the old file is left as it was\n"},
+      {FailAt::Begin, true,
+       "wadroll: out.htm: No such file or directory; the old file is left as it was\n"},
+      {FailAt::Write, true,
+       "wadroll: out.htm: No space left on device; the old file is left as it was\n"},
+      {FailAt::Commit, true,
+       "wadroll: out.htm: Input/output error; the old file is left as it was\n"},
+      {FailAt::Begin, false, "wadroll: out.htm: No such file or directory\n"},
+      {FailAt::Write, false, "wadroll: out.htm: No space left on device\n"},
+      {FailAt::Commit, false, "wadroll: out.htm: Input/output error\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     CatalogueRunner run;
-    run.files.add("out.htm", "yesterday");
+    if (c.old) {
+      run.files.add("out.htm", "yesterday");
+    }
     run.files.failOutput(c.failAt);
     const Outcome outcome = run({.paths = {"keep.txt"}, .output = "out.htm"});
     EXPECT_EQ(outcome.status, kOutputFailed);
     EXPECT_EQ(outcome.errors, c.error);
-    EXPECT_EQ(*run.files.contents("out.htm"), "yesterday");
+    if (c.old) {
+      EXPECT_EQ(*run.files.contents("out.htm"), "yesterday");
+    } else {
+      EXPECT_EQ(run.files.contents("out.htm"), nullptr);
+    }
     EXPECT_EQ(run.files.pendingOutputs(), 0);
   }
   CatalogueRunner run;
@@ -153,13 +171,19 @@ TEST(CatalogueRun, WhenNoPathCanBeReadNothingIsWritten) {
     EXPECT_EQ(*run.files.contents("out.htm") == "yesterday", c.status == kUsageError);
     EXPECT_EQ(run.files.pendingOutputs(), 0);
   }
-  CatalogueRunner run;
-  const Outcome outcome = run({.paths = {"Dowloads"}, .format = "html"});
-  EXPECT_EQ(outcome.status, kUsageError);
-  EXPECT_EQ(outcome.output, "");
-  EXPECT_EQ(outcome.errors,
-            "wadroll: Dowloads: No such file or directory\n"
-            "wadroll: none of the paths can be read\n");
+  // Nor is an output that was not there before, nor an empty standard output.
+  for (const char* output : {"new.htm", "-"}) {
+    SCOPED_TRACE(output);
+    CatalogueRunner run;
+    const Outcome outcome = run({.paths = {"Dowloads"}, .output = output, .format = "html"});
+    EXPECT_EQ(outcome.status, kUsageError);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors,
+              "wadroll: Dowloads: No such file or directory\n"
+              "wadroll: none of the paths can be read\n");
+    EXPECT_EQ(run.files.contents("new.htm"), nullptr);
+    EXPECT_EQ(run.files.pendingOutputs(), 0);
+  }
 }
 
 // A catalogue this program wrote reads as the template, field labels and all; it is never
@@ -364,6 +388,91 @@ TEST(CatalogueRun, AStopLeavesTheOldOutput) {
   EXPECT_EQ(outcome.status, 128 + SIGTERM);
   EXPECT_EQ(*run.files.contents("out.txt"), "yesterday");
   EXPECT_EQ(run.files.pendingOutputs(), 0);
+}
+
+// The collection's files, each read taking a while, with a stop asked for during the 40th read
+// (as a signal comes while the readers are busy); counts the reads begun after it.
+class SlowFiles final : public CollectionFiles {
+ public:
+  explicit SlowFiles(CollectionFiles& files) : files_(files) {}
+  WholeFile readWhole(const std::string& path, std::size_t most) override {
+    if (pendingStopSignal() != 0) {
+      ++readsAfterTheStop;
+    }
+    if (++reads == 40) {
+      recordStopSignal(SIGTERM);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return files_.readWhole(path, most);
+  }
+  WholeFile readPart(const std::string& path, std::uint64_t offset, std::size_t count) override {
+    return files_.readPart(path, offset, count);
+  }
+  std::unique_ptr<Replacement> beginReplacing(const std::string& path) override {
+    return files_.beginReplacing(path);
+  }
+  EntryStatus status(const std::string& path) override { return files_.status(path); }
+  FolderListing listFolder(const std::string& path,
+                           const std::function<void(const FolderEntry&)>& each) override {
+    return files_.listFolder(path, each);
+  }
+  OpenedForReading openForReading(const std::string& path) override {
+    return files_.openForReading(path);
+  }
+  std::optional<std::string> absolutePath(const std::string& path) override {
+    return files_.absolutePath(path);
+  }
+
+  std::atomic<int> reads{0};
+  std::atomic<int> readsAfterTheStop{0};
+
+ private:
+  CollectionFiles& files_;
+};
+
+// A stop in the middle of a run over many files, on any number of readers: the readers begin
+// no read after it (but those that had looked for a stop already), the run says nothing more of
+// the files under way, and ends with the stop's status, the old output as it was and no
+// temporary left.
+TEST(CatalogueRun, AStopEndsTheRunAtOnceOnEveryReader) {
+  for (const std::size_t readers : {0, 1, 4}) {
+    SCOPED_TRACE(std::to_string(readers) + " readers");
+    MemoryCollectionFiles memory;
+    for (int i = 0; i < 300; ++i) {
+      memory.add("maps/m" + std::to_string(i) + ".txt", kCastleKeep);
+    }
+    memory.add("out.txt", "yesterday");
+    SlowFiles slow(memory);
+    StoppableFiles files(slow);
+    MemoryArchives archives;
+    MemoryStandardOutput output;
+    MemoryStandardError errors{false};
+    CatalogueWorld world{files, archives, output, errors};
+    const int status =
+        runCatalogue({.paths = {"maps"}, .output = "out.txt", .readers = readers}, world);
+    clearPendingStopSignal();
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_LE(slow.readsAfterTheStop.load(), static_cast<int>(readers));
+    EXPECT_EQ(errors.bytes(), "");
+    EXPECT_EQ(*memory.contents("out.txt"), "yesterday");
+    EXPECT_EQ(memory.pendingOutputs(), 0);
+  }
+}
+
+// A folder met again through a link is walked once, and named for a verbose run only: it is
+// no file passed over, nor one skipped.
+TEST(CatalogueRun, AFolderMetAgainThroughALinkIsAVerboseNote) {
+  for (const bool verbose : {false, true}) {
+    CatalogueRunner run;
+    run.files.add("maps/keep.txt", kCastleKeep);
+    run.files.addLink("maps/here", ".");
+    const Outcome outcome = run({.paths = {"maps"}, .verbose = verbose});
+    EXPECT_EQ(outcome.status, kAllListed);
+    EXPECT_EQ(outcome.errors,
+              verbose ? "wadroll: maps/here: passed over: a folder already walked, through a link\n"
+                      : "");
+    EXPECT_EQ(outcome.output.find("Castle Keep"), outcome.output.rfind("Castle Keep"));
+  }
 }
 
 // Files read on several threads give the bytes of a run that reads them one after the other:

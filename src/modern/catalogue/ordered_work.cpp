@@ -1,9 +1,19 @@
 #include "modern/catalogue/ordered_work.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
+#include "platform/stop_signals.h"
+
 namespace wadroll {
+namespace {
+
+// How often the caller, waiting for a task, looks whether a stop was asked for: no signal wakes
+// a wait on a condition, and a task may be reading still.
+constexpr std::chrono::milliseconds kStopLook{10};
+
+}  // namespace
 
 OrderedWork::OrderedWork(std::size_t workers, std::size_t batch, std::size_t mostBatches)
     : batch_(std::max<std::size_t>(batch, 1)),
@@ -29,7 +39,9 @@ OrderedWork::~OrderedWork() {
 void OrderedWork::add(Task task, Then then) {
   if (workers_.empty()) {
     if (task) {
+      throwIfStopRequested();
       task();
+      throwIfStopRequested();
     }
     then();
     return;
@@ -76,10 +88,14 @@ void OrderedWork::work() {
     Batch* const batch = notBegun_.front();
     notBegun_.pop_front();
     lock.unlock();
-    for (std::size_t i = 0; i < batch->steps.size() && !batch->failure; ++i) {
+    for (std::size_t i = 0; i < batch->steps.size() && !batch->failure && !ending_; ++i) {
       if (batch->steps[i].task) {
         try {
+          // A stop leaves the tasks not begun, and the `then` of one it cut short (its reads
+          // refused) never runs.
+          throwIfStopRequested();
           batch->steps[i].task();
+          throwIfStopRequested();
         } catch (...) {
           batch->failure = std::current_exception();
           batch->failedAt = i;
@@ -98,11 +114,14 @@ void OrderedWork::work() {
 void OrderedWork::followUp(std::size_t mostLeft) {
   std::unique_lock lock(mutex_);
   while (!underWay_.empty()) {
+    throwIfStopRequested();
     if (!underWay_.front()->done) {
       if (underWay_.size() <= mostLeft) {
         return;
       }
-      firstDone_.wait(lock, [this] { return underWay_.front()->done; });
+      while (!firstDone_.wait_for(lock, kStopLook, [this] { return underWay_.front()->done; })) {
+        throwIfStopRequested();
+      }
     }
     const std::unique_ptr<Batch> batch = std::move(underWay_.front());
     underWay_.pop_front();

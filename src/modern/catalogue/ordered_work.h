@@ -4,9 +4,12 @@
 // of a few microseconds at a time would cost more than it saves. A run reads and parses its next
 // files while it writes the ones before, and still writes every record and every line on standard
 // error in the order of a run that does one file at a time, in memory that does not grow with the
-// number of files.
+// number of files. A stop request (platform/stop_signals.h) ends the work at once: it is looked
+// for before and after every task and in every wait of the caller's, and raised on the caller's
+// thread; a task under way is waited for only to its end (the run's reads end at a stop too).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -30,7 +33,7 @@ class OrderedWork {
   // Otherwise tasks are handed over `batch` at a time (at least 1), and at most `mostBatches`
   // batches (at least 1) are under way, so that memory stays bounded.
   OrderedWork(std::size_t workers, std::size_t batch, std::size_t mostBatches);
-  // Waits for the tasks that have begun; those that have not never run.
+  // Waits for the tasks under way; those that have not begun never run.
   ~OrderedWork();
   OrderedWork(const OrderedWork&) = delete;
   OrderedWork& operator=(const OrderedWork&) = delete;
@@ -39,7 +42,8 @@ class OrderedWork {
   // full it is handed over, the `then` of every earlier task that is through is run, and the
   // caller waits while `mostBatches` are under way. What a task raises is raised here or in
   // finish() in its turn, in place of its `then`; so is what a `then` raises, and the tasks
-  // after it are left.
+  // after it are left. A stop request raises StopRequested here or in finish() as soon as it is
+  // seen, without waiting for the tasks under way.
   void add(Task task, Then then);
   // Hands over what is left and runs the `then` of every task added, in turn.
   void finish();
@@ -70,7 +74,7 @@ class OrderedWork {
   std::condition_variable firstDone_;            // for the caller: the first batch is through
   std::deque<std::unique_ptr<Batch>> underWay_;  // in the order added
   std::deque<Batch*> notBegun_;
-  bool ending_ = false;
+  std::atomic<bool> ending_ = false;  // read by the workers between tasks too
   std::vector<std::thread> workers_;
 };
 

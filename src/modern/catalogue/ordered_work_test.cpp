@@ -4,10 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/run_error.h"
+#include "platform/stop_signals.h"
 
 namespace wadroll {
 namespace {
@@ -140,6 +145,61 @@ TEST(OrderedWork, AFailingThenLeavesTheRest) {
         },
         std::runtime_error);
     EXPECT_EQ(followed, 10);
+  }
+}
+
+// A stop asked for in the middle of a task, one that goes on reading for a while: the caller hears
+// of it without waiting for that task, no task begins after it, and no `then` from that task on
+// runs.
+TEST(OrderedWork, AStopEndsTheWorkWithoutWaitingForTheTaskUnderWay) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(nameOf(shape));
+    std::atomic<bool> release{false};
+    std::atomic<bool> slowEnded{false};
+    std::atomic<int> begunAfterTheStop{0};
+    std::vector<int> followed;
+    int raisedBy = 0;
+    bool slowStillRunning = false;
+    auto work = std::make_unique<OrderedWork>(shape.workers, shape.batch, shape.mostBatches);
+    try {
+      for (int i = 0; i < 200; ++i) {
+        work->add(
+            [&, i] {
+              if (pendingStopSignal() != 0) {
+                ++begunAfterTheStop;
+              }
+              if (i == 20) {
+                recordStopSignal(SIGTERM);
+                // Only on the caller's own thread does nobody release it.
+                const auto until = std::chrono::steady_clock::now() +
+                                   (shape.workers == 0 ? std::chrono::milliseconds(50)
+                                                       : std::chrono::seconds(5));
+                while (!release && std::chrono::steady_clock::now() < until) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                slowEnded = true;
+              }
+            },
+            [&followed, i] { followed.push_back(i); });
+      }
+      work->finish();
+    } catch (const StopRequested& stop) {
+      raisedBy = stop.signal;
+      slowStillRunning = !slowEnded;
+    }
+    release = true;
+    work.reset();
+    clearPendingStopSignal();
+    EXPECT_EQ(raisedBy, SIGTERM);
+    EXPECT_EQ(slowStillRunning, shape.workers > 0);
+    EXPECT_LE(begunAfterTheStop.load(), static_cast<int>(shape.workers));
+    for (std::size_t at = 0; at < followed.size(); ++at) {
+      EXPECT_EQ(followed[at], static_cast<int>(at));
+    }
+    EXPECT_LE(followed.size(), 20u);
+    if (shape.workers == 0) {
+      EXPECT_EQ(followed.size(), 20u);
+    }
   }
 }
 

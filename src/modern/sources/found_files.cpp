@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "reading/archives/archive_file.h"
@@ -34,31 +35,55 @@ std::string reasonOf(std::errc error) {
   return words;
 }
 
-// A link that leads back into a folder being walked would walk it forever: the system's words
-// for a loop of links, as POSIX words them.
-constexpr const char* kLeadsBackUp = "Too many levels of symbolic links";
-
-// The entry `name` of the folder `folder`, as the system is to open it: "C:" names the current
-// folder of drive C on Windows, so its entries are "C:name".
-std::string inside(const std::string& folder, std::string_view name) {
-  std::string path = folder;
+// Puts the entry `name` after the folder `path`, as the system is to open it: "C:" names the
+// current folder of drive C on Windows, so its entries are "C:name".
+void appendInside(std::string& path, std::string_view name) {
   const bool drive = kBackslashSeparates && path.size() == 2 && path[1] == ':';
   if (!path.empty() && path.back() != '/' && !(kBackslashSeparates && path.back() == '\\') &&
       !drive) {
     path += '/';
   }
   path.append(name);
-  return path;
 }
 
-std::string joined(const std::string& folder, std::string_view name) {
-  std::string path = folder;
+// Puts the entry `name` after the folder `path`, as paths are handed out.
+void appendJoined(std::string& path, std::string_view name) {
   if (!path.empty() && path.back() != '/') {
     path += '/';
   }
   path.append(name);
+}
+
+std::string inside(std::string path, std::string_view name) {
+  appendInside(path, name);
   return path;
 }
+
+std::string joined(std::string path, std::string_view name) {
+  appendJoined(path, name);
+  return path;
+}
+
+struct IdentityHash {
+  std::size_t operator()(const FileIdentity& identity) const {
+    const std::hash<std::uint64_t> hash;
+    return hash(identity.low) ^ (hash(identity.device) * 31) ^ (hash(identity.high) * 131);
+  }
+};
+
+// The folders a run has walked, told by what they are rather than by the way to them: a
+// folder that links lead to from several places, or from inside itself, is walked once. A
+// folder whose system tells no file id is walked wherever it is met.
+class WalkedFolders {
+ public:
+  // False when the folder was walked already.
+  bool take(const FileIdentity& identity) {
+    return (identity.high == 0 && identity.low == 0) || walked_.insert(identity).second;
+  }
+
+ private:
+  std::unordered_set<FileIdentity, IdentityHash> walked_;
+};
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -76,15 +101,18 @@ std::string_view trimmed(std::string_view line) {
 
 // Walks folders depth first, each one's entries in natural order, a folder's subfolder walked
 // where its name falls among the files. Only the folders on the way down are held, each as its
-// entries' names in one string: a folder of 200,000 files costs its names and 16 bytes each.
+// entries' names in one string, and the way down to the deepest as one path: a folder of 200,000
+// files costs its names and 16 bytes each, and a folder 2,000 levels down its path once.
 class Walker {
  public:
-  Walker(CollectionFiles& files, FoundFiles& sink, FindCounts& counts)
-      : files_(files), sink_(sink), counts_(counts) {}
+  Walker(CollectionFiles& files, FoundFiles& sink, FindCounts& counts, WalkedFolders& walked)
+      : files_(files), sink_(sink), counts_(counts), walked_(walked) {}
 
   // False when the folder itself cannot be read.
   bool walk(const std::string& spelled, const std::string& folder) {
-    if (!enter(spelled, folder, std::nullopt)) {
+    spelled_ = spelled;
+    opened_ = folder;
+    if (!enter()) {
       return false;
     }
     while (!stack_.empty()) {
@@ -93,43 +121,39 @@ class Walker {
         stack_.pop_back();
         continue;
       }
+      // Back from the path of a subfolder walked last to this folder's.
+      spelled_.resize(top.spelledLength);
+      opened_.resize(top.openedLength);
       const std::size_t index = top.next++;
       const Entry entry = top.entries[index];
-      const std::string_view name(top.names.data() + entry.offset, entry.length);
-      std::string path = joined(top.spelled, name);
+      const std::string_view name = top.nameOf(entry);
       switch (entry.kind) {
         case Kind::Candidate: {
-          const auto pathOfPair = [&top](std::uint32_t pair) {
-            if (pair == kNoPair) {
-              return std::string();
-            }
-            const Entry& paired = top.entries[pair];
-            return joined(top.spelled,
-                          std::string_view(top.names.data() + paired.offset, paired.length));
+          const auto pathOfPair = [this, &top](std::uint32_t pair) {
+            return pair == kNoPair ? std::string() : joined(spelled_, top.nameOf(top.entries[pair]));
           };
-          sink_.found({std::move(path), false, pathOfPair(entry.pair), pathOfPair(entry.wad)});
+          sink_.found({joined(spelled_, name), false, pathOfPair(entry.pair), pathOfPair(entry.wad)});
           break;
         }
         case Kind::Paired:
           break;
         case Kind::Other:
-          sink_.passedOver(path);
+          sink_.passedOver(joined(spelled_, name));
           break;
         case Kind::Failed:
-          sink_.problem(path, top.errorOf(index));
+          sink_.problem(joined(spelled_, name), top.errorOf(index));
           break;
-        case Kind::Folder:
-          enter(path, inside(top.opened, name), std::nullopt);
-          break;
-        case Kind::FolderLink: {
-          std::string opened = inside(top.opened, name);
-          const EntryStatus status = files_.status(opened);
+        case Kind::Folder: {
+          // `name` goes with `top` once a subfolder is entered.
+          appendJoined(spelled_, name);
+          appendInside(opened_, name);
+          const EntryStatus status = files_.status(opened_);
           if (status.problem != ReadProblem::None) {
-            sink_.problem(path, status.reason);
-          } else if (leadsBackUp(status.identity)) {
-            sink_.problem(path, kLeadsBackUp);
+            sink_.problem(spelled_, status.reason);
+          } else if (!walked_.take(status.identity)) {
+            sink_.walkedAlready(spelled_);
           } else {
-            enter(path, std::move(opened), status.identity);
+            enter();
           }
           break;
         }
@@ -141,7 +165,7 @@ class Walker {
  private:
   // Paired: an archive or a WAD handed on with the description file of its name
   // (FoundFile::archive, FoundFile::wad).
-  enum class Kind : std::uint8_t { Candidate, Other, Failed, Folder, FolderLink, Paired };
+  enum class Kind : std::uint8_t { Candidate, Other, Failed, Folder, Paired };
   static constexpr std::uint32_t kNoPair = UINT32_MAX;
   struct Entry {
     std::uint32_t offset;  // in the folder's `names`
@@ -151,16 +175,17 @@ class Walker {
     std::uint32_t wad;   // kNoPair, or a description file's WAD
   };
   struct Frame {
-    std::string spelled;  // as handed out
-    std::string opened;   // as the system is to open it
-    // To tell a link that leads back up: taken only once a link to a folder is met, so that a
-    // walk without links looks at no folder but to list it.
-    std::optional<FileIdentity> identity;
+    // How much of the walker's two paths is this folder's.
+    std::size_t spelledLength = 0;
+    std::size_t openedLength = 0;
     std::string names;
     std::vector<Entry> entries;
     std::vector<std::pair<std::size_t, std::string>> errors;  // of the Failed entries
     std::size_t next = 0;
 
+    std::string_view nameOf(const Entry& entry) const {
+      return std::string_view(names).substr(entry.offset, entry.length);
+    }
     std::string errorOf(std::size_t index) const {
       for (const auto& [at, error] : errors) {
         if (at == index) {
@@ -171,20 +196,12 @@ class Walker {
     }
   };
 
-  bool leadsBackUp(const FileIdentity& identity) {
-    return std::any_of(stack_.begin(), stack_.end(), [&](Frame& frame) {
-      if (!frame.identity) {
-        const EntryStatus status = files_.status(frame.opened);
-        // A folder whose status cannot be taken is no folder a link can be seen to lead to.
-        frame.identity = status.problem == ReadProblem::None ? status.identity : FileIdentity{};
-      }
-      return *frame.identity == identity && identity != FileIdentity{};
-    });
-  }
-
-  bool enter(const std::string& spelled, std::string opened,
-             std::optional<FileIdentity> identity) {
-    Frame frame{spelled, std::move(opened), identity, {}, {}, {}, 0};
+  // Lists the folder at the walker's paths, taken as walked already (so that one that cannot be
+  // listed is told once), and puts it on the way down.
+  bool enter() {
+    Frame frame;
+    frame.spelledLength = spelled_.size();
+    frame.openedLength = opened_.size();
     if (!list(frame)) {
       return false;
     }
@@ -199,7 +216,7 @@ class Walker {
       std::string reason;
     };
     std::vector<Failure> failures;
-    const FolderListing listing = files_.listFolder(frame.opened, [&](const FolderEntry& entry) {
+    const FolderListing listing = files_.listFolder(opened_, [&](const FolderEntry& entry) {
       const std::string_view name = entry.name;
       // An output being written into this folder, by this run or another, is no file of the
       // collection.
@@ -208,10 +225,9 @@ class Walker {
       }
       const bool candidate = isCandidateName(name);
       EntryKind type = entry.kind;
-      bool link = entry.link;
       Kind kind = Kind::Other;
-      if (link || type == EntryKind::Missing) {
-        const EntryStatus status = files_.status(inside(frame.opened, name));
+      if (entry.link || type == EntryKind::Missing) {
+        const EntryStatus status = files_.status(inside(opened_, name));
         if (status.problem != ReadProblem::None) {
           // A link to nothing matters only where a description file was meant.
           if (!candidate && status.problem == ReadProblem::NotFound) {
@@ -221,11 +237,10 @@ class Walker {
           kind = Kind::Failed;
         }
         type = status.kind;
-        link = link || status.link;
       }
       if (kind != Kind::Failed) {
         if (type == EntryKind::Folder) {
-          kind = link ? Kind::FolderLink : Kind::Folder;
+          kind = Kind::Folder;
         } else if (candidate) {
           kind = Kind::Candidate;
         } else if (type != EntryKind::File) {
@@ -240,7 +255,7 @@ class Walker {
       frame.names += name;
     });
     if (!listing.opened) {
-      sink_.problem(frame.spelled, listing.reason);
+      sink_.problem(spelled_, listing.reason);
       return false;
     }
     ++counts_.foldersWalked;
@@ -261,7 +276,7 @@ class Walker {
     }
     if (listing.problem != ReadProblem::None) {
       // What was listed before the folder failed is still walked.
-      sink_.problem(frame.spelled, listing.reason);
+      sink_.problem(spelled_, listing.reason);
     }
     return true;
   }
@@ -313,6 +328,10 @@ class Walker {
   CollectionFiles& files_;
   FoundFiles& sink_;
   FindCounts& counts_;
+  WalkedFolders& walked_;
+  // The way to the folder being walked, as handed out and as the system is to open it.
+  std::string spelled_;
+  std::string opened_;
   std::vector<Frame> stack_;
 };
 
@@ -344,7 +363,11 @@ class Search {
     // why, once, in the same words as for any other file.
     const EntryStatus status = files_.status(given);
     if (status.problem == ReadProblem::None && status.kind == EntryKind::Folder) {
-      return Walker(files_, sink_, counts_).walk(spelled, given);
+      if (!walked_.take(status.identity)) {
+        sink_.walkedAlready(spelled);
+        return true;
+      }
+      return Walker(files_, sink_, counts_, walked_).walk(spelled, given);
     }
     sink_.found({spelled, true, {}, {}, fromCommandLine});
     return true;
@@ -395,6 +418,9 @@ class Search {
   CollectionFiles& files_;
   FoundFiles& sink_;
   FindCounts counts_;
+  // Every folder of the run, however it was reached: one identity (24 bytes and the set's own
+  // few dozen) a folder.
+  WalkedFolders walked_;
 };
 
 }  // namespace

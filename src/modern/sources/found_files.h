@@ -1,8 +1,10 @@
 // Where the description files of a modern run come from: the paths of the command line, each a
 // folder walked for `.txt` files and archives, a file named directly, or `@LIST`, a list file naming files
 // and folders one a line. Files are handed on as they are found, each folder's entries sorted as
-// a person sorts names, so that memory stays flat however large the collection; a path that
-// cannot be followed is a problem handed on beside them, and the search goes on.
+// a person sorts names, so that memory does not grow with the number of files: only with the
+// depth of the folders (the folders on the way down) and with their number (which were walked
+// already); a path that cannot be followed is a problem handed on beside them, and the search
+// goes on.
 #pragma once
 
 #include <cstddef>
@@ -38,12 +40,15 @@ class FoundFiles {
  public:
   virtual ~FoundFiles() = default;
   virtual void found(const FoundFile& file) = 0;
-  // A path that is missing, a folder that cannot be read, a symbolic link that leads back into
-  // a folder being walked, a list that cannot be read: `message` is the system's own words
-  // ("No such file or directory").
+  // A path that is missing, a folder that cannot be read, a list that cannot be read: `message`
+  // is the system's own words ("No such file or directory").
   virtual void problem(const std::string& path, const std::string& message) = 0;
   // A file in a folder that is not a `.txt`: passed over, named for a verbose run.
   virtual void passedOver(const std::string& path) { static_cast<void>(path); }
+  // A folder walked already, met again through a symbolic link (one leading back up, or two
+  // folders linking to each other) or as a path given after a link led there: passed over,
+  // named for a verbose run.
+  virtual void walkedAlready(const std::string& path) { static_cast<void>(path); }
 };
 
 struct FindCounts {
@@ -58,8 +63,8 @@ struct FindCounts {
 inline constexpr std::size_t kMostListBytes = 64 * 1024 * 1024;
 
 // Follows every path in order: "@LIST" reads LIST through `files`; a folder is walked (its
-// subfolders included, symbolic links followed unless they lead back up); anything else is a
-// file named directly. Raises nothing for a path that cannot be followed.
+// subfolders included, symbolic links followed), each folder once however many ways lead to it;
+// anything else is a file named directly. Raises nothing for a path that cannot be followed.
 FindCounts findFiles(const std::vector<std::string>& paths, CollectionFiles& files,
                      FoundFiles& sink);
 

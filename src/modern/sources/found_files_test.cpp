@@ -30,6 +30,7 @@ class Recorded : public FoundFiles {
     lines.push_back("problem " + path + ": " + message);
   }
   void passedOver(const std::string& path) override { lines.push_back("passed " + path); }
+  void walkedAlready(const std::string& path) override { lines.push_back("walked " + path); }
 
   std::vector<std::string> lines;
 };
@@ -130,19 +131,43 @@ TEST_F(FoundFilesTest, FollowsLinksButNotBackUpAndGoesOnPastWhatIsBroken) {
   files.addLink("maps/gone.wad", "nowhere.wad");
   files.addLink("maps/o.txt", "../elsewhere/o.txt");
   EXPECT_EQ(find({"maps"}),
-            (Lines{"problem maps/a/round: Too many levels of symbolic links",
+            (Lines{"walked maps/a/round",
                    "problem maps/a/self: Too many levels of symbolic links",
-                   "problem maps/a/up: Too many levels of symbolic links", "found maps/a/x.txt",
+                   "walked maps/a/up", "found maps/a/x.txt",
                    "problem maps/gone.txt: No such file or directory", "found maps/linked/o.txt",
                    "found maps/o.txt", "found maps/z.txt"}));
   EXPECT_EQ(counts.foldersWalked, 3U);
-  // A link into a folder beside the walk, not above it, is walked: the same files twice.
-  files.addLink("maps/twice", "linked");
-  EXPECT_EQ(find({"maps/twice", "maps/linked"}),
-            (Lines{"found maps/twice/o.txt", "found maps/linked/o.txt"}));
   // A link given on the command line is walked under the name given.
   files.addLink("short", "elsewhere");
   EXPECT_EQ(find({"short"}), Lines{"found short/o.txt"});
+}
+
+// A folder is walked once in a run, under the first way that leads there, however many links
+// lead to it and whichever paths are given.
+TEST_F(FoundFilesTest, WalksEachFolderOnceHoweverManyWaysLeadThere) {
+  write("two/a/x.txt");
+  write("two/b/y.txt");
+  files.addLink("two/a/to-b", "../b");
+  files.addLink("two/b/to-a", "../a");
+  EXPECT_EQ(find({"two"}), (Lines{"walked two/a/to-b/to-a", "found two/a/to-b/y.txt",
+                                  "found two/a/x.txt", "walked two/b"}));
+  EXPECT_EQ(counts.foldersWalked, 3U);
+  EXPECT_EQ(find({"two/b", "two/a", "two/b/to-a", "two/b"}),
+            (Lines{"walked two/b/to-a/to-b", "found two/b/to-a/x.txt", "found two/b/y.txt",
+                   "walked two/a", "walked two/b/to-a", "walked two/b"}));
+  // Each folder linking twice to the next: 2^12 ways to the last one, which is walked once.
+  write("chain/c12/last.txt");
+  for (int level = 0; level < 12; ++level) {
+    const std::string next = "../c" + std::to_string(level + 1);
+    files.addLink("chain/c" + std::to_string(level) + "/one", next);
+    files.addLink("chain/c" + std::to_string(level) + "/two", next);
+  }
+  const Lines chain = find({"chain/c0"});
+  ASSERT_EQ(chain.size(), 13U);
+  EXPECT_EQ(chain[0], "found chain/c0/one/one/one/one/one/one/one/one/one/one/one/one/last.txt");
+  EXPECT_EQ(chain[1], "walked chain/c0/one/one/one/one/one/one/one/one/one/one/one/two");
+  EXPECT_EQ(chain[12], "walked chain/c0/two");
+  EXPECT_EQ(counts.foldersWalked, 13U);
 }
 
 // Whatever is not a folder is handed on as named, missing or not: reading it tells why it
