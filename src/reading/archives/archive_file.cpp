@@ -233,8 +233,14 @@ std::uint64_t sizeOf(const ArchiveInput& input) {
 }
 
 
-std::string mebibytes(std::uint64_t bytes) {
-  return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
+// A bound in words: "256 MiB", "4 KiB", "12 bytes", rounded up.
+std::string amount(std::uint64_t bytes) {
+  const auto rounded = [bytes](unsigned shift) {
+    return std::to_string((bytes + (std::uint64_t{1} << shift) - 1) >> shift);
+  };
+  return bytes >= (std::uint64_t{1} << 20)   ? rounded(20) + " MiB"
+         : bytes >= (std::uint64_t{1} << 10) ? rounded(10) + " KiB"
+                                              : std::to_string(bytes) + " bytes";
 }
 
 // One pass through an archive, which inflates no more than its bound. libarchive skips a
@@ -274,7 +280,7 @@ class Pass {
   archive* handle() const { return handle_; }
   std::uint64_t left() const { return most_ - std::min(used_, most_); }
   bool spent() const { return spent_; }
-  std::string spentWords() const { return "stopped after " + mebibytes(most_) + " inflated"; }
+  std::string spentWords() const { return "stopped after " + amount(most_) + " inflated"; }
 
  private:
   archive* handle_;
@@ -474,7 +480,10 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
       drains = skippingInflates(handle.get());
     }
     std::string stop;
-    if (archive_entry_filetype(entry) == AE_IFREG) {
+    // A tar's hard link carries no type of its own: it is a second name of a regular file.
+    const bool hardLink = archive_entry_hardlink(entry) != nullptr;
+    if (archive_entry_filetype(entry) == AE_IFREG ||
+        (hardLink && archive_entry_filetype(entry) == 0)) {
       if (listing.members.size() == mostMembers) {
         listing.moreMembers = true;
         break;
@@ -485,7 +494,7 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
         ++longNames;
       } else if (nameBytes + member.name.size() > bounds.mostNameBytesInAll) {
         listing.warnings.push_back("the members' names pass " +
-                                   mebibytes(bounds.mostNameBytesInAll) +
+                                   amount(bounds.mostNameBytesInAll) +
                                    " in all; the members after " +
                                    (listing.members.empty() ? std::string("the first")
                                                             : listing.members.back().name) +
@@ -501,8 +510,8 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
         if (texts > 0 && endsWithFolded(member.name, ".txt")) {
           --texts;
           member.read = true;
-          if (const char* target = archive_entry_hardlink(entry); target != nullptr) {
-            readHardLink(listing.members, target, member);
+          if (hardLink) {
+            readHardLink(listing.members, archive_entry_hardlink(entry), member);
           } else {
             member.data = dataOf(pass, entry, toRead.most);
           }
@@ -533,8 +542,7 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
   if (longNames > 0) {
     listing.warnings.push_back(std::to_string(longNames) + " member" +
                                (longNames == 1 ? "'s name is" : "s' names are") +
-                               " longer than " + std::to_string(bounds.mostNameBytes >> 10) +
-                               " KiB, and passed over");
+                               " longer than " + amount(bounds.mostNameBytes) + ", and passed over");
   }
   return listing;
 }
