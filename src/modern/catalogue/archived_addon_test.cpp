@@ -115,6 +115,8 @@ std::vector<ArchiveCase> archiveCases() {
       {"HardLinkedDescription", "keep.tar.gz",
        testing::tarGzOf({{"docs/keep.txt", kKeep}, {"keep.txt", "", "docs/keep.txt"}}),
        "keep.txt", ""},
+      {"HardLinkToAnUnreadMember", "keep.tar.gz",
+       testing::tarGzOf({{"docs/readme", kKeep}, {"keep.txt", "", "docs/readme"}}), "keep.txt", ""},
   };
 }
 

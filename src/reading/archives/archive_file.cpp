@@ -427,18 +427,23 @@ ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
 
 namespace {
 
-// A hard link's data is its target's, which a tar holds earlier: read then if it was.
-void readHardLink(const std::vector<ArchiveMember>& members, const char* target,
-                  ArchiveMember& member) {
+// A hard link's data is its target's, an earlier member of a tar: that one's as it was read, or
+// else its place, for readMember to read it there.
+void followHardLink(const std::vector<ArchiveMember>& members, const char* target,
+                    ArchiveMember& member) {
   std::string name = target;
   std::replace(name.begin(), name.end(), '\\', '/');
   const auto found = std::ranges::find_if(
-      members, [&](const ArchiveMember& other) { return other.name == name && other.read; });
-  if (found != members.end()) {
-    member.data = found->data;
-  } else {
-    member.data.problem = "a hard link to " + name + ", whose data was not read";
+      members, [&](const ArchiveMember& other) { return other.name == name; });
+  if (found == members.end()) {
+    member.read = true;
+    member.data.problem = "a hard link to " + name + ", which is not in the archive";
+    return;
   }
+  member.position = found->position;
+  member.size = found->size;
+  member.read = found->read;
+  member.data = found->data;
 }
 
 ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
@@ -490,31 +495,29 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
       }
       ArchiveMember member;
       member.name = nameOf(entry);
-      if (member.name.size() > bounds.mostNameBytes) {
-        ++longNames;
-      } else if (nameBytes + member.name.size() > bounds.mostNameBytesInAll) {
+      // Every name counts, those passed over too: libarchive's tar reader converts each
+      // character of a name, and a few hundred of 100 KB cost it seconds.
+      if (nameBytes + member.name.size() > bounds.mostNameBytesInAll) {
         listing.warnings.push_back("the members' names pass " +
                                    amount(bounds.mostNameBytesInAll) +
-                                   " in all; the members after " +
-                                   (listing.members.empty() ? std::string("the first")
-                                                            : listing.members.back().name) +
-                                   " were not looked at");
+                                   " in all; the rest were not looked at");
         break;
+      }
+      nameBytes += member.name.size();
+      if (member.name.size() > bounds.mostNameBytes) {
+        ++longNames;
       } else {
-        nameBytes += member.name.size();
         member.position = position;
         member.size = archive_entry_size_is_set(entry) != 0
                           ? static_cast<std::uint64_t>(archive_entry_size(entry))
                           : 0;
         member.encrypted = archive_entry_is_encrypted(entry) != 0;
-        if (texts > 0 && endsWithFolded(member.name, ".txt")) {
+        if (hardLink) {
+          followHardLink(listing.members, archive_entry_hardlink(entry), member);
+        } else if (texts > 0 && endsWithFolded(member.name, ".txt")) {
           --texts;
           member.read = true;
-          if (hardLink) {
-            readHardLink(listing.members, archive_entry_hardlink(entry), member);
-          } else {
-            member.data = dataOf(pass, entry, toRead.most);
-          }
+          member.data = dataOf(pass, entry, toRead.most);
         } else if (wads > 0 && endsWithFolded(member.name, ".wad")) {
           --wads;
           readWadDirectory(pass, entry, member);
@@ -528,15 +531,14 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
     }
     if (pass.spent() && !warnedSpent) {
       warnedSpent = true;
-      const std::string last =
-          listing.members.empty() ? std::string("the first") : listing.members.back().name;
+      const std::string after = listing.members.empty()
+                                    ? std::string(": the members")
+                                    : ": the members after " + listing.members.back().name;
       if (drains) {
-        listing.warnings.push_back(pass.spentWords() + ": the members after " + last +
-                                   " were not looked at");
+        listing.warnings.push_back(pass.spentWords() + after + " were not looked at");
         break;
       }
-      listing.warnings.push_back(pass.spentWords() + ": the members after " + last +
-                                 " were listed, not read");
+      listing.warnings.push_back(pass.spentWords() + after + " were listed, not read");
     }
   }
   if (longNames > 0) {

@@ -34,7 +34,9 @@ struct MemberData {
 
 struct ArchiveMember {
   std::string name;          // valid UTF-8, '/' between folders, as the archive spells it
-  std::size_t position = 0;  // among all the archive's entries, folders included
+  // Of the entry that holds its data among all the archive's entries, folders included: a hard
+  // link's is its target's.
+  std::size_t position = 0;
   std::uint64_t size = 0;    // as the archive's header claims it: the data may say otherwise
   bool encrypted = false;
   // Read as the listing passed it (see listArchive), so that it need not be found again.

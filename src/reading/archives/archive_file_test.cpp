@@ -214,14 +214,16 @@ TEST(ArchiveListing, BoundsTheMembersNames) {
   EXPECT_EQ(listing.warnings, std::vector<std::string>{
                                   "2 members' names are longer than 4 KiB, and passed over"});
 
-  const ArchiveListing bounded = listArchive(ArchiveInput::memory(bytes), 10,
-                                             {.bounds = {.mostNameBytesInAll = 12}});
+  // Every name counts, those passed over too.
+  const std::string first =
+      testing::tarGzOf({{"keep.txt", kKeepText}, {longName, "x"}, {"keep.wad", kWad}});
+  const ArchiveListing bounded = listArchive(ArchiveInput::memory(first), 10,
+                                             {.bounds = {.mostNameBytesInAll = 5000}});
   ASSERT_EQ(bounded.members.size(), 1U);
+  EXPECT_EQ(bounded.members[0].name, "keep.txt");
   EXPECT_EQ(bounded.warnings,
-            (std::vector<std::string>{
-                "the members' names pass 12 bytes in all; the members after keep.txt were not "
-                "looked at",
-                "2 members' names are longer than 4 KiB, and passed over"}));
+            std::vector<std::string>{
+                "the members' names pass 5 KiB in all; the rest were not looked at"});
 }
 
 // libarchive's tar reader takes a block of zeros for the end of an empty tar, and bids for any
@@ -240,19 +242,22 @@ TEST(ArchiveListing, ZerosAreNoArchive) {
 }
 
 // A tar keeps a file of two names once, the second a hard link to the first: its data is the
-// first one's, and is said to be unread when that was not read.
+// first one's, as the listing read it, or else read where the first one is.
 TEST(ArchiveListing, AHardLinkReadsAsItsTarget) {
   const std::string bytes = testing::tarGzOf({{"docs/keep.txt", kKeepText},
                                               {"keep.txt", "", "docs/keep.txt"},
-                                              {"keep.dat", "data"},
-                                              {"other.txt", "", "keep.dat"}});
-  const ArchiveListing listing = listArchive(ArchiveInput::memory(bytes), 10, {4, kMost});
-  ASSERT_EQ(listing.members.size(), 4U);
+                                              {"keep.dat", kKeepText},
+                                              {"other.txt", "", "keep.dat"},
+                                              {"gone.txt", "", "gone.dat"}});
+  const ArchiveInput input = ArchiveInput::memory(bytes);
+  const ArchiveListing listing = listArchive(input, 10, {4, kMost});
+  ASSERT_EQ(listing.members.size(), 5U);
+  EXPECT_TRUE(listing.members[1].read);
   EXPECT_EQ(listing.members[1].data.bytes, kKeepText);
-  EXPECT_EQ(listing.members[1].data.problem, "");
-  EXPECT_EQ(listing.members[3].data.problem, "a hard link to keep.dat, whose data was not read");
-  EXPECT_EQ(readMember(ArchiveInput::memory(bytes), listing.members[1].position, kMost).problem,
-            "a hard link to docs/keep.txt, whose data was not read");
+  EXPECT_FALSE(listing.members[3].read);
+  EXPECT_EQ(listing.members[3].size, kKeepText.size());
+  EXPECT_EQ(readMember(input, listing.members[3].position, kMost).bytes, kKeepText);
+  EXPECT_EQ(listing.members[4].data.problem, "a hard link to gone.dat, which is not in the archive");
 }
 
 // libarchive fails on some 7z archives that 7-Zip reads (docs/robustness.md): its words are
