@@ -277,7 +277,6 @@ class Pass {
     return result;
   }
 
-  archive* handle() const { return handle_; }
   std::uint64_t left() const { return most_ - std::min(used_, most_); }
   bool spent() const { return spent_; }
   std::string spentWords() const { return "stopped after " + amount(most_) + " inflated"; }
