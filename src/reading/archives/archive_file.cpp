@@ -243,9 +243,10 @@ std::string amount(std::uint64_t bytes) {
                                               : std::to_string(bytes) + " bytes";
 }
 
-// One pass through an archive, which inflates no more than its bound. libarchive skips a
-// member it is not asked to read by inflating it where the format is read in order, past any
-// bound of ours, so there the pass reads every member through itself (drain), counting it.
+// One pass through an archive, which inflates no more than its bound. Where the format is read
+// in order, libarchive skips a member it is not asked to read by inflating it, exactly as far
+// as the member's header claims: the pass counts that claim before the skip (moveOn), and goes
+// no further when it would pass the bound.
 class Pass {
  public:
   enum class Got { Data, End, Failed, Spent };
@@ -264,27 +265,48 @@ class Pass {
       return Got::Failed;
     }
     used_ += static_cast<std::uint64_t>(got);
+    inMember_ += static_cast<std::uint64_t>(got);
     return got == 0 ? Got::End : Got::Data;
   }
 
-  // Reads the rest of the member through, dropping it.
-  Got drain(std::string& problem) {
-    char block[16384];
-    la_ssize_t got = 0;
-    Got result = Got::Data;
-    while ((result = read(block, sizeof block, got, problem)) == Got::Data) {
+  // Whether the pass may go on to the next header, the rest of the member whose header was
+  // just read skipped: counted when the skip inflates it, by its size, or by reading it through
+  // when its header gives none. False when that passes the bound, or the reading fails.
+  bool moveOn(archive_entry* entry, bool skipInflates, std::string& problem) {
+    const bool sized = archive_entry_size_is_set(entry) != 0 && archive_entry_size(entry) >= 0;
+    if (skipInflates && sized) {
+      const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
+      const std::uint64_t rest = size > inMember_ ? size - inMember_ : 0;
+      if (rest > left()) {
+        spent_ = true;
+        return false;
+      }
+      used_ += rest;
+    } else if (skipInflates) {
+      char block[16384];
+      la_ssize_t got = 0;
+      Got result = Got::Data;
+      while ((result = read(block, sizeof block, got, problem)) == Got::Data) {
+      }
+      if (result != Got::End) {
+        return false;
+      }
     }
-    return result;
+    inMember_ = 0;
+    return true;
   }
 
   std::uint64_t left() const { return most_ - std::min(used_, most_); }
   bool spent() const { return spent_; }
-  std::string spentWords() const { return "stopped after " + amount(most_) + " inflated"; }
+  std::string spentWords() const {
+    return "stopped before inflating more than " + amount(most_);
+  }
 
  private:
   archive* handle_;
   std::uint64_t most_;
   std::uint64_t used_ = 0;
+  std::uint64_t inMember_ = 0;  // read of the member whose header was read last
   bool spent_ = false;
 };
 
@@ -461,7 +483,7 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
   std::size_t wads = toRead.wads;
   std::size_t nameBytes = 0;
   std::size_t longNames = 0;
-  bool drains = false;
+  bool drains = false;  // skipping a member inflates it
   bool warnedSpent = false;
   archive_entry* entry = nullptr;
   for (std::size_t position = 0;; ++position) {
@@ -524,7 +546,7 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
         listing.members.push_back(std::move(member));
       }
     }
-    if (drains && !pass.spent() && pass.drain(stop) == Pass::Got::Failed) {
+    if (!pass.spent() && !pass.moveOn(entry, drains, stop) && !pass.spent()) {
       listing.problem = stop;
       break;
     }
@@ -573,7 +595,10 @@ MemberData readMember(const ArchiveInput& input, std::size_t position, std::size
     if (at == position) {
       break;
     }
-    if (skippingInflates(handle.get()) && pass.drain(data.problem) != Pass::Got::End) {
+    if (!pass.moveOn(entry, skippingInflates(handle.get()), data.problem)) {
+      if (pass.spent()) {
+        data.problem = pass.spentWords();
+      }
       return data;
     }
   }

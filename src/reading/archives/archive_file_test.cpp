@@ -158,7 +158,7 @@ TEST(ArchiveListing, InflatesNoMoreThanItsBound) {
   const std::string zeros(std::size_t{3} << 20, '\0');
   const ArchiveBounds bounds{.leastInflated = std::size_t{1} << 20, .inflatedPerByte = 0};
   const std::string stopped =
-      "stopped after 1 MiB inflated: the members after bomb.dat were not looked at";
+      "stopped before inflating more than 1 MiB: the members after bomb.dat were not looked at";
   struct Case {
     std::string label;
     std::string bytes;
