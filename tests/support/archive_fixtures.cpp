@@ -62,6 +62,13 @@ std::string written(const std::vector<PlainMember>& members, bool sevenZip) {
     archive_entry_set_pathname_utf8(entry, member.name.c_str());
     archive_entry_set_filetype(entry, AE_IFREG);
     archive_entry_set_perm(entry, 0644);
+    if (!member.hardLinkTo.empty()) {
+      archive_entry_set_hardlink_utf8(entry, member.hardLinkTo.c_str());
+      archive_entry_set_size(entry, 0);
+      archive_write_header(writer, entry);
+      archive_entry_free(entry);
+      continue;
+    }
     archive_entry_set_size(entry, static_cast<la_int64_t>(member.data.size()));
     archive_write_header(writer, entry);
     archive_write_data(writer, member.data.data(), member.data.size());

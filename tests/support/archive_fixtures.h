@@ -24,6 +24,7 @@ std::string zipOf(const std::vector<ZipMember>& members);
 struct PlainMember {
   std::string name;
   std::string data;
+  std::string hardLinkTo{};  // a tar's hard link to this earlier member, `data` then unused
 };
 
 std::string sevenZipOf(const std::vector<PlainMember>& members);

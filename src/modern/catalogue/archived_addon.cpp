@@ -40,29 +40,41 @@ void warnOfListing(const ArchiveListing& listing, std::vector<std::string>& warn
     warnings.push_back("more than " + std::to_string(kMostArchiveMembers) +
                        " members; the rest were not looked at");
   }
+  warnings.insert(warnings.end(), listing.warnings.begin(), listing.warnings.end());
 }
 
-void addWadMaps(Archives& archives, const std::string& path, const ArchiveListing& listing,
-                AddOn& addOn, std::vector<std::string>& warnings) {
-  std::uint64_t left = kMostWadMemberBytes;
-  std::size_t looked = 0;
+// What the listing reads of the members: the texts a choice may look at, and with `wadMaps`
+// the WADs' directories, all in its one pass.
+MembersToRead toRead(bool texts, bool wadMaps) {
+  MembersToRead read;
+  if (texts) {
+    read.texts = kMostTemplateLooks;
+    read.most = kMostDescriptionBytes;
+  }
+  read.wads = wadMaps ? kMostWadMembers : 0;
+  return read;
+}
+
+// The maps of the WAD members whose directories the listing read.
+void addWadMaps(const ArchiveListing& listing, AddOn& addOn, std::vector<std::string>& warnings) {
+  std::size_t wads = 0;
   for (const ArchiveMember& member : listing.members) {
     if (!endsWithFolded(member.name, ".wad")) {
       continue;
     }
-    if (looked++ == kMostWadMembers) {
-      warnings.push_back("more than " + std::to_string(kMostWadMembers) +
-                         " WADs; the maps of the rest were not read");
-      return;
+    if (!member.wadRead) {
+      if (++wads > kMostWadMembers) {
+        warnings.push_back("more than " + std::to_string(kMostWadMembers) +
+                           " WADs; the maps of the rest were not read");
+        return;
+      }
+      continue;
     }
-    WadProblem problem;
-    const std::vector<std::string> maps = mapsOfWadMember(archives, path, member, left, problem);
-    if (!problem.text.empty()) {
-      warnings.push_back(member.name + ": " + problem.text);
+    ++wads;
+    if (!member.wadProblem.empty()) {
+      warnings.push_back(member.name + ": " + member.wadProblem);
     }
-    addMaps(addOn.wadMaps, maps);
-    // What was inflated, at most: a member is read no further than its size, or than the bound.
-    left -= std::min(left, member.size > 0 ? member.size : left);
+    addMaps(addOn.wadMaps, mapsInWadDirectory(member.wadDirectory));
   }
 }
 
@@ -72,8 +84,8 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
                                 bool withoutDescription, bool wadMaps) {
   ArchivedAddOn result;
   // The texts a choice may look at are read in the listing's own pass.
-  const ArchiveListing listing = archives.list(path, kMostArchiveMembers,
-                                               {kMostTemplateLooks, kMostDescriptionBytes});
+  const ArchiveListing listing =
+      archives.list(path, kMostArchiveMembers, toRead(true, wadMaps));
   if (!listing.opened || (listing.members.empty() && !listing.problem.empty())) {
     result.failure = listing.opened ? listing.problem : "not an archive that can be read: " +
                                                            listing.problem;
@@ -146,7 +158,7 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
   addOn.archive.member = std::move(member);
   addOn.path = path;
   if (wadMaps) {
-    addWadMaps(archives, path, listing, addOn, result.warnings);
+    addWadMaps(listing, addOn, result.warnings);
   }
   result.addOn = std::move(addOn);
   return result;
@@ -154,7 +166,7 @@ ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
 
 void addArchiveFacts(Archives& archives, const std::string& path, bool wadMaps, AddOn& addOn,
                      std::vector<std::string>& warnings) {
-  const ArchiveListing listing = archives.list(path, kMostArchiveMembers);
+  const ArchiveListing listing = archives.list(path, kMostArchiveMembers, toRead(false, wadMaps));
   if (!listing.opened) {
     warnings.push_back("not an archive that can be read: " + listing.problem);
     return;
@@ -162,7 +174,7 @@ void addArchiveFacts(Archives& archives, const std::string& path, bool wadMaps, 
   warnOfListing(listing, warnings);
   addOn.archive = factsOf(path, listing);
   if (wadMaps) {
-    addWadMaps(archives, path, listing, addOn, warnings);
+    addWadMaps(listing, addOn, warnings);
   }
 }
 

@@ -1,7 +1,7 @@
 // The record of an add-on kept in an archive: its description read from the member the rule of
 // reading/archives/description_member chooses, and what the archive shows beside it. A hostile archive
-// costs at most a bounded listing and 1 MiB of one member, and each thing wrong with it is one
-// warning.
+// costs at most one pass within the bounds of reading/archives/archive_file (ArchiveBounds), and
+// each thing wrong with it is one warning.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,7 @@ struct ArchivedAddOn {
 
 // Reads the archive at `path`. With `withoutDescription`, an archive with no readable
 // description still gives a record: its name as the title, and its members. With `wadMaps`,
-// the maps its WAD members hold, each inflated as far as its directory.
+// the maps its WAD members hold, their directories read in the same pass as the listing.
 ArchivedAddOn readArchivedAddOn(Archives& archives, const std::string& path,
                                 bool withoutDescription, bool wadMaps);
 

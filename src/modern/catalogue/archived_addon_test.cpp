@@ -105,6 +105,18 @@ std::vector<ArchiveCase> archiveCases() {
        "wadroll: keep.zip: not an archive that can be read: Unrecognized archive format\n",
        kSomeSkipped},
       {"ToldByContent", "keep.txt", whole, "keep.txt", "", kAllListed, {"keep.wad"}},
+      // libarchive's tar reader takes zeros for an empty tar.
+      {"Zeros", "keep.zip", std::string(4096, '\0'), "",
+       "wadroll: keep.zip: not an archive that can be read: it begins with zeros, not with an "
+       "archive's header\n",
+       kSomeSkipped},
+      {"ZerosNamedText", "keep.txt", std::string((std::size_t{1} << 20) + 1, '\0'), "",
+       "wadroll: keep.txt: larger than 1 MiB, too large for a description file\n", kSomeSkipped},
+      {"HardLinkedDescription", "keep.tar.gz",
+       testing::tarGzOf({{"docs/keep.txt", kKeep}, {"keep.txt", "", "docs/keep.txt"}}),
+       "keep.txt", ""},
+      {"HardLinkToAnUnreadMember", "keep.tar.gz",
+       testing::tarGzOf({{"docs/readme", kKeep}, {"keep.txt", "", "docs/readme"}}), "keep.txt", ""},
   };
 }
 
@@ -158,8 +170,7 @@ TEST(ArchivedRecords, WithoutADescriptionVerboseListsTheNameAndTheMembers) {
   EXPECT_EQ(run.records[0]["archive"]["patches"], std::vector<std::string>{"fix.deh"});
 }
 
-// A pk3 of many map WADs: each is found again from the archive's start, so only so many are
-// looked at, and the rest are one warning.
+// A pk3 of many map WADs: only so many directories are kept, and the rest are one warning.
 TEST(ArchivedAddOnMaps, AtMostSoManyWadsOfAnArchiveAreLookedAt) {
   std::vector<testing::ZipMember> members = {{"keep.txt", kKeep}};
   for (std::size_t n = 1; n <= kMostWadMembers + 1; ++n) {
@@ -170,6 +181,7 @@ TEST(ArchivedAddOnMaps, AtMostSoManyWadsOfAnArchiveAreLookedAt) {
   archives.add("keep.pk3", zipOf(members));
   const ArchivedAddOn archived = readArchivedAddOn(archives, "keep.pk3", false, true);
   ASSERT_TRUE(archived.addOn);
+  EXPECT_EQ(archives.passes("keep.pk3"), 1U);
   EXPECT_EQ(archived.addOn->wadMaps.size(), kMostWadMembers);
   EXPECT_EQ(archived.addOn->wadMaps.back(), "MAP64");
   EXPECT_EQ(archived.warnings,
@@ -178,6 +190,31 @@ TEST(ArchivedAddOnMaps, AtMostSoManyWadsOfAnArchiveAreLookedAt) {
   ASSERT_TRUE(unasked.addOn);
   EXPECT_TRUE(unasked.addOn->wadMaps.empty());
   EXPECT_TRUE(unasked.warnings.empty());
+}
+
+// The description and every WAD's directory come in the listing's one pass, whatever the format
+// and however many WADs: a tar.gz is inflated once, not once for each WAD.
+TEST(ArchivedAddOnMaps, OnePassReadsTheDescriptionAndEveryWadsDirectory) {
+  std::vector<testing::PlainMember> members = {{"keep.txt", kKeep}};
+  std::vector<std::string> maps;
+  for (std::size_t n = 1; n <= 32; ++n) {
+    const std::string map = "MAP" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    // Lumps before the directory, so that reaching it means reading through them.
+    members.push_back({"maps/" + map + ".wad", testing::wadOf({map, "THINGS"}, "PWAD", 20000)});
+    maps.push_back(map);
+  }
+  for (const char* path : {"keep.tar.gz", "keep.7z"}) {
+    SCOPED_TRACE(path);
+    MemoryArchives archives;
+    archives.add(path, std::string(path).ends_with(".7z") ? testing::sevenZipOf(members)
+                                                           : testing::tarGzOf(members));
+    const ArchivedAddOn archived = readArchivedAddOn(archives, path, false, true);
+    ASSERT_TRUE(archived.addOn);
+    EXPECT_EQ(archived.addOn->archive.member, "keep.txt");
+    EXPECT_EQ(archived.addOn->wadMaps, maps);
+    EXPECT_TRUE(archived.warnings.empty());
+    EXPECT_EQ(archives.passes(path), 1U);
+  }
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ class HeldArchive final : public Archives {
       : others_(others), path_(path), bytes_(bytes) {}
 
   ArchiveListing list(const std::string& path, std::size_t mostMembers,
-                      TextsToRead texts = {}) override {
-    return path == path_ ? listArchive(ArchiveInput::memory(bytes_), mostMembers, texts)
-                         : others_.list(path, mostMembers, texts);
+                      MembersToRead toRead = {}) override {
+    return path == path_ ? listArchive(ArchiveInput::memory(bytes_), mostMembers, toRead)
+                         : others_.list(path, mostMembers, toRead);
   }
   MemberData read(const std::string& path, std::size_t position, std::size_t most,
                   std::uint64_t from) override {

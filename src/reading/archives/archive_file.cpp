@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "reading/archives/wad_maps.h"
 #include "reading/charset/text_decoding.h"
 #include "text/ascii.h"
 
@@ -232,67 +233,212 @@ std::uint64_t sizeOf(const ArchiveInput& input) {
 }
 
 
+// A bound in words: "256 MiB", "4 KiB", "12 bytes", rounded up.
+std::string amount(std::uint64_t bytes) {
+  const auto rounded = [bytes](unsigned shift) {
+    return std::to_string((bytes + (std::uint64_t{1} << shift) - 1) >> shift);
+  };
+  return bytes >= (std::uint64_t{1} << 20)   ? rounded(20) + " MiB"
+         : bytes >= (std::uint64_t{1} << 10) ? rounded(10) + " KiB"
+                                              : std::to_string(bytes) + " bytes";
+}
+
+// One pass through an archive, which inflates no more than its bound. Where the format is read
+// in order, libarchive skips a member it is not asked to read by inflating it, exactly as far
+// as the member's header claims: the pass counts that claim before the skip (moveOn), and goes
+// no further when it would pass the bound.
+class Pass {
+ public:
+  enum class Got { Data, End, Failed, Spent };
+
+  Pass(archive* handle, std::uint64_t most) : handle_(handle), most_(most) {}
+
+  Got read(char* block, std::size_t room, la_ssize_t& got, std::string& problem) {
+    if (used_ >= most_) {
+      spent_ = true;
+      problem = spentWords();
+      return Got::Spent;
+    }
+    got = archive_read_data(handle_, block, std::min<std::uint64_t>(room, most_ - used_ + 1));
+    if (got < 0) {
+      problem = errorOf(handle_);
+      return Got::Failed;
+    }
+    used_ += static_cast<std::uint64_t>(got);
+    inMember_ += static_cast<std::uint64_t>(got);
+    return got == 0 ? Got::End : Got::Data;
+  }
+
+  // Whether the pass may go on to the next header, the rest of the member whose header was
+  // just read skipped: counted when the skip inflates it, by its size, or by reading it through
+  // when its header gives none. False when that passes the bound, or the reading fails.
+  bool moveOn(archive_entry* entry, bool skipInflates, std::string& problem) {
+    const bool sized = archive_entry_size_is_set(entry) != 0 && archive_entry_size(entry) >= 0;
+    if (skipInflates && sized) {
+      const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
+      const std::uint64_t rest = size > inMember_ ? size - inMember_ : 0;
+      if (rest > left()) {
+        spent_ = true;
+        return false;
+      }
+      used_ += rest;
+    } else if (skipInflates) {
+      char block[16384];
+      la_ssize_t got = 0;
+      Got result = Got::Data;
+      while ((result = read(block, sizeof block, got, problem)) == Got::Data) {
+      }
+      if (result != Got::End) {
+        return false;
+      }
+    }
+    inMember_ = 0;
+    return true;
+  }
+
+  std::uint64_t left() const { return most_ - std::min(used_, most_); }
+  bool spent() const { return spent_; }
+  std::string spentWords() const {
+    return "stopped before inflating more than " + amount(most_);
+  }
+
+ private:
+  archive* handle_;
+  std::uint64_t most_;
+  std::uint64_t used_ = 0;
+  std::uint64_t inMember_ = 0;  // read of the member whose header was read last
+  bool spent_ = false;
+};
+
+// Whether skipping a member inflates it: a compressed tar, a 7z, a RAR. A zip's members are
+// found from its central directory and a plain tar's by their sizes, by seeking.
+bool skippingInflates(archive* handle) {
+  const int format = archive_format(handle) & ARCHIVE_FORMAT_BASE_MASK;
+  if (format == ARCHIVE_FORMAT_ZIP) {
+    return false;
+  }
+  return format != ARCHIVE_FORMAT_TAR || archive_filter_count(handle) > 1;
+}
+
 // The data of the member whose header was just read, at most `most` bytes of it from `from` on.
-MemberData dataOf(archive* handle, archive_entry* entry, std::size_t most,
-                  std::uint64_t from = 0) {
+// With `tellCut`, one byte past the bound is read to tell a member that holds more (`cut`);
+// without, the member is left exactly `from` + `most` bytes in, for a later read to go on.
+MemberData dataOf(Pass& pass, archive_entry* entry, std::size_t most, std::uint64_t from = 0,
+                  bool tellCut = true) {
   MemberData data;
   if (archive_entry_is_encrypted(entry) != 0) {
     data.problem = "encrypted, and not read";
     return data;
   }
+  if (const char* target = archive_entry_hardlink(entry); target != nullptr) {
+    data.problem = std::string("a hard link to ") + target + ", whose data was not read";
+    return data;
+  }
   char block[16384];
+  la_ssize_t got = 0;
   // Most formats can only be read in order: what comes before `from` is inflated and dropped.
   while (from > 0) {
-    const la_ssize_t got =
-        archive_read_data(handle, block, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, from)));
-    if (got < 0) {
-      data.problem = errorOf(handle);
-      return data;
-    }
-    if (got == 0) {
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, from));
+    const Pass::Got result = pass.read(block, room, got, data.problem);
+    if (result != Pass::Got::Data) {
       return data;
     }
     from -= static_cast<std::uint64_t>(got);
   }
   // One byte past the bound tells a member that is too large without inflating any more of it.
-  while (data.bytes.size() <= most) {
-    const std::size_t room = std::min(sizeof block, most + 1 - data.bytes.size());
-    const la_ssize_t got = archive_read_data(handle, block, room);
-    if (got < 0) {
-      data.problem = errorOf(handle);
-      return data;
-    }
-    if (got == 0) {
+  const std::size_t reach = tellCut ? most + 1 : most;
+  while (data.bytes.size() < reach) {
+    const std::size_t room = std::min(sizeof block, reach - data.bytes.size());
+    const Pass::Got result = pass.read(block, room, got, data.problem);
+    if (result != Pass::Got::Data) {
       return data;
     }
     data.bytes.append(block, static_cast<std::size_t>(got));
   }
-  data.bytes.resize(most);
-  data.cut = true;
+  if (tellCut) {
+    data.bytes.resize(most);
+    data.cut = true;
+  }
   return data;
 }
 
-ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
-                        bool utf8Names);
+// The header and the directory of the WAD member whose header was just read, what lies between
+// inflated and dropped; the lumps after the directory are left to the pass.
+void readWadDirectory(Pass& pass, archive_entry* entry, ArchiveMember& member) {
+  member.wadRead = true;
+  const MemberData head = dataOf(pass, entry, kWadHeaderBytes, 0, false);
+  if (!head.problem.empty()) {
+    member.wadProblem = head.problem;
+    return;
+  }
+  WadProblem problem;
+  // A member whose size its header does not give is bounded by the pass alone, below.
+  const std::optional<WadDirectoryPlace> place = wadDirectoryPlace(
+      head.bytes, member.size > 0 ? member.size : UINT64_MAX, problem);
+  if (!place) {
+    member.wadProblem = problem.text;
+    return;
+  }
+  if (place->length == 0) {
+    return;
+  }
+  if (place->offset < kWadHeaderBytes) {
+    member.wadProblem = "a broken WAD: its directory overlaps its header";
+    return;
+  }
+  if (place->offset + place->length > kWadHeaderBytes + pass.left()) {
+    member.wadProblem = "its directory lies too far into the archive to look for its maps";
+    return;
+  }
+  MemberData directory =
+      dataOf(pass, entry, place->length, place->offset - kWadHeaderBytes, false);
+  if (!directory.problem.empty()) {
+    member.wadProblem = directory.problem;
+  } else if (directory.bytes.size() < place->length) {
+    member.wadProblem = "a broken WAD: its directory lies past its end";
+  } else {
+    member.wadDirectory = std::move(directory.bytes);
+  }
+}
+
+// Whether these bytes begin a 7z, whose reader in libarchive fails on some archives that 7-Zip
+// itself reads (docs/robustness.md): its words are then said to be libarchive's.
+bool beginsSevenZip(const ArchiveInput& input) {
+  constexpr std::string_view kMagic = "7z\xBC\xAF\x27\x1C";
+  if (input.file == nullptr) {
+    return input.bytes.starts_with(kMagic);
+  }
+  char head[kMagic.size()];
+  const PartRead part = input.file->readAt(0, head, sizeof head);
+  return !part.failed && std::string_view(head, part.count) == kMagic;
+}
+
+std::string sevenZipWords(const ArchiveInput& input, std::string words) {
+  return beginsSevenZip(input) ? "libarchive could not read this 7-Zip archive (" + words + ")"
+                               : words;
+}
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
+                        const MembersToRead& toRead, bool utf8Names);
 
 }  // namespace
 
 ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
-                           TextsToRead texts) {
-  ArchiveListing listing = listOnce(input, mostMembers, texts, true);
+                           MembersToRead toRead) {
+  ArchiveListing listing = listOnce(input, mostMembers, toRead, true);
   if constexpr (kWideNames) {
     // A name that is not UTF-8 comes back from libarchive on Windows empty, or with its bytes
     // above 127 as the C1 controls U+0080 to U+009F, which no real name holds: such an archive
     // was written under DOS, and its names are read in code page 437.
     for (const ArchiveMember& member : listing.members) {
       if (member.name.empty()) {
-        return listOnce(input, mostMembers, texts, false);
+        return listOnce(input, mostMembers, toRead, false);
       }
       for (std::size_t at = 0; at + 1 < member.name.size(); ++at) {
         const auto lead = static_cast<unsigned char>(member.name[at]);
         const auto next = static_cast<unsigned char>(member.name[at + 1]);
         if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
-          return listOnce(input, mostMembers, texts, false);
+          return listOnce(input, mostMembers, toRead, false);
         }
       }
     }
@@ -302,45 +448,124 @@ ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
 
 namespace {
 
-ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, TextsToRead texts,
-                        bool utf8Names) {
+// A hard link's data is its target's, an earlier member of a tar: that one's as it was read, or
+// else its place, for readMember to read it there.
+void followHardLink(const std::vector<ArchiveMember>& members, const char* target,
+                    ArchiveMember& member) {
+  std::string name = target;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const auto found = std::ranges::find_if(
+      members, [&](const ArchiveMember& other) { return other.name == name; });
+  if (found == members.end()) {
+    member.read = true;
+    member.data.problem = "a hard link to " + name + ", which is not in the archive";
+    return;
+  }
+  member.position = found->position;
+  member.size = found->size;
+  member.read = found->read;
+  member.data = found->data;
+}
+
+ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
+                        const MembersToRead& toRead, bool utf8Names) {
   ArchiveListing listing;
   ArchiveHandle handle = opened(input, listing.problem, utf8Names);
   if (!handle) {
+    listing.problem = sevenZipWords(input, std::move(listing.problem));
     return listing;
   }
   listing.opened = true;
   listing.size = sizeOf(input);
+  const ArchiveBounds& bounds = toRead.bounds;
+  Pass pass(handle.get(), bounds.mostInflated(listing.size));
+  std::size_t texts = toRead.texts;
+  std::size_t wads = toRead.wads;
+  std::size_t nameBytes = 0;
+  std::size_t longNames = 0;
+  bool drains = false;  // skipping a member inflates it
+  bool warnedSpent = false;
   archive_entry* entry = nullptr;
   for (std::size_t position = 0;; ++position) {
     const int result = archive_read_next_header(handle.get(), &entry);
     if (result == ARCHIVE_EOF) {
+      // libarchive's tar reader takes a first block of zeros for the end of an empty tar, and
+      // bids for a file of zeros: no add-on's archive is empty, and that file is none.
+      if (position == 0 &&
+          (archive_format(handle.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR) {
+        listing.opened = false;
+        listing.problem = "it begins with zeros, not with an archive's header";
+      }
       break;
     }
     if (result < ARCHIVE_WARN) {
-      listing.problem = errorOf(handle.get());
+      listing.problem = sevenZipWords(input, errorOf(handle.get()));
       break;
     }
-    if (archive_entry_filetype(entry) != AE_IFREG) {
-      continue;
+    if (position == 0) {
+      drains = skippingInflates(handle.get());
     }
-    if (listing.members.size() == mostMembers) {
-      listing.moreMembers = true;
+    std::string stop;
+    // A tar's hard link carries no type of its own: it is a second name of a regular file.
+    const bool hardLink = archive_entry_hardlink(entry) != nullptr;
+    if (archive_entry_filetype(entry) == AE_IFREG ||
+        (hardLink && archive_entry_filetype(entry) == 0)) {
+      if (listing.members.size() == mostMembers) {
+        listing.moreMembers = true;
+        break;
+      }
+      ArchiveMember member;
+      member.name = nameOf(entry);
+      // Every name counts, those passed over too: libarchive's tar reader converts each
+      // character of a name, and a few hundred of 100 KB cost it seconds.
+      if (nameBytes + member.name.size() > bounds.mostNameBytesInAll) {
+        listing.warnings.push_back("the members' names pass " +
+                                   amount(bounds.mostNameBytesInAll) +
+                                   " in all; the rest were not looked at");
+        break;
+      }
+      nameBytes += member.name.size();
+      if (member.name.size() > bounds.mostNameBytes) {
+        ++longNames;
+      } else {
+        member.position = position;
+        member.size = archive_entry_size_is_set(entry) != 0
+                          ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                          : 0;
+        member.encrypted = archive_entry_is_encrypted(entry) != 0;
+        if (hardLink) {
+          followHardLink(listing.members, archive_entry_hardlink(entry), member);
+        } else if (texts > 0 && endsWithFolded(member.name, ".txt")) {
+          --texts;
+          member.read = true;
+          member.data = dataOf(pass, entry, toRead.most);
+        } else if (wads > 0 && endsWithFolded(member.name, ".wad")) {
+          --wads;
+          readWadDirectory(pass, entry, member);
+        }
+        listing.members.push_back(std::move(member));
+      }
+    }
+    if (!pass.spent() && !pass.moveOn(entry, drains, stop) && !pass.spent()) {
+      listing.problem = stop;
       break;
     }
-    ArchiveMember member;
-    member.name = nameOf(entry);
-    member.position = position;
-    member.size = archive_entry_size_is_set(entry) != 0
-                      ? static_cast<std::uint64_t>(archive_entry_size(entry))
-                      : 0;
-    member.encrypted = archive_entry_is_encrypted(entry) != 0;
-    if (texts.texts > 0 && endsWithFolded(member.name, ".txt")) {
-      --texts.texts;
-      member.read = true;
-      member.data = dataOf(handle.get(), entry, texts.most);
+    if (pass.spent() && !warnedSpent) {
+      warnedSpent = true;
+      const std::string after = listing.members.empty()
+                                    ? std::string(": the members")
+                                    : ": the members after " + listing.members.back().name;
+      if (drains) {
+        listing.warnings.push_back(pass.spentWords() + after + " were not looked at");
+        break;
+      }
+      listing.warnings.push_back(pass.spentWords() + after + " were listed, not read");
     }
-    listing.members.push_back(std::move(member));
+  }
+  if (longNames > 0) {
+    listing.warnings.push_back(std::to_string(longNames) + " member" +
+                               (longNames == 1 ? "'s name is" : "s' names are") +
+                               " longer than " + amount(bounds.mostNameBytes) + ", and passed over");
   }
   return listing;
 }
@@ -348,12 +573,14 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers, Text
 }  // namespace
 
 MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most,
-                      std::uint64_t from) {
+                      std::uint64_t from, const ArchiveBounds& bounds) {
   MemberData data;
   ArchiveHandle handle = opened(input, data.problem);
   if (!handle) {
+    data.problem = sevenZipWords(input, std::move(data.problem));
     return data;
   }
+  Pass pass(handle.get(), bounds.mostInflated(sizeOf(input)));
   archive_entry* entry = nullptr;
   for (std::size_t at = 0;; ++at) {
     const int result = archive_read_next_header(handle.get(), &entry);
@@ -362,25 +589,31 @@ MemberData readMember(const ArchiveInput& input, std::size_t position, std::size
       return data;
     }
     if (result < ARCHIVE_WARN) {
-      data.problem = errorOf(handle.get());
+      data.problem = sevenZipWords(input, errorOf(handle.get()));
       return data;
     }
     if (at == position) {
       break;
     }
+    if (!pass.moveOn(entry, skippingInflates(handle.get()), data.problem)) {
+      if (pass.spent()) {
+        data.problem = pass.spentWords();
+      }
+      return data;
+    }
   }
-  return dataOf(handle.get(), entry, most, from);
+  return dataOf(pass, entry, most, from);
 }
 
 ArchiveListing ArchiveFiles::list(const std::string& path, std::size_t mostMembers,
-                                  TextsToRead texts) {
+                                  MembersToRead toRead) {
   const OpenedForReading opened = files_.openForReading(path);
   if (!opened.file) {
     ArchiveListing listing;
     listing.problem = opened.reason;
     return listing;
   }
-  return listArchive(ArchiveInput::opened(*opened.file), mostMembers, texts);
+  return listArchive(ArchiveInput::opened(*opened.file), mostMembers, toRead);
 }
 
 MemberData ArchiveFiles::read(const std::string& path, std::size_t position, std::size_t most,

@@ -5,6 +5,7 @@
 // library's character type is UTF-8, as setUpPlatform makes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,12 +34,19 @@ struct MemberData {
 
 struct ArchiveMember {
   std::string name;          // valid UTF-8, '/' between folders, as the archive spells it
-  std::size_t position = 0;  // among all the archive's entries, folders included
+  // Of the entry that holds its data among all the archive's entries, folders included: a hard
+  // link's is its target's.
+  std::size_t position = 0;
   std::uint64_t size = 0;    // as the archive's header claims it: the data may say otherwise
   bool encrypted = false;
   // Read as the listing passed it (see listArchive), so that it need not be found again.
   bool read = false;
   MemberData data{};
+  // A WAD member whose directory the listing read on its way (MembersToRead::wads): the
+  // directory's bytes, or why there are none.
+  bool wadRead = false;
+  std::string wadDirectory{};
+  std::string wadProblem{};
 };
 
 struct ArchiveListing {
@@ -49,25 +57,53 @@ struct ArchiveListing {
   // Why the archive could not be opened, or why its listing stopped early (a broken or cut
   // archive): the members before that point are kept.
   std::string problem;
+  // Each a line for the user on a bound the listing met (ArchiveBounds), the members found
+  // before it kept.
+  std::vector<std::string> warnings;
 };
 
-// How much of the members the listing reads on its way: the first `texts` members whose names
-// end in `.txt`, in any letter case, each up to `most` bytes. A description is then read in the
-// same pass as the listing, which matters for a format that can only be read in order.
-struct TextsToRead {
+// What one archive may cost, the one place these bounds are set. A hostile archive is a few
+// kilobytes that inflate without end (a bzip2 stream of zeros gives a gigabyte from 750 bytes),
+// so what is inflated is bounded by the archive's own size, with a floor: real add-ons
+// (descriptions, WADs, music) deflate at most some 10 to 1, so 32 times the archive leaves
+// room to spare, and the floor of 256 MiB covers every small archive whole. Past it, a
+// format read in order (a compressed tar, a 7z, a RAR) is listed no further, and a zip, whose
+// members are found by seeking, no longer has its members read. Names: no file system takes a
+// path past 4 KiB, and a pk3 of ten thousand members spells them in well under 4 MiB.
+struct ArchiveBounds {
+  std::uint64_t leastInflated = std::uint64_t{256} << 20;
+  std::uint64_t inflatedPerByte = 32;
+  std::size_t mostNameBytes = std::size_t{4} << 10;
+  std::size_t mostNameBytesInAll = std::size_t{4} << 20;
+
+  // The bytes an archive of `size` bytes may inflate in one pass.
+  std::uint64_t mostInflated(std::uint64_t size) const {
+    return std::max(leastInflated, size * inflatedPerByte);
+  }
+};
+
+// What the listing reads of the members on its way, all in its one pass, which matters for a
+// format that can only be read in order: the first `texts` members whose names end in `.txt`,
+// in any letter case, each up to `most` bytes (the description is among them); and the first
+// `wads` members whose names end in `.wad`, their header and directory only
+// (ArchiveMember::wadDirectory), what comes between inflated and dropped.
+struct MembersToRead {
   std::size_t texts = 0;
   std::size_t most = 0;
+  std::size_t wads = 0;
+  ArchiveBounds bounds{};
 };
 
-// Lists the regular files of the archive, at most `mostMembers` of them.
+// Lists the regular files of the archive, at most `mostMembers` of them, in one pass.
 ArchiveListing listArchive(const ArchiveInput& input, std::size_t mostMembers,
-                           TextsToRead texts = {});
+                           MembersToRead toRead = {});
 
 // Reads the member at `position` (ArchiveMember::position), at most `most` bytes of it from
 // byte `from` on; what comes before is inflated all the same, so `from` costs as much as reading
-// that far. `cut` is then set when more follows the bytes read.
+// that far. `cut` is then set when more follows the bytes read. A pass of its own, within the
+// bounds of one.
 MemberData readMember(const ArchiveInput& input, std::size_t position, std::size_t most,
-                      std::uint64_t from = 0);
+                      std::uint64_t from = 0, const ArchiveBounds& bounds = {});
 
 // Whether these first bytes of a file (a few hundred are plenty) begin an archive of a format
 // that listArchive reads: a zip, a 7z, a gzip, bzip2 or xz stream, a tar.
@@ -103,7 +139,7 @@ class Archives {
  public:
   virtual ~Archives() = default;
   virtual ArchiveListing list(const std::string& path, std::size_t mostMembers,
-                              TextsToRead texts = {}) = 0;
+                              MembersToRead toRead = {}) = 0;
   virtual MemberData read(const std::string& path, std::size_t position, std::size_t most,
                           std::uint64_t from) = 0;
 };
@@ -112,7 +148,7 @@ class ArchiveFiles final : public Archives {
  public:
   explicit ArchiveFiles(CollectionFiles& files) : files_(files) {}
   ArchiveListing list(const std::string& path, std::size_t mostMembers,
-                      TextsToRead texts = {}) override;
+                      MembersToRead toRead = {}) override;
   MemberData read(const std::string& path, std::size_t position, std::size_t most,
                   std::uint64_t from) override;
 

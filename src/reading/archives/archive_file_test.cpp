@@ -151,6 +151,129 @@ TEST(ArchiveListing, ReadsTheFirstTextsOnItsWayAndNothingElse) {
   EXPECT_TRUE(listing.problem.empty());
 }
 
+// What one pass inflates is bounded (here by 1 MiB): a format read in order is listed no
+// further than the bound, the members found before it kept; a zip, whose members are found by
+// seeking, is listed whole, and inflates only what is read.
+TEST(ArchiveListing, InflatesNoMoreThanItsBound) {
+  const std::string zeros(std::size_t{3} << 20, '\0');
+  const ArchiveBounds bounds{.leastInflated = std::size_t{1} << 20, .inflatedPerByte = 0};
+  const std::string stopped =
+      "stopped before inflating more than 1 MiB: the members after bomb.dat were not looked at";
+  struct Case {
+    std::string label;
+    std::string bytes;
+    std::vector<std::string> names;
+    std::string text;  // what keep.txt reads; none when it was not reached
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"tar.gz, the bomb first",
+       testing::tarGzOf({{"bomb.dat", zeros}, {"keep.txt", kKeepText}}), {"bomb.dat"}, "",
+       {stopped}},
+      {"tar.gz, the description first",
+       testing::tarGzOf({{"keep.txt", kKeepText}, {"bomb.dat", zeros}, {"late.wad", kWad}}),
+       {"keep.txt", "bomb.dat"}, kKeepText, {stopped}},
+      {"7z", testing::sevenZipOf({{"bomb.dat", zeros}, {"keep.txt", kKeepText}}), {"bomb.dat"},
+       "", {stopped}},
+      {"zip", zipOf({{"bomb.dat", zeros, true}, {"keep.txt", kKeepText, true}}),
+       {"bomb.dat", "keep.txt"}, kKeepText, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ArchiveListing listing =
+        listArchive(ArchiveInput::memory(c.bytes), 10, {.texts = 1, .most = kMost, .bounds = bounds});
+    std::vector<std::string> names;
+    std::string text;
+    for (const ArchiveMember& member : listing.members) {
+      names.push_back(member.name);
+      if (member.name == "keep.txt") {
+        text = member.data.bytes;
+      }
+    }
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(listing.warnings, c.warnings);
+    EXPECT_TRUE(listing.problem.empty()) << listing.problem;
+  }
+  // The bound grows with the archive: a large archive is read whole.
+  EXPECT_EQ(ArchiveBounds{}.mostInflated(1000), std::uint64_t{256} << 20);
+  EXPECT_EQ(ArchiveBounds{}.mostInflated(std::uint64_t{1} << 30), std::uint64_t{32} << 30);
+}
+
+// A member's name past 4 KiB is no file's, and is passed over; the names together are bounded
+// too, and the listing ends where they pass it.
+TEST(ArchiveListing, BoundsTheMembersNames) {
+  const std::string longName = std::string(5000, 'a') + ".txt";
+  const std::string bytes = testing::tarGzOf(
+      {{longName, "x"}, {"keep.txt", kKeepText}, {longName, "y"}, {"keep.wad", kWad}});
+  const ArchiveListing listing = listArchive(ArchiveInput::memory(bytes), 10, {1, kMost});
+  ASSERT_EQ(listing.members.size(), 2U);
+  EXPECT_EQ(listing.members[0].name, "keep.txt");
+  EXPECT_EQ(listing.members[0].data.bytes, kKeepText);
+  EXPECT_EQ(listing.members[1].name, "keep.wad");
+  EXPECT_EQ(listing.warnings, std::vector<std::string>{
+                                  "2 members' names are longer than 4 KiB, and passed over"});
+
+  // Every name counts, those passed over too.
+  const std::string first =
+      testing::tarGzOf({{"keep.txt", kKeepText}, {longName, "x"}, {"keep.wad", kWad}});
+  const ArchiveListing bounded = listArchive(ArchiveInput::memory(first), 10,
+                                             {.bounds = {.mostNameBytesInAll = 5000}});
+  ASSERT_EQ(bounded.members.size(), 1U);
+  EXPECT_EQ(bounded.members[0].name, "keep.txt");
+  EXPECT_EQ(bounded.warnings,
+            std::vector<std::string>{
+                "the members' names pass 5 KiB in all; the rest were not looked at"});
+}
+
+// libarchive's tar reader takes a block of zeros for the end of an empty tar, and bids for any
+// file of zeros; no add-on comes in an empty archive, so such a file is none.
+TEST(ArchiveListing, ZerosAreNoArchive) {
+  const std::string zeros(std::size_t{2} << 20, '\0');
+  for (const std::string& bytes : {zeros, std::string(512, '\0')}) {
+    const ArchiveListing listing = listArchive(ArchiveInput::memory(bytes), 10);
+    EXPECT_FALSE(listing.opened);
+    EXPECT_EQ(listing.problem, "it begins with zeros, not with an archive's header");
+  }
+  // An empty tar.gz is zeros inside its stream.
+  const ArchiveListing empty = listArchive(ArchiveInput::memory(testing::tarGzOf({})), 10);
+  EXPECT_FALSE(empty.opened);
+  EXPECT_EQ(empty.problem, "it begins with zeros, not with an archive's header");
+}
+
+// A tar keeps a file of two names once, the second a hard link to the first: its data is the
+// first one's, as the listing read it, or else read where the first one is.
+TEST(ArchiveListing, AHardLinkReadsAsItsTarget) {
+  const std::string bytes = testing::tarGzOf({{"docs/keep.txt", kKeepText},
+                                              {"keep.txt", "", "docs/keep.txt"},
+                                              {"keep.dat", kKeepText},
+                                              {"other.txt", "", "keep.dat"},
+                                              {"gone.txt", "", "gone.dat"}});
+  const ArchiveInput input = ArchiveInput::memory(bytes);
+  const ArchiveListing listing = listArchive(input, 10, {4, kMost});
+  ASSERT_EQ(listing.members.size(), 5U);
+  EXPECT_TRUE(listing.members[1].read);
+  EXPECT_EQ(listing.members[1].data.bytes, kKeepText);
+  EXPECT_FALSE(listing.members[3].read);
+  EXPECT_EQ(listing.members[3].size, kKeepText.size());
+  EXPECT_EQ(readMember(input, listing.members[3].position, kMost).bytes, kKeepText);
+  EXPECT_EQ(listing.members[4].data.problem, "a hard link to gone.dat, which is not in the archive");
+}
+
+// libarchive fails on some 7z archives that 7-Zip reads (docs/robustness.md): its words are
+// said to be its own.
+TEST(ArchiveListing, SaysThatLibarchiveCouldNotReadA7z) {
+  const std::string whole = testing::sevenZipOf({{"keep.txt", kKeepText}, {"keep.wad", kWad}});
+  const std::string cut = whole.substr(0, whole.size() - 20);
+  const ArchiveListing listing = listArchive(ArchiveInput::memory(cut), 10, {1, kMost});
+  EXPECT_TRUE(listing.problem.starts_with("libarchive could not read this 7-Zip archive ("))
+      << listing.problem;
+  const std::string tarGz = testing::tarGzOf({{"keep.txt", kKeepText}});
+  const ArchiveListing other =
+      listArchive(ArchiveInput::memory(tarGz.substr(0, tarGz.size() - 8)), 10, {1, kMost});
+  EXPECT_FALSE(other.problem.starts_with("libarchive")) << other.problem;
+}
+
 TEST(ArchiveListing, ReadsAFileByItsPathAndKnowsItsSize) {
   const std::string bytes = zipOf({{"keep.txt", kKeepText}});
   const std::string path = ::testing::TempDir() + "wadroll-archive-test.zip";

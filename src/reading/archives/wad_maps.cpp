@@ -48,17 +48,19 @@ std::optional<WadDirectoryPlace> wadDirectoryPlace(std::string_view head, std::u
   }
   const std::uint32_t lumps = littleEndian32(head.substr(4, 4));
   const std::uint32_t offset = littleEndian32(head.substr(8, 4));
-  // Both are signed in the format: read unsigned, a negative one is too large below.
-  if (lumps > kMostWadLumps) {
-    problem.text = "a broken WAD: its directory claims " + std::to_string(lumps) +
-                   " lumps, more than " + std::to_string(kMostWadLumps) + " are not read";
-    return std::nullopt;
-  }
-  const WadDirectoryPlace place{offset, lumps * kWadDirectoryEntryBytes};
-  if (offset > fileSize || place.length > fileSize - offset) {
+  // Both are signed in the format: read unsigned, a negative one lies past any end below.
+  const std::uint64_t length = std::uint64_t{lumps} * kWadDirectoryEntryBytes;
+  if (offset > fileSize || length > fileSize - offset) {
     problem.text = "a broken WAD: its directory lies past its end";
     return std::nullopt;
   }
+  // A directory that is there but holds more lumps than are read: a WAD too large, not broken.
+  if (lumps > kMostWadLumps) {
+    problem.text = "too large to read its maps (" + std::to_string(lumps) + " lumps, more than " +
+                   std::to_string(kMostWadLumps) + " are not read)";
+    return std::nullopt;
+  }
+  const WadDirectoryPlace place{offset, static_cast<std::size_t>(length)};
   return place;
 }
 
@@ -103,41 +105,6 @@ std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string
   const WholeFile directory = files.readPart(path, place->offset, place->length);
   if (directory.problem != ReadProblem::None) {
     problem.text = withSystemWords("its WAD cannot be read", directory.reason);
-    return {};
-  }
-  if (directory.bytes.size() < place->length) {
-    problem.text = "a broken WAD: its directory lies past its end";
-    return {};
-  }
-  return mapsInWadDirectory(directory.bytes);
-}
-
-std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
-                                         const ArchiveMember& member, std::uint64_t most,
-                                         WadProblem& problem) {
-  if (member.encrypted) {
-    problem.text = "encrypted, and not read";
-    return {};
-  }
-  const MemberData head = archives.read(archivePath, member.position, kWadHeaderBytes, 0);
-  if (!head.problem.empty()) {
-    problem.text = head.problem;
-    return {};
-  }
-  // A member whose size its header does not give may still be as large as the bound.
-  const std::optional<WadDirectoryPlace> place =
-      wadDirectoryPlace(head.bytes, member.size > 0 ? member.size : most, problem);
-  if (!place) {
-    return {};
-  }
-  if (place->offset + place->length > most) {
-    problem.text = "its directory lies too far into the archive to look for its maps";
-    return {};
-  }
-  const MemberData directory =
-      archives.read(archivePath, member.position, place->length, place->offset);
-  if (!directory.problem.empty()) {
-    problem.text = directory.problem;
     return {};
   }
   if (directory.bytes.size() < place->length) {

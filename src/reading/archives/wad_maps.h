@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/archives/archive_file.h"
 #include "platform/collection_files.h"
 
 namespace wadroll {
@@ -35,7 +34,7 @@ struct WadProblem {
 
 // The directory's place from the file's first bytes (at least kWadHeaderBytes) and its size;
 // a problem when they are not a WAD's header, or point past the end or at more lumps than
-// kMostWadLumps.
+// kMostWadLumps (a WAD too large to read, not a broken one).
 std::optional<WadDirectoryPlace> wadDirectoryPlace(std::string_view head, std::uint64_t fileSize,
                                                    WadProblem& problem);
 
@@ -54,18 +53,8 @@ void addMaps(std::vector<std::string>& maps, const std::vector<std::string>& mor
 std::vector<std::string> mapsOfWadFile(CollectionFiles& files, const std::string& path,
                                        WadProblem& problem);
 
-// The most of an archive's WAD members inflated to reach their directories, all of them
-// together: a real WAD is rarely past a few hundred MiB, and a bomb's claimed sizes cost no more
-// than this; and the most WAD members looked at, each of which is found again from the
-// archive's start.
-inline constexpr std::uint64_t kMostWadMemberBytes = std::uint64_t{1} << 30;
+// The most WAD members of an archive whose directories are read, in the listing's one pass
+// (MembersToRead::wads), within the archive's bound of bytes inflated (ArchiveBounds).
 inline constexpr std::size_t kMostWadMembers = 64;
-
-// The maps of the WAD `member` of the archive at `archivePath`, when its directory ends within
-// its first `most` bytes. Its data up to there is inflated, which for a large WAD costs far
-// more than a description member.
-std::vector<std::string> mapsOfWadMember(Archives& archives, const std::string& archivePath,
-                                         const ArchiveMember& member, std::uint64_t most,
-                                         WadProblem& problem);
 
 }  // namespace wadroll

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/archive_fixtures.h"
-#include "support/memory_archives.h"
+#include "reading/archives/archive_file.h"
 #include "platform/testing/memory_collection_files.h"
 
 namespace wadroll {
@@ -62,7 +62,10 @@ TEST(WadMaps, AHeaderThatIsNoWadsOrPointsAwayIsAProblem) {
       {"PK\x03\x04 not a wad", "not a WAD: it does not begin with IWAD or PWAD"},
       {"PWAD", "not a WAD: it does not begin with IWAD or PWAD"},
       {pastTheEnd, "a broken WAD: its directory lies past its end"},
-      {tooMany, "a broken WAD: its directory claims 4294967295 lumps, more than 65536 are not read"},
+      {tooMany, "a broken WAD: its directory lies past its end"},
+      // Whole, and only larger than is read.
+      {wadOf(std::vector<std::string>(kMostWadLumps + 1, "LUMP")),
+       "too large to read its maps (65537 lumps, more than 65536 are not read)"},
       {farAway, "a broken WAD: its directory lies past its end"},
   };
   for (const Case& c : cases) {
@@ -121,31 +124,28 @@ TEST(WadMaps, AWadInsideAnArchiveIsReadAsFarAsItsDirectoryInEveryFormat) {
       {"zip stored", testing::zipOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
       {"7z", testing::sevenZipOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
       {"tar.gz", testing::tarGzOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
+      {"rar", testing::rarOf({{"keep.wad", wad}}), {"MAP01", "MAP02"}, ""},
       {"not a WAD", testing::zipOf({{"keep.wad", "PK? no"}}), {},
        "not a WAD: it does not begin with IWAD or PWAD"},
       {"encrypted", testing::zipOf({{"keep.wad", wad, false, false, true}}), {},
        "encrypted, and not read"},
   };
   for (const Case& c : cases) {
-    MemoryArchives archives;
-    archives.add("keep.zip", c.archive);
-    const ArchiveListing listing = archives.list("keep.zip", 10);
+    const ArchiveListing listing = listArchive(ArchiveInput::memory(c.archive), 10, {.wads = 1});
     ASSERT_EQ(listing.members.size(), 1U) << c.label;
-    WadProblem problem;
-    EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], kMostWadMemberBytes,
-                              problem),
-              c.maps)
-        << c.label;
-    EXPECT_EQ(problem.text, c.problem) << c.label;
+    const ArchiveMember& member = listing.members[0];
+    EXPECT_TRUE(member.wadRead) << c.label;
+    EXPECT_EQ(mapsInWadDirectory(member.wadDirectory), c.maps) << c.label;
+    EXPECT_EQ(member.wadProblem, c.problem) << c.label;
   }
   // Inflated no further than the bound: the directory ends a byte past it.
-  MemoryArchives archives;
-  archives.add("keep.zip", testing::zipOf({{"keep.wad", wad, true}}));
-  const ArchiveListing listing = archives.list("keep.zip", 10);
-  WadProblem problem;
-  EXPECT_EQ(mapsOfWadMember(archives, "keep.zip", listing.members[0], wad.size() - 1, problem),
-            std::vector<std::string>{});
-  EXPECT_EQ(problem.text, "its directory lies too far into the archive to look for its maps");
+  const std::string zip = testing::zipOf({{"keep.wad", wad, true}});
+  const ArchiveListing listing = listArchive(
+      ArchiveInput::memory(zip), 10,
+      {.wads = 1, .bounds = {.leastInflated = wad.size() - 1, .inflatedPerByte = 0}});
+  EXPECT_EQ(listing.members[0].wadDirectory, "");
+  EXPECT_EQ(listing.members[0].wadProblem,
+            "its directory lies too far into the archive to look for its maps");
 }
 
 }  // namespace
