@@ -30,6 +30,7 @@
 // "@@*" and two bytes LEN, TIMES repeat the LEN bytes before the mark TIMES more times,
 // so that a short input makes long lines and long lists. WHOLE_RUN_TRACE=1 shows every run.
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -1123,7 +1124,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A list that names the output file lists the output as it is being written; what that holds
   // depends on how much of it has gone out, which is the writer's business, not the listing's.
-  if (readsOwnOutput) {
+  // A list that names itself reads its own lines as a description, and a list cut to its first
+  // lines is another file: its report of itself differs, so no cut list stands for it.
+  const bool readsOwnList =
+      std::any_of(list.lines.begin(), list.lines.end(), [](const std::string& line) {
+        const std::string_view name =
+            std::string_view(line).substr(line.find_last_of("/\\:") + 1);
+        return std::equal(name.begin(), name.end(), kListName.begin(), kListName.end(),
+                          [](char a, char b) {
+                            return std::toupper(static_cast<unsigned char>(a)) ==
+                                   std::toupper(static_cast<unsigned char>(b));
+                          });
+      });
+  if (readsOwnOutput || readsOwnList) {
     return 0;
   }
   Entries entries(scenario);
