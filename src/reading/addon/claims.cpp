@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "reading/addon/map_names.h"
 #include "text/ascii.h"
@@ -54,20 +55,36 @@ std::vector<Word> wordsOf(std::string_view field) {
     }
     word.clear();
   };
+  char before = ' ';
   for (const char c : field) {
     if (isAsciiLetter(c) || isAsciiDigit(c)) {
       word += c;
+      before = c;
       continue;
     }
     end();
-    if (c == '-' && !words.empty()) {
+    // "MAP01-32", "Map01..09", "Map01 ==> Map32", "MAP01~05"; '=' of an arrow parts nothing.
+    if ((c == '-' || c == '>' || c == '~' || (c == '.' && before == '.')) && !words.empty()) {
       range = true;
-    } else if (c != ' ') {
+    } else if (c != ' ' && c != '=' && c != '.' && c != '\t') {
       range = false;
     }
+    before = c;
   }
   end();
-  return words;
+  // "MAP 01" and "Map 01" are MAP01.
+  std::vector<Word> joined;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i + 1 < words.size() && lowered(words[i].text) == "map" && !words[i + 1].rangeBefore &&
+        !words[i + 1].text.empty() && words[i + 1].text.size() <= 2 &&
+        std::ranges::all_of(words[i + 1].text, isAsciiDigit)) {
+      joined.push_back({"MAP" + words[i + 1].text, words[i].rangeBefore});
+      ++i;
+    } else {
+      joined.push_back(words[i]);
+    }
+  }
+  return joined;
 }
 
 bool allDigits(std::string_view text) {
@@ -101,6 +118,71 @@ bool ownLumpName(std::string_view text, bool fieldOfNames) {
 }
 
 constexpr unsigned long kLongestRange = 100;
+
+// The maps after `first` up to `last` in the order of play, `last` included: in one row, or
+// across the episodes of ExMy maps ("E1M1-E6M9"); none when `last` does not come after `first`.
+std::vector<MapPlace> placesBetween(const MapPlace& first, const MapPlace& last) {
+  std::vector<MapPlace> places;
+  if (first.mapxx || first.episode == last.episode) {
+    if (last.number > first.number && last.number - first.number <= kLongestRange) {
+      for (unsigned long n = first.number + 1; n <= last.number; ++n) {
+        places.push_back({first.mapxx, first.episode, n});
+      }
+    }
+    return places;
+  }
+  if (last.episode < first.episode || last.episode - first.episode > 9) {
+    return places;
+  }
+  for (unsigned episode = first.episode; episode <= last.episode; ++episode) {
+    const unsigned long from = episode == first.episode ? first.number + 1 : 1;
+    const unsigned long to = episode == last.episode ? last.number : 9;
+    for (unsigned long n = from; n <= to; ++n) {
+      places.push_back({false, episode, n});
+    }
+  }
+  return places;
+}
+
+// The names from the author's own `first` to `last` when they differ only in the number they end
+// in ("WDI01 - WDI13", "Z1M1-Z1M10"), or `last` its number alone ("NMDM01-14"); the number keeps
+// the first name's width. Only `last` when the two are not such a range.
+std::vector<std::string> ownRange(std::string_view first, std::string_view last) {
+  const auto split = [](std::string_view name) {
+    std::size_t cut = name.size();
+    while (cut > 0 && isAsciiDigit(name[cut - 1])) {
+      --cut;
+    }
+    return std::pair{name.substr(0, cut), name.substr(cut)};
+  };
+  const auto [prefix, from] = split(first);
+  auto [lastPrefix, to] = split(last);
+  if (lastPrefix.empty()) {
+    lastPrefix = prefix;
+  }
+  std::vector<std::string> names;
+  if (from.empty() || to.empty() || from.size() > 4 || to.size() > 4 ||
+      lowered(prefix) != lowered(lastPrefix)) {
+    if (!allDigits(last)) {
+      names.emplace_back(last);
+    }
+    return names;
+  }
+  const unsigned long start = std::stoul(std::string(from));
+  const unsigned long end = std::stoul(std::string(to));
+  if (end <= start || end - start > kLongestRange) {
+    names.emplace_back(last);
+    return names;
+  }
+  for (unsigned long n = start + 1; n <= end; ++n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < from.size()) {
+      digits.insert(0, from.size() - digits.size(), '0');
+    }
+    names.push_back(std::string(prefix) + digits);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -185,14 +267,16 @@ std::string_view iwadOfMapsIn(std::string_view text) {
 
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad) {
   const std::vector<Word> words = wordsOf(mapField);
-  // Bare numbers are maps only in a field of numbers and map names, for a game of MAPxx maps.
+  // Bare numbers are maps only for a game of MAPxx maps, and then in a field of numbers and map
+  // names, or as the ends of a range ("01-35 including 3 secret maps").
   const bool mapxxGame = iwad == "doom2" || iwad == "tnt" || iwad == "plutonia" ||
                          iwad == "freedoom" || iwad == "hexen" || iwad == "strife" || iwad.empty();
-  const bool numbersAreMaps = mapxxGame && std::ranges::all_of(words, [](const Word& word) {
-                                return allDigits(word.text) || placeOf(word, false).has_value();
-                              });
-  const bool fieldOfNames =
-      std::ranges::all_of(words, [](const Word& word) { return upperCase(word.text); });
+  const bool numbersOnly = std::ranges::all_of(words, [](const Word& word) {
+    return allDigits(word.text) || placeOf(word, false).has_value();
+  });
+  const bool fieldOfNames = std::ranges::all_of(words, [](const Word& word) {
+    return upperCase(word.text) || placeOf(word, false).has_value();
+  });
   std::vector<std::string> maps;
   const auto add = [&maps](std::string name) {
     if (std::ranges::find(maps, name) == maps.end()) {
@@ -200,27 +284,43 @@ std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_vi
     }
   };
   std::optional<MapPlace> last;
-  for (const Word& word : words) {
-    std::optional<MapPlace> place = placeOf(word, numbersAreMaps);
+  std::string lastOwn;  // the author's own lump name before, for "WDI01 - WDI13", "NMDM01-14"
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const Word& word = words[i];
+    const bool inRange = word.rangeBefore || (i + 1 < words.size() && words[i + 1].rangeBefore);
+    const bool ownRangeEnd = !lastOwn.empty() && word.rangeBefore && allDigits(word.text);
+    std::optional<MapPlace> place =
+        ownRangeEnd ? std::nullopt : placeOf(word, mapxxGame && (numbersOnly || inRange));
     if (!place && last && word.rangeBefore && allDigits(word.text)) {
       // "MAP01-32", "E1M1-9": the end of the range in the first name's row.
       place = MapPlace{last->mapxx, last->episode, std::stoul(word.text)};
     }
     if (!place) {
-      if (ownLumpName(word.text, fieldOfNames)) {
+      const bool own = ownLumpName(word.text, fieldOfNames) || ownRangeEnd;
+      if (own && !lastOwn.empty() && word.rangeBefore) {
+        for (std::string& name : ownRange(lastOwn, word.text)) {
+          add(std::move(name));
+        }
+        lastOwn.clear();
+      } else if (own && !allDigits(word.text)) {
         add(word.text);
+        lastOwn = word.text;
+      } else {
+        lastOwn.clear();
       }
       last.reset();
       continue;
     }
-    if (last && word.rangeBefore && place->mapxx == last->mapxx &&
-        place->episode == last->episode && place->number > last->number &&
-        place->number - last->number <= kLongestRange) {
-      for (unsigned long n = last->number + 1; n <= place->number; ++n) {
-        add(nameOf(MapPlace{place->mapxx, place->episode, n}));
+    lastOwn.clear();
+    if (last && word.rangeBefore && place->mapxx == last->mapxx) {
+      const std::vector<MapPlace> between = placesBetween(*last, *place);
+      if (!between.empty()) {
+        for (const MapPlace& p : between) {
+          add(nameOf(p));
+        }
+        last.reset();
+        continue;
       }
-      last.reset();
-      continue;
     }
     add(nameOf(*place));
     last = place;

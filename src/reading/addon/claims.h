@@ -20,9 +20,11 @@ std::string_view iwadOfGame(std::string_view game);
 std::string_view iwadOfMapsIn(std::string_view text);
 
 // The map lumps a Map field claims, upper case, in its order, each once: "MAP01-MAP32" and
-// "MAP01-32" are 32 names, "E1M1-E1M9" and "E1M1-9" nine, "MAP01 to MAP05" five; bare numbers
-// ("Map #: 07", "1-32") are MAPxx names for Doom II and its kin; a lump name of the author's
-// own (letters and digits, upper case as written: "TITLEMAP", "DM1") is kept.
+// "MAP01-32" are 32 names, "E1M1-E1M9" and "E1M1-9" nine, "MAP01 to MAP05" five, "Map01..09"
+// and "Map01 ==> Map32" ranges too, "E1M1-E2M9" across episodes; bare numbers ("Map #: 07",
+// "1-32 + 33-35 by -warp") are MAPxx names for Doom II and its kin, in a field of numbers or at
+// the ends of a range; a lump name of the author's own (letters and digits, upper case as
+// written: "TITLEMAP", "DM1") is kept, and a range of them ("WDI01 - WDI13") expanded.
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad);
 
 // The add-on's own file: its archive, else its WAD, else its description file; the name without

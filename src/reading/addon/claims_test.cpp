@@ -77,6 +77,25 @@ TEST(Claims, TheMapsAMapFieldClaims) {
       {"32 new levels", "doom2", {}},
       {"N/A", "doom2", {}},
       {"MAP15 (secret exit to MAP31)", "doom2", {"MAP15", "MAP31"}},
+      // Ranges as files write them.
+      {"Map01..09", "doom2", maps(1, 9)},
+      {"Map01 ==> Map32", "doom2", maps(1, 32)},
+      {"MAP 01", "doom2", {"MAP01"}},
+      {"map 03 - map 05", "doom2", maps(3, 5)},
+      {"E1M8-E2M2", "doom", {"E1M8", "E1M9", "E2M1", "E2M2"}},
+      // Numbers at the ends of a range are maps, a number in the words after them is not.
+      {"01-35 including 3 secret maps (32 in Boom)", "doom2", maps(1, 35)},
+      {"1-2 + 3-4 by -warp", "doom2", maps(1, 4)},
+      {"01-02 (Single player) 40-41 (Deathmatch)",
+       "doom2",
+       {"MAP01", "MAP02", "MAP40", "MAP41"}},
+      // The author's own names in a range: one prefix, the number's width kept.
+      {"WDI01 - WDI03", "doom2", {"WDI01", "WDI02", "WDI03"}},
+      {"NMDM01-03", "", {"NMDM01", "NMDM02", "NMDM03"}},
+      {"Z1M9-Z1M11", "doom", {"Z1M9", "Z1M10", "Z1M11"}},
+      {"GE1MAP01, GE5MAP01 - GE5MAP02", "doom2", {"GE1MAP01", "GE5MAP01", "GE5MAP02"}},
+      {"DM1-XY3", "doom2", {"DM1", "XY3"}},  // not one row
+      {"Map01 - Map02, Map99 + TITLEMAP", "doom2", {"MAP01", "MAP02", "MAP99", "TITLEMAP"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mapsClaimedIn(c.field, c.iwad), c.maps) << c.field;

@@ -1,9 +1,11 @@
 #include "reading/addon/read_addon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "reading/addon/claims.h"
 #include "reading/charset/text_decoding.h"
@@ -231,6 +233,7 @@ AddOn readAddOn(std::string_view bytes) {
   std::array<std::size_t, kFieldCount> begins{};
   std::array<std::size_t, kFieldCount> ends{};
   std::array<bool, kFieldCount> found{};
+  std::vector<std::string> laterMapValues;
   OpenValue open;
   LabelShape shape;
   std::string expanded;
@@ -289,7 +292,15 @@ AddOn readAddOn(std::string_view bytes) {
     }
     close();
     const auto field = static_cast<std::size_t>(label.field);
-    if (field >= kFieldCount || found[field]) {
+    if (field < kFieldCount && found[field]) {
+      if (label.field == Field::Map) {
+        // Every map's own "Map #" line in a file of per-map sections, or "Levels : 9" above
+        // "Map # : E1M1-E1M9": each claims maps.
+        laterMapValues.emplace_back(label.valueIn(line));
+      }
+      continue;
+    }
+    if (field >= kFieldCount) {
       continue;
     }
     found[field] = true;
@@ -319,6 +330,13 @@ AddOn readAddOn(std::string_view bytes) {
   const std::string& game = addOn.field(Field::Game);
   addOn.iwad = game.empty() ? iwadOfMapsIn(data) : iwadOfGame(game);
   addOn.mapsClaimed = mapsClaimedIn(addOn.field(Field::Map), addOn.iwad);
+  for (const std::string& value : laterMapValues) {
+    for (std::string& map : mapsClaimedIn(value, addOn.iwad)) {
+      if (std::ranges::find(addOn.mapsClaimed, map) == addOn.mapsClaimed.end()) {
+        addOn.mapsClaimed.push_back(std::move(map));
+      }
+    }
+  }
   return addOn;
 }
 

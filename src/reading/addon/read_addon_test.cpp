@@ -256,6 +256,15 @@ TEST(ReadAddOn, TheIwadAndTheMapsClaimed) {
        "heretic",
        {}},
       {"no game and no map", lines({"Title : Keep", "Author : Ann"}), "", {}},
+      {"a count of levels above the maps' names",
+       lines({"Title : Keep", "Levels : 3", "Game : Doom", "Map # : E1M1-E1M3"}),
+       "doom",
+       {"E1M1", "E1M2", "E1M3"}},
+      {"every map's own section with its number",
+       lines({"Title : Keep", "Game : Doom 2", "", "Map # : MAP01", "Name : Hall", "",
+              "Map # : MAP02", "Name : Crypt"}),
+       "doom2",
+       {"MAP01", "MAP02"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
