@@ -119,6 +119,99 @@ bool ownLumpName(std::string_view text, bool fieldOfNames) {
 
 constexpr unsigned long kLongestRange = 100;
 
+std::string trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\n");
+  if (begin == std::string_view::npos) {
+    return {};
+  }
+  return std::string(text.substr(begin, text.find_last_not_of(" \t\n") - begin + 1));
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where a text's first '@' between two words stands ("ann@example.org", not "Ann @ Doomworld").
+std::size_t addressSign(std::string_view text) {
+  for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+    if (at > 0 && at + 1 < text.size() && !isBlank(text[at - 1]) && !isBlank(text[at + 1])) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The words of a text, lower case, cut at blanks and brackets.
+std::vector<std::string> looseWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '(' || c == ')' || c == '[' || c == ']' ||
+        c == '{' || c == '}' || c == '<' || c == '>') {
+      if (!word.empty()) {
+        words.push_back(std::move(word));
+        word.clear();
+      }
+    } else {
+      word += asciiLower(c);
+    }
+  }
+  if (!word.empty()) {
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// Whether a field holds an e-mail address: an '@' between letters, or an "at" between a name and
+// a domain with its dots, spelt out as "dot" or not ("ann AT example . org", "ann [at] example
+// [dot] org").
+bool holdsAddress(std::string_view field) {
+  if (addressSign(field) != std::string_view::npos) {
+    return true;
+  }
+  const std::vector<std::string> words = looseWords(field);
+  for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+    if (words[i] != "at") {
+      continue;
+    }
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      if (words[j] == "dot" || words[j].find('.') != std::string::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether `address` is that of whoever the author field says uploaded the file for its author:
+// the address's name holds a word of the uploader's ("neohcups" and "the Neo-HC clan").
+bool uploadersAddress(std::string_view address, std::string_view author) {
+  const std::string authorLow = lowered(author);
+  const std::size_t by = authorLow.find("uploaded by ");
+  if (by == std::string::npos) {
+    return false;
+  }
+  std::string name;
+  for (const char c : address.substr(0, address.find_first_of("@ "))) {
+    if (isAsciiLetter(c) || isAsciiDigit(c)) {
+      name += asciiLower(c);
+    }
+  }
+  for (const std::string& word : looseWords(std::string_view(authorLow).substr(by + 12))) {
+    std::string letters;
+    for (const char c : word) {
+      if (isAsciiLetter(c) || isAsciiDigit(c)) {
+        letters += c;
+      }
+    }
+    if (letters.size() >= 3 && letters != "the" && letters != "clan" && letters != "team" &&
+        name.find(letters) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The maps after `first` up to `last` in the order of play, `last` included: in one row, or
 // across the episodes of ExMy maps ("E1M1-E6M9"); none when `last` does not come after `first`.
 std::vector<MapPlace> placesBetween(const MapPlace& first, const MapPlace& last) {
@@ -326,6 +419,36 @@ std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_vi
     last = place;
   }
   return maps;
+}
+
+std::string authorsAddress(std::string_view emailField, std::string_view authorInfo,
+                           std::string_view author) {
+  std::string address;
+  if (holdsAddress(emailField)) {
+    address = trimmed(emailField);
+  } else if (const std::size_t at = addressSign(authorInfo); at != std::string_view::npos) {
+    // The one word of the info that holds the '@'.
+    const auto parts = [](char c) {
+      return c == ' ' || c == '\t' || c == '\n' || c == '<' || c == '>' || c == '(' ||
+             c == ')' || c == ',' || c == ';' || c == '"';
+    };
+    std::size_t begin = at;
+    while (begin > 0 && !parts(authorInfo[begin - 1])) {
+      --begin;
+    }
+    std::size_t end = at;
+    while (end < authorInfo.size() && !parts(authorInfo[end])) {
+      ++end;
+    }
+    while (end > at + 1 && authorInfo[end - 1] == '.') {
+      --end;
+    }
+    address = authorInfo.substr(begin, end - begin);
+  }
+  if (!address.empty() && uploadersAddress(address, author)) {
+    address.clear();
+  }
+  return address;
 }
 
 OwnFile ownFileOf(const AddOn& addOn) {

@@ -27,6 +27,13 @@ std::string_view iwadOfMapsIn(std::string_view text);
 // written: "TITLEMAP", "DM1") is kept, and a range of them ("WDI01 - WDI13") expanded.
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad);
 
+// The author's e-mail address as written: the Email field when it holds an address (an '@', or
+// one spelt out against robots, "ann AT example . org"), else the first address in the author's
+// info; "" for a field without one ("[redacted]", "See INFO.TXT") and for the address of the
+// one who uploaded the file for its author ("Ann (uploaded by the Keep clan)", keepclan@...).
+std::string authorsAddress(std::string_view emailField, std::string_view authorInfo,
+                           std::string_view author);
+
 // The add-on's own file: its archive, else its WAD, else its description file; the name without
 // its folders.
 struct OwnFile {

@@ -102,6 +102,35 @@ TEST(Claims, TheMapsAMapFieldClaims) {
   }
 }
 
+TEST(Claims, TheAuthorsAddress) {
+  const struct {
+    const char* email;
+    const char* info;
+    const char* author;
+    const char* address;
+  } cases[] = {
+      {"ann@example.org", "", "Ann", "ann@example.org"},
+      {"  Ann <ann@example.org>  ", "", "Ann", "Ann <ann@example.org>"},
+      // Spelt out against robots: kept as written.
+      {"ann AT example . org", "", "Ann", "ann AT example . org"},
+      {"ann [at] example [dot] org", "", "Ann", "ann [at] example [dot] org"},
+      // No address in the field.
+      {"[redacted]", "", "Ann", ""},
+      {"See INFO.TXT", "", "Ann", ""},
+      {"Ann @ Doomworld", "", "Ann", ""},
+      {"none, look at the forums", "", "Ann", ""},
+      // Else the first address of the author's info.
+      {"", "http://example.org/ann\nann.b@example.org.", "Ann", "ann.b@example.org"},
+      {"", "Ann @ Doomworld", "Ann", ""},
+      // The uploader's address is not the author's.
+      {"keepclanups@example.org", "", "Ann (Re-uploaded by the Keep clan)", ""},
+      {"ann@example.org", "", "Ann (uploaded by the Keep clan)", "ann@example.org"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(authorsAddress(c.email, c.info, c.author), c.address) << c.email << c.info;
+  }
+}
+
 TEST(Claims, TheAddOnsOwnFileIsItsArchiveElseItsWadElseItsText) {
   AddOn addOn;
   addOn.path = "doom2/keep.txt";

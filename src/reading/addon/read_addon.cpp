@@ -327,6 +327,9 @@ AddOn readAddOn(std::string_view bytes) {
       appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
     }
   }
+  addOn.field(Field::Email) = authorsAddress(addOn.field(Field::Email),
+                                             addOn.field(Field::AuthorInfo),
+                                             addOn.field(Field::Author));
   const std::string& game = addOn.field(Field::Game);
   addOn.iwad = game.empty() ? iwadOfMapsIn(data) : iwadOfGame(game);
   addOn.mapsClaimed = mapsClaimedIn(addOn.field(Field::Map), addOn.iwad);
