@@ -260,12 +260,44 @@ AddOn readAddOn(std::string_view bytes) {
       raw.append(loose::trimmedBlanks(line));
       continue;
     }
+    if (label.field == Field::NoLabel && !isIndented(line)) {
+      // "===== Description =====" and the paragraphs under it: a label of its own.
+      if (const Field heading = loose::fieldOfHeading(line); heading != Field::NoLabel) {
+        close();
+        const auto field = static_cast<std::size_t>(heading);
+        if (!found[field]) {
+          found[field] = true;
+          ++addOn.labelsFound;
+          begins[field] = raw.size();
+          open = {.field = field, .reach = kReaches[field]};
+        }
+        continue;
+      }
+    }
     if (open.isOpen() && label.field == Field::NoLabel) {
       std::string_view text;
       const bool mayCarry = loose::continuationText(line, text, kWording);
-      if (!mayCarry && open.awaitsText() && loose::isRuler(loose::trimmedBlanks(line), kWording)) {
+      const bool ruler = !mayCarry && loose::isRuler(loose::trimmedBlanks(line), kWording);
+      if (ruler && open.awaitsText()) {
         // "Description:", a rule under it, and the text under the rule.
         continue;
+      }
+      if (ruler && open.reach == Reach::Description && isIndented(line)) {
+        // A rule inside a description's own column parts its paragraphs.
+        ++open.blankLines;
+        continue;
+      }
+      if (mayCarry && !isIndented(line) && loose::startsALabel(text)) {
+        // "Other files by" above "Team Future : ...": a label that wraps ends the value.
+        MemoryLines ahead = lines;
+        std::string_view nextLine;
+        std::string nextExpanded;
+        if (ahead.next(nextLine) &&
+            loose::labelLineOf(loose::tabsExpanded(nextLine, nextExpanded), kWording).field !=
+                Field::NoLabel) {
+          close();
+          continue;
+        }
       }
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
         if (open.reach == Reach::Answer) {
