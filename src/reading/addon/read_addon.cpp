@@ -200,6 +200,18 @@ bool carriesOn(const OpenValue& open, std::string_view line, std::string_view te
   return true;
 }
 
+// Whether a value says anything: a letter or a digit, and not "N/A" ("not applicable"), which
+// is no answer where "None" is one.
+bool answers(std::string_view value) {
+  std::string letters;
+  for (const char c : value) {
+    if (isAsciiLetter(c) || isAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80) {
+      letters += asciiLower(c);
+    }
+  }
+  return !letters.empty() && !(letters == "na" && value.find('/') != std::string_view::npos);
+}
+
 // The data of a file without a byte-order mark and without what follows a Ctrl-Z.
 std::string_view dataOf(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) {
@@ -241,6 +253,13 @@ AddOn readAddOn(std::string_view bytes) {
   const auto close = [&] {
     if (open.isOpen()) {
       ends[open.field] = raw.size();
+      if (!answers(std::string_view(raw).substr(begins[open.field]))) {
+        // "** Credits **" over labels of their own, "Build Time : ..", "Credits : -": a later
+        // label of the field may still give it.
+        found[open.field] = false;
+        raw.resize(begins[open.field]);
+        ends[open.field] = begins[open.field];
+      }
       open = {};
     }
   };
