@@ -317,19 +317,32 @@ std::string_view iwadOfGame(std::string_view game) {
       {"heretic", "heretic"},   {"hexen", "hexen"},       {"strife", "strife"},
       {"chex", "chex"},         {"doom", "doom"},
   };
-  std::size_t first = std::string::npos;
-  std::string_view iwad = "other";
-  for (const auto& [name, named] : kNames) {
-    std::size_t at = key.find(name);
-    while (at != std::string::npos && !wordStarts[at]) {
-      at = key.find(name, at + 1);
-    }
-    if (at < first) {
-      first = at;
-      iwad = named;
+  // Every game named, by where its name begins; at one place the longer name.
+  std::vector<std::pair<std::size_t, std::string_view>> named;
+  for (const auto& [name, iwad] : kNames) {
+    for (std::size_t at = key.find(name); at != std::string::npos; at = key.find(name, at + 1)) {
+      if (wordStarts[at] &&
+          std::ranges::none_of(named, [at](const auto& n) { return n.first == at; })) {
+        named.emplace_back(at, iwad);
+      }
     }
   }
-  return iwad;
+  if (named.empty()) {
+    return "other";
+  }
+  std::ranges::sort(named);
+  // "Doom or Doom 2", "Doom/Doom II", "Doom (Any)": no one game.
+  const std::vector<std::string> words = looseWords(written);
+  const auto says = [&words](std::string_view word) {
+    return std::ranges::find(words, word) != words.end();
+  };
+  const bool joined = says("or") || written.find('/') != std::string::npos;
+  const bool several = std::ranges::any_of(
+      named, [&](const auto& n) { return n.second != named.front().second; });
+  if ((joined && several) || says("any")) {
+    return "";
+  }
+  return named.front().second;
 }
 
 std::string_view iwadOfMapsIn(std::string_view text) {

@@ -12,7 +12,8 @@
 namespace wadroll {
 
 // The IWAD a Game field names: "doom", "doom2", "tnt", "plutonia", "heretic", "hexen", "strife",
-// "chex", "freedoom", "other" for a game none of these, or "" for an empty field.
+// "chex", "freedoom", "other" for a game none of these, or "" for an empty field and for one
+// that names no one game ("Doom or Doom 2", "Doom (Any)").
 std::string_view iwadOfGame(std::string_view game);
 
 // The IWAD the maps a text names point to when no field names the game: MAPxx is Doom II's, ExMy

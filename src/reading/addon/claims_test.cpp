@@ -19,7 +19,12 @@ TEST(Claims, TheIwadAGameFieldNames) {
       {"DOOM 2 (Boom compatible)", "doom2"},
       {"Ultimate Doom", "doom"},
       {"Doom 2 (compatible with Ultimate Doom, Plutonia, TNT, etc.)", "doom2"},
-      {"Doom or Doom II", "doom"},
+      // Either of two games, or any: no one game.
+      {"Doom or Doom II", ""},
+      {"Doom/Doom 2", ""},
+      {"Doom (Any)", ""},
+      {"Doom II or any of its kin", ""},
+      {"DOOM2 / DOOM2.WAD", "doom2"},
       {"GZDoom with DOOM2.WAD", "doom2"},
       {"DooM 2 with ZDooM 2.0", "doom2"},
       {"Doom I v1.9", "doom"},

@@ -383,6 +383,10 @@ AddOn readAddOn(std::string_view bytes) {
                                              addOn.field(Field::Author));
   const std::string& game = addOn.field(Field::Game);
   addOn.iwad = game.empty() ? iwadOfMapsIn(data) : iwadOfGame(game);
+  if (addOn.iwad == "other" && !iwadOfMapsIn(data).empty()) {
+    // A Game field of no game we know ("QUAKE, DUH."): the maps the text names tell it.
+    addOn.iwad = iwadOfMapsIn(data);
+  }
   addOn.mapsClaimed = mapsClaimedIn(addOn.field(Field::Map), addOn.iwad);
   for (const std::string& value : laterMapValues) {
     for (std::string& map : mapsClaimedIn(value, addOn.iwad)) {
