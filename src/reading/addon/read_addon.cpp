@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reading/addon/claims.h"
+#include "reading/addon/map_sections.h"
 #include "reading/charset/text_decoding.h"
 #include "reading/loose/template_lines.h"
 #include "text/ascii.h"
@@ -235,6 +236,44 @@ void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding
   }
 }
 
+std::string decoded(std::string_view raw, TextEncoding encoding) {
+  std::string out;
+  if (encoding == TextEncoding::Utf8) {
+    out.assign(raw);
+  } else {
+    appendDecoded(out, raw, encoding);
+  }
+  return out;
+}
+
+// A megawad's text in per-map sections: each map's title and author, and the template's first
+// Title or Author, when it stands in a map's section, that map's rather than the add-on's. The
+// add-on's name then comes from the banner above the sections, and its author is none.
+void readMapSections(AddOn& addOn, std::string_view data,
+                     const std::array<std::size_t, kFieldCount>& lineOf) {
+  const MapSections sections = mapSectionsOf(data);
+  if (sections.levels.empty()) {
+    return;
+  }
+  for (const Level& level : sections.levels) {
+    addOn.levels.push_back({level.map, decoded(level.title, addOn.charset),
+                            decoded(level.author, addOn.charset)});
+    if (!level.map.empty() &&
+        std::ranges::find(addOn.mapsClaimed, level.map) == addOn.mapsClaimed.end()) {
+      addOn.mapsClaimed.push_back(level.map);
+    }
+  }
+  const auto inSections = [&](Field field) {
+    return lineOf[loose::indexOf(field)] >= sections.firstLine;
+  };
+  if (addOn.field(Field::Title).empty() || inSections(Field::Title)) {
+    addOn.field(Field::Title) = decoded(bannerTitleOf(data, sections.firstLine), addOn.charset);
+  }
+  if (inSections(Field::Author)) {
+    addOn.field(Field::Author).clear();
+  }
+}
+
 }  // namespace
 
 AddOn readAddOn(std::string_view bytes) {
@@ -245,6 +284,7 @@ AddOn readAddOn(std::string_view bytes) {
   std::array<std::size_t, kFieldCount> begins{};
   std::array<std::size_t, kFieldCount> ends{};
   std::array<bool, kFieldCount> found{};
+  std::array<std::size_t, kFieldCount> lineOf{};  // where each value's label stands, from 1
   std::vector<std::string> laterMapValues;
   OpenValue open;
   LabelShape shape;
@@ -355,6 +395,7 @@ AddOn readAddOn(std::string_view bytes) {
       continue;
     }
     found[field] = true;
+    lineOf[field] = lines.lineNumber();
     ++addOn.labelsFound;
     addToShape(shape, line, label.colon);
     const std::string_view value = label.valueIn(line);
@@ -395,6 +436,7 @@ AddOn readAddOn(std::string_view bytes) {
       }
     }
   }
+  readMapSections(addOn, data, lineOf);
   return addOn;
 }
 

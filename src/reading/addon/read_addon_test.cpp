@@ -306,6 +306,45 @@ TEST(ReadAddOn, TheIwadAndTheMapsClaimed) {
   }
 }
 
+TEST(ReadAddOn, AMegawadInPerMapSections) {
+  const struct {
+    const char* what;
+    std::string file;
+    const char* title;
+    const char* author;
+    std::vector<Level> levels;
+  } cases[] = {
+      {"the first Title and Author are MAP01's: the name from the banner, no author",
+       lines({"====================", "  Alien Keep", "====================", "Game : Doom 2", "",
+              "Map #  : MAP01", "Title  : Hall", "Author : Ann", "", "Map #  : MAP02",
+              "Title  : Crypt", "Author : Bob"}),
+       "Alien Keep",
+       "",
+       {{"MAP01", "Hall", "Ann"}, {"MAP02", "Crypt", "Bob"}}},
+      {"a Title and Author of the add-on above the sections stay its own",
+       lines({"Title  : Keep", "Author : Team Keep", "", "-=|MAP01|=-", "Title  : Hall",
+              "Author : Ann", "-=|MAP02|=-", "Title  : Crypt"}),
+       "Keep",
+       "Team Keep",
+       {{"MAP01", "Hall", "Ann"}, {"MAP02", "Crypt", ""}}},
+      {"a single map's text is the add-on's own",
+       lines({"Map #  : MAP01", "Title  : Keep", "Author : Ann"}),
+       "Keep",
+       "Ann",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AddOn addOn = readAddOn(c.file);
+    EXPECT_EQ(addOn.field(Title), c.title);
+    EXPECT_EQ(addOn.field(Author), c.author);
+    EXPECT_EQ(addOn.levels, c.levels);
+  }
+  // The maps of the sections are claimed too.
+  EXPECT_EQ(readAddOn(lines({"Title : Keep", "  MAP01 - Hall", "  MAP07 - Crypt"})).mapsClaimed,
+            (std::vector<std::string>{"MAP01", "MAP07"}));
+}
+
 TEST(ReadAddOn, CarriesAValueOnOverTheLinesThatBelongToIt) {
   expectCases({
       {"an answer takes the lines indented under it",
