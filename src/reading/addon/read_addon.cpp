@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -248,7 +249,8 @@ std::string decoded(std::string_view raw, TextEncoding encoding) {
 
 // A megawad's text in per-map sections: each map's title and author, and the template's first
 // Title or Author, when it stands in a map's section, that map's rather than the add-on's. The
-// add-on's name then comes from the banner above the sections, and its author is none.
+// add-on's name then comes from the banner above the sections, and its author and address are
+// none.
 void readMapSections(AddOn& addOn, std::string_view data,
                      const std::array<std::size_t, kFieldCount>& lineOf) {
   const MapSections sections = mapSectionsOf(data);
@@ -269,8 +271,11 @@ void readMapSections(AddOn& addOn, std::string_view data,
   if (addOn.field(Field::Title).empty() || inSections(Field::Title)) {
     addOn.field(Field::Title) = decoded(bannerTitleOf(data, sections.firstLine), addOn.charset);
   }
-  if (inSections(Field::Author)) {
-    addOn.field(Field::Author).clear();
+  // A map's author and address are not the add-on's.
+  for (const Field field : {Field::Author, Field::Email}) {
+    if (inSections(field)) {
+      addOn.field(field).clear();
+    }
   }
 }
 

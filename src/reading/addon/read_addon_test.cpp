@@ -316,7 +316,8 @@ TEST(ReadAddOn, AMegawadInPerMapSections) {
   } cases[] = {
       {"the first Title and Author are MAP01's: the name from the banner, no author",
        lines({"====================", "  Alien Keep", "====================", "Game : Doom 2", "",
-              "Map #  : MAP01", "Title  : Hall", "Author : Ann", "", "Map #  : MAP02",
+              "Map #  : MAP01", "Title  : Hall", "Author : Ann", "Email : ann@example.org", "",
+              "Map #  : MAP02",
               "Title  : Crypt", "Author : Bob"}),
        "Alien Keep",
        "",
@@ -339,6 +340,7 @@ TEST(ReadAddOn, AMegawadInPerMapSections) {
     EXPECT_EQ(addOn.field(Title), c.title);
     EXPECT_EQ(addOn.field(Author), c.author);
     EXPECT_EQ(addOn.levels, c.levels);
+    EXPECT_EQ(addOn.field(Email), "");
   }
   // The maps of the sections are claimed too.
   EXPECT_EQ(readAddOn(lines({"Title : Keep", "  MAP01 - Hall", "  MAP07 - Crypt"})).mapsClaimed,
