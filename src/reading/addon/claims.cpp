@@ -372,7 +372,21 @@ std::string_view iwadOfMapsIn(std::string_view text) {
 }
 
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad) {
-  const std::vector<Word> words = wordsOf(mapField);
+  std::vector<Word> words = wordsOf(mapField);
+  // A field of lump names alone, in any case ("lev1", "HF1Mx", "RJMxx, RJMOLDxx": a digit, or
+  // "xx" for the map's number): the names as the engine reads them, upper case.
+  const bool lumpsOnly = !words.empty() && std::ranges::all_of(words, [](const Word& word) {
+    const std::string low = lowered(word.text);
+    return low.size() >= 3 && low.size() <= 8 && std::ranges::any_of(low, isAsciiLetter) &&
+           (std::ranges::any_of(low, isAsciiDigit) || low.ends_with("xx"));
+  });
+  if (lumpsOnly) {
+    for (Word& word : words) {
+      for (char& c : word.text) {
+        c = asciiUpper(c);
+      }
+    }
+  }
   // Bare numbers are maps only for a game of MAPxx maps, and then in a field of numbers and map
   // names, or as the ends of a range ("01-35 including 3 secret maps").
   const bool mapxxGame = iwad == "doom2" || iwad == "tnt" || iwad == "plutonia" ||

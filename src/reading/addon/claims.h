@@ -25,7 +25,8 @@ std::string_view iwadOfMapsIn(std::string_view text);
 // and "Map01 ==> Map32" ranges too, "E1M1-E2M9" across episodes; bare numbers ("Map #: 07",
 // "1-32 + 33-35 by -warp") are MAPxx names for Doom II and its kin, in a field of numbers or at
 // the ends of a range; a lump name of the author's own (letters and digits, upper case as
-// written: "TITLEMAP", "DM1") is kept, and a range of them ("WDI01 - WDI13") expanded.
+// written: "TITLEMAP", "DM1", or any case in a field of such names alone: "lev1" is LEV1) is
+// kept, and a range of them ("WDI01 - WDI13") expanded.
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad);
 
 // The author's e-mail address as written: the Email field when it holds an address (an '@', or

@@ -100,6 +100,10 @@ TEST(Claims, TheMapsAMapFieldClaims) {
       {"Z1M9-Z1M11", "doom", {"Z1M9", "Z1M10", "Z1M11"}},
       {"GE1MAP01, GE5MAP01 - GE5MAP02", "doom2", {"GE1MAP01", "GE5MAP01", "GE5MAP02"}},
       {"DM1-XY3", "doom2", {"DM1", "XY3"}},  // not one row
+      // A field of lump names alone is read in the engine's upper case.
+      {"lev1", "", {"LEV1"}},
+      {"RJMxx, RJMOLDxx", "doom2", {"RJMXX", "RJMOLDXX"}},
+      {"Use the map start", "doom2", {}},
       {"Map01 - Map02, Map99 + TITLEMAP", "doom2", {"MAP01", "MAP02", "MAP99", "TITLEMAP"}},
   };
   for (const auto& c : cases) {
