@@ -373,6 +373,13 @@ std::string_view iwadOfMapsIn(std::string_view text) {
 
 std::vector<std::string> mapsClaimedIn(std::string_view mapField, std::string_view iwad) {
   std::vector<Word> words = wordsOf(mapField);
+  // "Doom2 Map01": the game's name is no map's.
+  std::erase_if(words, [](const Word& word) {
+    const std::string low = lowered(word.text);
+    return !word.rangeBefore && (low == "doom1" || low == "doom2" || low == "doomii" ||
+                                 low == "tnt" || low == "plutonia" || low == "heretic" ||
+                                 low == "hexen" || low == "strife");
+  });
   // A field of lump names alone, in any case ("lev1", "HF1Mx", "RJMxx, RJMOLDxx": a digit, or
   // "xx" for the map's number): the names as the engine reads them, upper case.
   const bool lumpsOnly = !words.empty() && std::ranges::all_of(words, [](const Word& word) {

@@ -104,6 +104,7 @@ TEST(Claims, TheMapsAMapFieldClaims) {
       {"lev1", "", {"LEV1"}},
       {"RJMxx, RJMOLDxx", "doom2", {"RJMXX", "RJMOLDXX"}},
       {"Use the map start", "doom2", {}},
+      {"Doom2 Map01", "doom2", {"MAP01"}},
       {"Map01 - Map02, Map99 + TITLEMAP", "doom2", {"MAP01", "MAP02", "MAP99", "TITLEMAP"}},
   };
   for (const auto& c : cases) {
