@@ -120,6 +120,7 @@ MapSections mapSectionsOf(std::string_view data) {
   MapSections sections;
   std::vector<Level> levels;
   std::size_t current = 0;  // the section the lines are in
+  std::vector<std::size_t> mapLabelLines;
   MemoryLines lines(data);
   std::string_view read;
   std::string expanded;
@@ -176,17 +177,20 @@ MapSections mapSectionsOf(std::string_view data) {
         (label.field == loose::Field::Title ||
          isOneOf(words, {"title", "level name", "map name", "name", "level title", "map title"}))) {
       level.title = value;
+      mapLabelLines.push_back(lines.lineNumber());
     } else if (level.author.empty() &&
                (label.field == loose::Field::Author ||
                 isOneOf(words, {"author", "mapper", "map author", "designer", "made by",
                                 "level author"}))) {
       level.author = value;
+      mapLabelLines.push_back(lines.lineNumber());
     }
   }
   const bool twoMaps = std::ranges::any_of(
       levels, [&levels](const Level& level) { return level.map != levels.front().map; });
   if (twoMaps) {
     sections.levels = std::move(levels);
+    sections.mapLabelLines = std::move(mapLabelLines);
   } else {
     sections.firstLine = 0;
   }

@@ -19,6 +19,9 @@ struct MapSections {
   std::vector<Level> levels;
   // The line, from 1, where the first section starts; 0 when there are none.
   std::size_t firstLine = 0;
+  // The lines, from 1, of the labels read as a map's title or author ("Title : Hall" under
+  // "Map # : MAP01").
+  std::vector<std::size_t> mapLabelLines;
 };
 
 // The sections of `data`, the file's text cut into lines as MemoryLines cuts them.

@@ -265,17 +265,18 @@ void readMapSections(AddOn& addOn, std::string_view data,
       addOn.mapsClaimed.push_back(level.map);
     }
   }
-  const auto inSections = [&](Field field) {
-    return lineOf[loose::indexOf(field)] >= sections.firstLine;
+  const auto mapsOwn = [&](Field field) {
+    const std::size_t line = lineOf[loose::indexOf(field)];
+    return line != 0 && std::ranges::find(sections.mapLabelLines, line) !=
+                            sections.mapLabelLines.end();
   };
-  if (addOn.field(Field::Title).empty() || inSections(Field::Title)) {
+  if (addOn.field(Field::Title).empty() || mapsOwn(Field::Title)) {
     addOn.field(Field::Title) = decoded(bannerTitleOf(data, sections.firstLine), addOn.charset);
   }
-  // A map's author and address are not the add-on's.
-  for (const Field field : {Field::Author, Field::Email}) {
-    if (inSections(field)) {
-      addOn.field(field).clear();
-    }
+  if (mapsOwn(Field::Author)) {
+    // The map's author, and the address beside it, are not the add-on's.
+    addOn.field(Field::Author).clear();
+    addOn.field(Field::Email).clear();
   }
 }
 

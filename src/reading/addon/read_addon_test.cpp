@@ -202,8 +202,12 @@ TEST(ReadAddOn, ReadsLabelsByTheirWords) {
         {Bugs, "none"},
         {Description, "A castle"}}},
       {"the first release's date under its own label",
-       lines({"Title : Keep", "Initial Release : June 25, 2005", "Wad Info : A castle"}),
-       {{Title, "Keep"}, {ReleaseDate, "June 25, 2005"}, {Description, "A castle"}}},
+       lines({"Title : Keep", "Initial Release : June 25, 2005", "Wad Info : A castle",
+              "Development timeline : Summer 2001"}),
+       {{Title, "Keep"},
+        {ReleaseDate, "June 25, 2005"},
+        {Description, "A castle"},
+        {BuildTime, "Summer 2001"}}},
   });
 }
 

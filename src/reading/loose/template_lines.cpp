@@ -115,6 +115,8 @@ constexpr Label kWordLabels[] = {
     {"wad info", Description},
     {"misc. wad info", Description},
     {"initial release", ReleaseDate},
+    {"development time", BuildTime},
+    {"development timeline", BuildTime},
     {"original release", ReleaseDate},
     {"email", Email},
     {"email addresses", Email},
