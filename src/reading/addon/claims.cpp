@@ -162,12 +162,27 @@ std::vector<std::string> looseWords(std::string_view text) {
   return words;
 }
 
-// Whether a field holds an e-mail address: an '@' between letters, or an "at" between a name and
+// Whether a field holds an e-mail address: an '@' between letters, an "at" between a name and
 // a domain with its dots, spelt out as "dot" or not ("ann AT example . org", "ann [at] example
-// [dot] org").
+// [dot] org"), or a CompuServe number ("72713,3334").
 bool holdsAddress(std::string_view field) {
   if (addressSign(field) != std::string_view::npos) {
     return true;
+  }
+  // A CompuServe number, the address of many an author of 1994: "CIS: 72713,3334".
+  for (std::size_t comma = field.find(','); comma != std::string_view::npos;
+       comma = field.find(',', comma + 1)) {
+    std::size_t before = 0;
+    while (before < comma && isAsciiDigit(field[comma - before - 1])) {
+      ++before;
+    }
+    std::size_t after = 0;
+    while (comma + after + 1 < field.size() && isAsciiDigit(field[comma + after + 1])) {
+      ++after;
+    }
+    if (before >= 5 && after >= 3) {
+      return true;
+    }
   }
   const std::vector<std::string> words = looseWords(field);
   for (std::size_t i = 1; i + 1 < words.size(); ++i) {

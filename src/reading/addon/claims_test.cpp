@@ -124,6 +124,8 @@ TEST(Claims, TheAuthorsAddress) {
       // Spelt out against robots: kept as written.
       {"ann AT example . org", "", "Ann", "ann AT example . org"},
       {"ann [at] example [dot] org", "", "Ann", "ann [at] example [dot] org"},
+      {"CIS: 72713,3334", "", "Ann", "CIS: 72713,3334"},
+      {"1, 2 and 3,000", "", "Ann", ""},
       // No address in the field.
       {"[redacted]", "", "Ann", ""},
       {"See INFO.TXT", "", "Ann", ""},
