@@ -1,11 +1,15 @@
 #include "reading/addon/read_addon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "reading/addon/claims.h"
+#include "reading/addon/map_sections.h"
 #include "reading/charset/text_decoding.h"
 #include "reading/loose/template_lines.h"
 #include "text/ascii.h"
@@ -198,6 +202,18 @@ bool carriesOn(const OpenValue& open, std::string_view line, std::string_view te
   return true;
 }
 
+// Whether a value says anything: a letter or a digit, and not "N/A" ("not applicable"), which
+// is no answer where "None" is one.
+bool answers(std::string_view value) {
+  std::string letters;
+  for (const char c : value) {
+    if (isAsciiLetter(c) || isAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80) {
+      letters += asciiLower(c);
+    }
+  }
+  return !letters.empty() && !(letters == "na" && value.find('/') != std::string_view::npos);
+}
+
 // The data of a file without a byte-order mark and without what follows a Ctrl-Z.
 std::string_view dataOf(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) {
@@ -221,6 +237,49 @@ void appendDecoded(std::string& out, std::string_view raw, TextEncoding encoding
   }
 }
 
+std::string decoded(std::string_view raw, TextEncoding encoding) {
+  std::string out;
+  if (encoding == TextEncoding::Utf8) {
+    out.assign(raw);
+  } else {
+    appendDecoded(out, raw, encoding);
+  }
+  return out;
+}
+
+// A megawad's text in per-map sections: each map's title and author, and the template's first
+// Title or Author, when it stands in a map's section, that map's rather than the add-on's. The
+// add-on's name then comes from the banner above the sections, and its author and address are
+// none.
+void readMapSections(AddOn& addOn, std::string_view data,
+                     const std::array<std::size_t, kFieldCount>& lineOf) {
+  const MapSections sections = mapSectionsOf(data);
+  if (sections.levels.empty()) {
+    return;
+  }
+  for (const Level& level : sections.levels) {
+    addOn.levels.push_back({level.map, decoded(level.title, addOn.charset),
+                            decoded(level.author, addOn.charset)});
+    if (!level.map.empty() &&
+        std::ranges::find(addOn.mapsClaimed, level.map) == addOn.mapsClaimed.end()) {
+      addOn.mapsClaimed.push_back(level.map);
+    }
+  }
+  const auto mapsOwn = [&](Field field) {
+    const std::size_t line = lineOf[loose::indexOf(field)];
+    return line != 0 && std::ranges::find(sections.mapLabelLines, line) !=
+                            sections.mapLabelLines.end();
+  };
+  if (addOn.field(Field::Title).empty() || mapsOwn(Field::Title)) {
+    addOn.field(Field::Title) = decoded(bannerTitleOf(data, sections.firstLine), addOn.charset);
+  }
+  if (mapsOwn(Field::Author)) {
+    // The map's author, and the address beside it, are not the add-on's.
+    addOn.field(Field::Author).clear();
+    addOn.field(Field::Email).clear();
+  }
+}
+
 }  // namespace
 
 AddOn readAddOn(std::string_view bytes) {
@@ -231,6 +290,8 @@ AddOn readAddOn(std::string_view bytes) {
   std::array<std::size_t, kFieldCount> begins{};
   std::array<std::size_t, kFieldCount> ends{};
   std::array<bool, kFieldCount> found{};
+  std::array<std::size_t, kFieldCount> lineOf{};  // where each value's label stands, from 1
+  std::vector<std::string> laterMapValues;
   OpenValue open;
   LabelShape shape;
   std::string expanded;
@@ -238,6 +299,13 @@ AddOn readAddOn(std::string_view bytes) {
   const auto close = [&] {
     if (open.isOpen()) {
       ends[open.field] = raw.size();
+      if (!answers(std::string_view(raw).substr(begins[open.field]))) {
+        // "** Credits **" over labels of their own, "Build Time : ..", "Credits : -": a later
+        // label of the field may still give it.
+        found[open.field] = false;
+        raw.resize(begins[open.field]);
+        ends[open.field] = begins[open.field];
+      }
       open = {};
     }
   };
@@ -257,12 +325,44 @@ AddOn readAddOn(std::string_view bytes) {
       raw.append(loose::trimmedBlanks(line));
       continue;
     }
+    if (label.field == Field::NoLabel && !isIndented(line)) {
+      // "===== Description =====" and the paragraphs under it: a label of its own.
+      if (const Field heading = loose::fieldOfHeading(line); heading != Field::NoLabel) {
+        close();
+        const auto field = static_cast<std::size_t>(heading);
+        if (!found[field]) {
+          found[field] = true;
+          ++addOn.labelsFound;
+          begins[field] = raw.size();
+          open = {.field = field, .reach = kReaches[field]};
+        }
+        continue;
+      }
+    }
     if (open.isOpen() && label.field == Field::NoLabel) {
       std::string_view text;
       const bool mayCarry = loose::continuationText(line, text, kWording);
-      if (!mayCarry && open.awaitsText() && loose::isRuler(loose::trimmedBlanks(line), kWording)) {
+      const bool ruler = !mayCarry && loose::isRuler(loose::trimmedBlanks(line), kWording);
+      if (ruler && open.awaitsText()) {
         // "Description:", a rule under it, and the text under the rule.
         continue;
+      }
+      if (ruler && open.reach == Reach::Description && isIndented(line)) {
+        // A rule inside a description's own column parts its paragraphs.
+        ++open.blankLines;
+        continue;
+      }
+      if (mayCarry && !isIndented(line) && loose::startsALabel(text)) {
+        // "Other files by" above "Team Future : ...": a label that wraps ends the value.
+        MemoryLines ahead = lines;
+        std::string_view nextLine;
+        std::string nextExpanded;
+        if (ahead.next(nextLine) &&
+            loose::labelLineOf(loose::tabsExpanded(nextLine, nextExpanded), kWording).field !=
+                Field::NoLabel) {
+          close();
+          continue;
+        }
       }
       if (!mayCarry && loose::trimmedBlanks(line).empty()) {
         if (open.reach == Reach::Answer) {
@@ -289,10 +389,19 @@ AddOn readAddOn(std::string_view bytes) {
     }
     close();
     const auto field = static_cast<std::size_t>(label.field);
-    if (field >= kFieldCount || found[field]) {
+    if (field < kFieldCount && found[field]) {
+      if (label.field == Field::Map) {
+        // Every map's own "Map #" line in a file of per-map sections, or "Levels : 9" above
+        // "Map # : E1M1-E1M9": each claims maps.
+        laterMapValues.emplace_back(label.valueIn(line));
+      }
+      continue;
+    }
+    if (field >= kFieldCount) {
       continue;
     }
     found[field] = true;
+    lineOf[field] = lines.lineNumber();
     ++addOn.labelsFound;
     addToShape(shape, line, label.colon);
     const std::string_view value = label.valueIn(line);
@@ -316,9 +425,24 @@ AddOn readAddOn(std::string_view bytes) {
       appendDecoded(addOn.fields[i], rawValue(i), addOn.charset);
     }
   }
+  addOn.field(Field::Email) = authorsAddress(addOn.field(Field::Email),
+                                             addOn.field(Field::AuthorInfo),
+                                             addOn.field(Field::Author));
   const std::string& game = addOn.field(Field::Game);
   addOn.iwad = game.empty() ? iwadOfMapsIn(data) : iwadOfGame(game);
+  if (addOn.iwad == "other" && !iwadOfMapsIn(data).empty()) {
+    // A Game field of no game we know ("QUAKE, DUH."): the maps the text names tell it.
+    addOn.iwad = iwadOfMapsIn(data);
+  }
   addOn.mapsClaimed = mapsClaimedIn(addOn.field(Field::Map), addOn.iwad);
+  for (const std::string& value : laterMapValues) {
+    for (std::string& map : mapsClaimedIn(value, addOn.iwad)) {
+      if (std::ranges::find(addOn.mapsClaimed, map) == addOn.mapsClaimed.end()) {
+        addOn.mapsClaimed.push_back(std::move(map));
+      }
+    }
+  }
+  readMapSections(addOn, data, lineOf);
   return addOn;
 }
 

@@ -186,7 +186,8 @@ TEST(ReadAddOn, ReadsLabelsByTheirWords) {
        lines({"Title......: Keep", "E-Mail: ann@example.org", "Source Port: Boom",
               "Primary Purpose: Single play", "Date of release: 1996", "Maps Replaced: MAP07",
               "Special Thanks: id", "Tools Used: DEU", "IWAD Needed: DOOM2.WAD",
-              "Copyright / Permissions: none", "Web site: https://example.org", "Known bug: none"}),
+              "Copyright / Permissions: none", "Web site: https://example.org", "Known bug: none",
+              "Misc. Wad info: A castle"}),
        {{Title, "Keep"},
         {Email, "ann@example.org"},
         {Engine, "Boom"},
@@ -198,7 +199,15 @@ TEST(ReadAddOn, ReadsLabelsByTheirWords) {
         {Game, "DOOM2.WAD"},
         {Permissions, "none"},
         {Homepage, "https://example.org"},
-        {Bugs, "none"}}},
+        {Bugs, "none"},
+        {Description, "A castle"}}},
+      {"the first release's date under its own label",
+       lines({"Title : Keep", "Initial Release : June 25, 2005", "Wad Info : A castle",
+              "Development timeline : Summer 2001"}),
+       {{Title, "Keep"},
+        {ReleaseDate, "June 25, 2005"},
+        {Description, "A castle"},
+        {BuildTime, "Summer 2001"}}},
   });
 }
 
@@ -226,6 +235,29 @@ TEST(ReadAddOn, AValueEndsAtTheNextLineShapedAsALabel) {
       {"a rule of marks parted by blanks",
        lines({"Additional Credits :", "_ ____ _ _ _ ____", "", "  id Software", "Author : Ann"}),
        {{Credits, "id Software"}, {Author, "Ann"}}},
+      {"the paragraphs under a ruler that names their field",
+       lines({"Title : Keep", "", "===== Description =====", "", "> A castle.", "", "> A crypt.",
+              "", "===== What is included =====", "", "New levels : 1"}),
+       {{Title, "Keep"}, {Description, "> A castle.\n\n> A crypt."}, {NewLevels, "1"}}},
+      {"a rule inside a description's column parts its paragraphs",
+       lines({"Description : map01: a base;", "              -----------------",
+              "              Seek three skulls.", "Author : Ann"}),
+       {{Description, "map01: a base;\n\nSeek three skulls."}, {Author, "Ann"}}},
+      {"words between marks are no rule",
+       lines({"Description : A castle.", "", "              *** PLAY ON HMP ***", "",
+              "Author : Ann"}),
+       {{Description, "A castle.\n\n*** PLAY ON HMP ***"}, {Author, "Ann"}}},
+      {"a label wrapped onto a second line ends the value above it",
+       lines({"Description : A castle.", "Other files by ", "Team Keep    : none",
+              "Author : Ann"}),
+       {{Description, "A castle."}, {Author, "Ann"}}},
+      {"yet a last line of a description at the margin is kept",
+       lines({"Description : A castle.", "Other than that it floods.", "Author : Ann"}),
+       {{Description, "A castle.\nOther than that it floods."}, {Author, "Ann"}}},
+      {"a value that says nothing is none, and a later label of its field gives it",
+       lines({"Build Time : ..", "Additional Credits : -", "Editors used : N/A", "Known Bugs : None",
+              "** Credits **", "Music : Bob", "Testing : Carl", "Construction time : a week"}),
+       {{Bugs, "None"}, {Music, "Bob"}, {Credits, "Carl"}, {BuildTime, "a week"}}},
       {"a value that opens with a dash keeps it",
        lines({"Description: - a castle", "- a crypt", "Title: - Keep -"}),
        {{Description, "- a castle\n- a crypt"}, {Title, "- Keep -"}}},
@@ -256,6 +288,19 @@ TEST(ReadAddOn, TheIwadAndTheMapsClaimed) {
        "heretic",
        {}},
       {"no game and no map", lines({"Title : Keep", "Author : Ann"}), "", {}},
+      {"a game field naming no game of ours: the maps tell",
+       lines({"Game : QUAKE, DUH.", "Map # : MAP01"}),
+       "doom2",
+       {"MAP01"}},
+      {"a count of levels above the maps' names",
+       lines({"Title : Keep", "Levels : 3", "Game : Doom", "Map # : E1M1-E1M3"}),
+       "doom",
+       {"E1M1", "E1M2", "E1M3"}},
+      {"every map's own section with its number",
+       lines({"Title : Keep", "Game : Doom 2", "", "Map # : MAP01", "Name : Hall", "",
+              "Map # : MAP02", "Name : Crypt"}),
+       "doom2",
+       {"MAP01", "MAP02"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,6 +308,47 @@ TEST(ReadAddOn, TheIwadAndTheMapsClaimed) {
     EXPECT_EQ(addOn.iwad, c.iwad);
     EXPECT_EQ(addOn.mapsClaimed, c.maps);
   }
+}
+
+TEST(ReadAddOn, AMegawadInPerMapSections) {
+  const struct {
+    const char* what;
+    std::string file;
+    const char* title;
+    const char* author;
+    std::vector<Level> levels;
+  } cases[] = {
+      {"the first Title and Author are MAP01's: the name from the banner, no author",
+       lines({"====================", "  Alien Keep", "====================", "Game : Doom 2", "",
+              "Map #  : MAP01", "Title  : Hall", "Author : Ann", "Email : ann@example.org", "",
+              "Map #  : MAP02",
+              "Title  : Crypt", "Author : Bob"}),
+       "Alien Keep",
+       "",
+       {{"MAP01", "Hall", "Ann"}, {"MAP02", "Crypt", "Bob"}}},
+      {"a Title and Author of the add-on above the sections stay its own",
+       lines({"Title  : Keep", "Author : Team Keep", "", "-=|MAP01|=-", "Title  : Hall",
+              "Author : Ann", "-=|MAP02|=-", "Title  : Crypt"}),
+       "Keep",
+       "Team Keep",
+       {{"MAP01", "Hall", "Ann"}, {"MAP02", "Crypt", ""}}},
+      {"a single map's text is the add-on's own",
+       lines({"Map #  : MAP01", "Title  : Keep", "Author : Ann"}),
+       "Keep",
+       "Ann",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AddOn addOn = readAddOn(c.file);
+    EXPECT_EQ(addOn.field(Title), c.title);
+    EXPECT_EQ(addOn.field(Author), c.author);
+    EXPECT_EQ(addOn.levels, c.levels);
+    EXPECT_EQ(addOn.field(Email), "");
+  }
+  // The maps of the sections are claimed too.
+  EXPECT_EQ(readAddOn(lines({"Title : Keep", "  MAP01 - Hall", "  MAP07 - Crypt"})).mapsClaimed,
+            (std::vector<std::string>{"MAP01", "MAP07"}));
 }
 
 TEST(ReadAddOn, CarriesAValueOnOverTheLinesThatBelongToIt) {
@@ -282,10 +368,11 @@ TEST(ReadAddOn, CarriesAValueOnOverTheLinesThatBelongToIt) {
        lines({"Editor(s) used : ", "-Paint Shop Pro", "-Wally", "Known Bugs : Browns fade",
               "to red."}),
        {{Editors, "-Paint Shop Pro\n-Wally"}, {Bugs, "Browns fade\nto red."}}},
-      {"a text ends at a heading at the margin",
+      {"a text ends at a heading at the margin, which names the field of the text under it",
        lines({"Known Bugs : none", "* Copyright / Permissions *", "Authors MAY use this",
-              "Tested with : GZDoom", "== Copyright ==", "text"}),
-       {{Bugs, "none"}, {TestedWith, "GZDoom"}}},
+              "Tested with : GZDoom", "== Copyright ==", "text", "* What is included *",
+              "no field"}),
+       {{Bugs, "none"}, {Permissions, "Authors MAY use this"}, {TestedWith, "GZDoom"}}},
       {"a text ends at a label of the author's own, set apart as the template sets its labels",
        lines({"Known Bugs:     None", "Unknown Bugs:   None", "Tested with : GZDoom",
               "Compilers used : qbsp3", "Additional credits : Ann", "Playtesters: Bob, Carl"}),

@@ -281,10 +281,11 @@ NumberOrder orderShown(const std::vector<Token>& tokens) {
 struct Found {
   bool shaped = false;
   std::optional<PartialDate> date;
+  std::size_t end = 0;  // of a date with its month by name: the token after its last
 };
 
-Found shapedAs(const PartialDate& date) {
-  return {true, validDate(date)};
+Found shapedAs(const PartialDate& date, std::size_t end = 0) {
+  return {true, validDate(date), end};
 }
 
 // A date of numbers only; no shape for a group such as "1.0" or "2.0.3". Two numbers both 12
@@ -344,12 +345,14 @@ Found namedMonthDate(const std::vector<Token>& tokens, std::size_t at) {
     const std::size_t next = pastFillers(tokens, at + 1);
     const Token* after = tokenAt(next);
     if (after != nullptr && yearOf(*after, false)) {
-      return shapedAs({*yearOf(*after, false), month, 0});
+      return shapedAs({*yearOf(*after, false), month, 0}, next + 1);
     }
     if (after != nullptr && isDayNumber(*after)) {
-      const Token* year = tokenAt(pastFillers(tokens, next + 1));
+      const std::size_t yearAt = pastFillers(tokens, next + 1);
+      const Token* year = tokenAt(yearAt);
       if (year != nullptr && yearOf(*year, true)) {
-        return shapedAs({*yearOf(*year, true), month, static_cast<int>(after->value)});
+        return shapedAs({*yearOf(*year, true), month, static_cast<int>(after->value)},
+                        yearAt + 1);
       }
     }
     return {};
@@ -360,13 +363,15 @@ Found namedMonthDate(const std::vector<Token>& tokens, std::size_t at) {
   if (month == 0) {
     return {};
   }
-  const Token* after = tokenAt(pastFillers(tokens, name + 1));
+  const std::size_t afterAt = pastFillers(tokens, name + 1);
+  const Token* after = tokenAt(afterAt);
   if (isDayNumber(first) && after != nullptr && yearOf(*after, true)) {
-    return shapedAs({*yearOf(*after, true), month, static_cast<int>(first.value)});
+    return shapedAs({*yearOf(*after, true), month, static_cast<int>(first.value)}, afterAt + 1);
   }
   if (yearOf(first, false)) {
-    const int day = after != nullptr && isDayNumber(*after) ? static_cast<int>(after->value) : 0;
-    return shapedAs({*yearOf(first, false), month, day});
+    const bool day = after != nullptr && isDayNumber(*after);
+    return shapedAs({*yearOf(first, false), month, day ? static_cast<int>(after->value) : 0},
+                    day ? afterAt + 1 : name + 1);
   }
   return {};
 }
@@ -381,23 +386,50 @@ std::string digitsOf(int value, std::size_t width) {
 std::optional<PartialDate> readReleaseDate(std::string_view text) {
   const std::vector<Token> tokens = tokensOf(text);
   const NumberOrder shown = orderShown(tokens);
-  // The first date written is the first release's; what follows is an update or a remark. One
-  // that is no real day ("13/13/2000", "February 30, 2005") leaves the release undated: the
-  // year or month after it is no better known.
+  // The earliest date written is the first release's: what follows it is mostly an update or a
+  // remark ("May 2010 (updated 12/22/13)"), but a fix's date may come first, with the original
+  // release's under it ("06.10.2006" over "06.06.2005 (original release)"). A first date that
+  // is no real day ("13/13/2000", "February 30, 2005") leaves the release undated: the year or
+  // month after it is no better known.
+  std::optional<PartialDate> earliest;
+  bool first = true;
+  const auto take = [&](const Found& found) {
+    if (first && !found.date) {
+      return false;
+    }
+    first = false;
+    // Only a date before the earliest, not a part of it read again ("October 2016" of "16th
+    // October 2016").
+    const auto partOf = [](const PartialDate& part, const PartialDate& whole) {
+      return part.year == whole.year &&
+             (part.month == 0 || (part.month == whole.month && part.day == 0));
+    };
+    if (found.date && (!earliest || (dateSortKey(*found.date) < dateSortKey(*earliest) &&
+                                      !partOf(*found.date, *earliest)))) {
+      earliest = found.date;
+    }
+    return true;
+  };
   for (std::size_t at = 0; at < tokens.size(); ++at) {
     if (const Found found = namedMonthDate(tokens, at); found.shaped) {
-      return found.date;
+      if (!take(found)) {
+        return std::nullopt;
+      }
+      at = std::max(at, found.end - 1);
+      continue;
     }
     if (isNumber(tokens[at]) && !tokens[at].ordinal) {
       const NumberGroup group = numberGroupAt(tokens, at);
       if (const Found found = numberDate(group, shown); found.shaped) {
-        return found.date;
+        if (!take(found)) {
+          return std::nullopt;
+        }
       }
-      // Numbers that make no date are passed over together: "v1.0: May 1, 2019".
+      // Numbers that make a date or none are passed over together: "v1.0: May 1, 2019".
       at = group.end - 1;
     }
   }
-  return std::nullopt;
+  return earliest;
 }
 
 std::string isoDate(const PartialDate& date) {

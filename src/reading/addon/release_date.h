@@ -24,8 +24,9 @@ struct PartialDate {
   friend bool operator==(const PartialDate&, const PartialDate&) = default;
 };
 
-// The first date the text of a release date field gives: "16th October 2016 (30th October for
-// v3)" is 2016-10-16, "May 2010 (updated 12/22/13)" 2010-05. Numeric dates, month names in
+// The first release's date a release date field gives, the earliest it writes: "16th October
+// 2016 (30th October for v3)" is 2016-10-16, "May 2010 (updated 12/22/13)" 2010-05,
+// "06.10.2006 06.06.2005 (original release)" 2005-06-06. Numeric dates, month names in
 // English and the common European languages, ordinals, two-digit years and years typed with
 // letter o's ("2oo4") are read; none for text without a date ("TBA", "soon", "N/A", "?").
 std::optional<PartialDate> readReleaseDate(std::string_view text);

@@ -122,13 +122,19 @@ TEST(ReleaseDate, MonthsByName) {
   });
 }
 
-TEST(ReleaseDate, TheFirstReleaseIsTheFirstDateWritten) {
+TEST(ReleaseDate, TheFirstReleaseIsTheEarliestDateWritten) {
   expectReadings({
       {"16th October 2016 (30th October for v3)", {"2016-10-16"}},
       {"June 7, 2005, Rereleased July 10, 2009", {"2005-06-07"}},
       {"May 2010 (updated 12/22/13)", {"2010-05"}},
       {"September 9, 2004; modified September 13, 2004", {"2004-09-09"}},
       {"Original Release: 08/09/2019", {"2019-08-09", kGuessed}},
+      // A fix's date first, the original release's after it.
+      {"06.10.2006 06.06.2005 (original release)", {"2005-06-06"}},
+      {"v1.1: March 3, 2004 (v1.0: 2003)", {"2003"}},
+      // The parts of one date are not read again as dates of their own.
+      {"December 8. 2015", {"2015-12-08"}},
+      {"2004, March 5 (beta 2004)", {"2004-03-05"}},
   });
 }
 

@@ -112,6 +112,12 @@ constexpr Label kWordLabels[] = {
     {"doom port", Engine},
     {"requires", Engine},
     {"purpose", Purpose},
+    {"wad info", Description},
+    {"misc. wad info", Description},
+    {"initial release", ReleaseDate},
+    {"development time", BuildTime},
+    {"development timeline", BuildTime},
+    {"original release", ReleaseDate},
     {"email", Email},
     {"email addresses", Email},
     {"maps replaced", Map},
@@ -134,6 +140,10 @@ constexpr Label kWordLabels[] = {
     {"thx goes to", Credits},
     {"thanks", Credits},
     {"additional thanks to", Credits},
+    {"credits & special thx", Credits},
+    {"special thx", Credits},
+    {"testing", Credits},
+    {"coop testing", Credits},
     {"additionnal credits to", Credits},
     {"testers", Credits},
     {"play testers", Credits},
@@ -297,10 +307,46 @@ Field fieldOfLabel(std::string_view label, Wording wording) {
   return found == byWords.end() ? NoLabel : found->second;
 }
 
+bool startsALabel(std::string_view line) {
+  const std::string words = labelWords(line);
+  if (words.empty() || line.find(':') != std::string_view::npos || line.size() > kLongestLabel) {
+    return false;
+  }
+  const auto& byWords = fieldsByWords();
+  return std::ranges::any_of(byWords, [&](const auto& entry) {
+    return entry.first.size() > words.size() && entry.first.starts_with(words) &&
+           entry.first[words.size()] == ' ';
+  });
+}
+
+Field fieldOfHeading(std::string_view line) {
+  const std::string_view text = trimmedBlanks(line);
+  // Two marks or more before the words, or one on each side ("* Copyright / Permissions *").
+  if (text.size() < 5 || !isRuleMark(text[0]) ||
+      (text[1] != text[0] && text.back() != text[0])) {
+    return NoLabel;
+  }
+  // The words between the marks: "===== Description =====", "-- Credits --".
+  const std::size_t begin = text.find_first_not_of(std::string_view("=-_*~#[] "));
+  if (begin == std::string_view::npos) {
+    return NoLabel;
+  }
+  std::size_t end = text.size();
+  while (end > begin && (isRuleMark(text[end - 1]) || text[end - 1] == ' ' ||
+                         text[end - 1] == ']' || text[end - 1] == ':')) {
+    --end;
+  }
+  const Field field = fieldOfLabel(text.substr(begin, end - begin), Wording::Words);
+  return field == OtherLabel ? NoLabel : field;
+}
+
 bool isRuler(std::string_view text, Wording wording) {
   if (text.size() >= 3 && text[0] == text[1] && text[1] == text[2]) {
     const char c = text[0];
-    return isRuleMark(c) || static_cast<unsigned char>(c) >= 0x80;
+    // Read by words, a line of words between marks ("*** PLAY ON HMP ***") is text.
+    return (isRuleMark(c) || static_cast<unsigned char>(c) >= 0x80) &&
+           (wording == Wording::Exact ||
+            std::ranges::none_of(text, [](char t) { return isAsciiLetter(t) || isAsciiDigit(t); }));
   }
   if (text.size() >= 9 && text[0] == '\xE2' && text.substr(0, 3) == text.substr(3, 3) &&
       text.substr(0, 3) == text.substr(6, 3)) {

@@ -107,8 +107,19 @@ bool continuationText(std::string_view line, std::string_view& text,
 bool continuationText(std::string_view line, std::string_view& text, LabelLine& label,
                       Wording wording = Wording::Exact);
 
+// Whether a line at the margin is the first part of a label that wraps onto the next line
+// ("Other files by" above "Team Future : ..."): no colon, and its words begin a wording of the
+// tables, read by words.
+bool startsALabel(std::string_view line);
+
+// The field a ruler names by the words inside it ("===== Description =====", "-- Credits --",
+// "* Copyright / Permissions *"),
+// read by words; NoLabel for a ruler of marks alone or of other words.
+Field fieldOfHeading(std::string_view line);
+
 // A line drawn across the file to part its sections: "=====", "-----", box drawing; read by
-// words, also a rule of such marks parted by blanks.
+// words, also a rule of such marks parted by blanks, but not words between marks ("*** PLAY ON
+// HMP ***").
 bool isRuler(std::string_view text, Wording wording = Wording::Exact);
 
 // `text` without the blanks at its two ends.

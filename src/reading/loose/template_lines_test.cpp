@@ -175,6 +175,9 @@ TEST(TemplateLines, ReadByWordsAColonAtTheMarginIsTextAndSpacedRulesAreRulers) {
       {"_ ____ _ _ _", "_ ____ _ _ _", nullptr},
       {"= = = = = =", "= = = = = =", nullptr},
       {"- two -", "- two -", "- two -"},
+      // Words between marks are text read by words; the classic reading keeps its rule.
+      {"*** PLAY ON HMP ***", nullptr, "*** PLAY ON HMP ***"},
+      {"***************", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -186,6 +189,37 @@ TEST(TemplateLines, ReadByWordsAColonAtTheMarginIsTextAndSpacedRulesAreRulers) {
         EXPECT_EQ(text, expected);
       }
     }
+  }
+}
+
+TEST(TemplateLines, HeadingsAndWrappedLabelsNameTheirFields) {
+  const struct {
+    const char* line;
+    Field field;
+  } headings[] = {
+      {"===== Description =====", Field::Description},
+      {"-- Credits --", Field::Credits},
+      {"* Copyright / Permissions *", Field::Permissions},
+      {"==[ Known Bugs ]==", Field::Bugs},
+      {"* What is included *", Field::NoLabel},
+      {"=============", Field::NoLabel},
+      {"Description", Field::NoLabel},
+  };
+  for (const auto& c : headings) {
+    EXPECT_EQ(fieldOfHeading(c.line), c.field) << c.line;
+  }
+  const struct {
+    const char* line;
+    bool starts;
+  } wrapped[] = {
+      {"Other files by ", true},
+      {"Advanced engine", true},
+      {"Other than that it floods.", false},
+      {"Other files by author", false},  // a whole label, not its start
+      {"Other files by: x", false},
+  };
+  for (const auto& c : wrapped) {
+    EXPECT_EQ(startsALabel(c.line), c.starts) << c.line;
   }
 }
 
