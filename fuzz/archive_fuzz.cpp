@@ -11,6 +11,7 @@
 
 #include "reading/archives/archive_file.h"
 #include "reading/archives/description_member.h"
+#include "reading/archives/wad_maps.h"
 #include "modern/catalogue/archived_addon.h"
 #include "modern/catalogue/catalogue_request.h"
 #include "reading/charset/text_decoding.h"
@@ -28,9 +29,12 @@ void require(bool promise) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Listed as the record's reading lists it with the WADs' maps: the texts and the WADs'
+  // directories read on the way, in a broken archive, decide how far the listing gets.
   const wadroll::ArchiveListing listing =
       wadroll::listArchive(wadroll::ArchiveInput::memory(bytes), wadroll::kMostArchiveMembers,
-                           {wadroll::kMostTemplateLooks, wadroll::kMostDescriptionBytes});
+                           {wadroll::kMostTemplateLooks, wadroll::kMostDescriptionBytes,
+                            wadroll::kMostWadMembers});
   require(listing.members.size() <= wadroll::kMostArchiveMembers);
   for (std::size_t at = 0; at < listing.members.size(); ++at) {
     const wadroll::ArchiveMember& member = listing.members[at];
