@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/addon/addon.h"
-#include "reading/charset/text_decoding.h"
-#include "support/written_records.h"
 #include "modern/writers/csv_records.h"
 #include "modern/writers/field_names.h"
 #include "modern/writers/record_writer.h"
 #include "modern/writers/shown_text.h"
+#include "reading/addon/addon.h"
+#include "reading/charset/text_decoding.h"
+#include "support/written_records.h"
 
 namespace {
 
@@ -153,10 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view(page).substr(head.size(), recordsEnd - head.size());
   constexpr std::string_view kData = "<script type=\"application/json\">";
   constexpr std::string_view kTags[] = {
-      "<noscript>",     "</noscript>", "<article>",     "</article>", "<h2>",       "</h2>",
-      "<p class=\"",    "</p>",        "<dl class=\"",  "</dl>",      "<dt>",       "</dt>",
-      "<dd>",           "</dd>",       "<bdi>",         "</bdi>",     "<a href=\"", "</a>",
-      "<span class=\"", "</span>",     "<pre class=\"", "</pre>"};
+      "<noscript>",     "</noscript>", "<article>",      "</article>",
+      "<h2>",           "</h2>",       "<p class=\"",    "</p>",
+      "<dl class=\"",   "</dl>",       "<dt>",           "</dt>",
+      "<dd>",           "</dd>",       "<bdi>",          "</bdi>",
+      "<a href=\"",     "</a>",        "<span class=\"", "</span>",
+      "<pre class=\"",  "</pre>",      "<span>",         "<article class=\"",
+      "<abbr class=\"", "</abbr>",     "<div class=\"",  "</div>"};
   std::size_t scripts = 0;
   for (std::size_t at = records.find('<'); at != std::string_view::npos;
        at = records.find('<', at + 1)) {
