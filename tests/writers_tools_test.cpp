@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "modern/writers/csv_records.h"
+#include "modern/writers/field_names.h"
+#include "modern/writers/record_writer.h"
+#include "modern/writers/shown_text.h"
 #include "reading/addon/read_addon.h"
 #include "support/addon_records.h"
 #include "support/build_paths.h"
@@ -17,10 +21,6 @@
 #include "support/real_corpus.h"
 #include "support/temp_dir.h"
 #include "support/written_records.h"
-#include "modern/writers/csv_records.h"
-#include "modern/writers/field_names.h"
-#include "modern/writers/record_writer.h"
-#include "modern/writers/shown_text.h"
 
 namespace wadroll {
 namespace {
@@ -59,6 +59,26 @@ std::vector<std::string> keys() {
   keys.insert(keys.end(), {"archive", "archive_size", "archive_member", "archive_wads",
                            "archive_pk3s", "archive_patches", "wad", "wad_maps"});
   return keys;
+}
+
+// The column of `key` in the CSV.
+std::size_t columnOf(std::string_view key) {
+  const std::vector<std::string> names = keys();
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), key) - names.begin());
+}
+
+// The CSV file's rows as Python's csv module reads it, strictly (a quote out of place is an
+// error rather than a guess), as JSON on standard output; without the header when asked.
+testing::ProcessResult readByPythonCsv(const std::string& python, const std::string& path,
+                                       bool withoutHeader = false) {
+  return runProcess(
+      {python, "-c",
+       std::string("import csv, json, sys\n"
+                   "with open(sys.argv[1], newline='', encoding='utf-8', "
+                   "errors='strict') as f:\n"
+                   "    rows = list(csv.reader(f, strict=True))\n") +
+           (withoutHeader ? "    print(json.dumps(rows[1:]))\n" : "    print(json.dumps(rows))\n"),
+       path});
 }
 
 TEST(WritersThroughTools, PythonJsonToolReadsBothJsonShapes) {
@@ -129,13 +149,7 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
   const std::vector<AddOn> addOns = testing::hostileAddOns();
   TempDir dir;
   dir.write("list.csv", written(OutputFormat::Csv, addOns));
-  // Strict: a quote out of place is an error rather than a guess.
-  const auto read =
-      runProcess({python, "-c",
-                  "import csv, json, sys\n"
-                  "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
-                  "    print(json.dumps(list(csv.reader(f, strict=True))))\n",
-                  dir.at("list.csv")});
+  const auto read = readByPythonCsv(python, dir.at("list.csv"));
   ASSERT_EQ(read.exitStatus, 0) << read.errors;
   const nlohmann::json rows = nlohmann::json::parse(read.output);
   ASSERT_EQ(rows.size(), addOns.size() + 1);
@@ -147,12 +161,8 @@ TEST(WritersThroughTools, PythonCsvReadsOneRowPerAddOn) {
     if (addOns[i].path == "maps/ctl.txt") {
       // The controls that RFC 4180 does not allow, shown as the text output shows them; the
       // tab kept.
-      const std::vector<std::string> names = keys();
-      const auto at = [&](std::string_view key) {
-        return std::find(names.begin(), names.end(), key) - names.begin();
-      };
-      values[at("title")] = "nul\\u{0}esc\\u{1B}[31mred\\u{7}";
-      values[at("email")] = "del\\u{7F} c1\\u{9B}2J tab\tend";
+      values[columnOf("title")] = "nul\\u{0}esc\\u{1B}[31mred\\u{7}";
+      values[columnOf("email")] = "del\\u{7F} c1\\u{9B}2J tab\tend";
     }
     EXPECT_EQ(rows[i + 1], values);
   }
@@ -182,12 +192,7 @@ TEST(WritersThroughTools, PythonCsvReadsFormulasAsText) {
   }
   EXPECT_EQ(csv.find("\xC2\x9B"), std::string::npos);
   dir.write("list.csv", csv);
-  const auto read =
-      runProcess({python, "-c",
-                  "import csv, json, sys\n"
-                  "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
-                  "    print(json.dumps(list(csv.reader(f, strict=True))[1:]))\n",
-                  dir.at("list.csv")});
+  const auto read = readByPythonCsv(python, dir.at("list.csv"), true);
   ASSERT_EQ(read.exitStatus, 0) << read.errors;
   const nlohmann::json rows = nlohmann::json::parse(read.output);
   ASSERT_EQ(rows.size(), 2);
@@ -201,8 +206,7 @@ TEST(WritersThroughTools, PythonCsvReadsFormulasAsText) {
   EXPECT_EQ(cell(0, Game), "'-2");
   EXPECT_EQ(cell(0, Map), "'\t=1");
   EXPECT_EQ(cell(0, Bugs), "'\r=1");
-  const std::vector<std::string> names = keys();
-  EXPECT_EQ(rows[1][std::find(names.begin(), names.end(), "path") - names.begin()], "'=b.txt");
+  EXPECT_EQ(rows[1][columnOf("path")], "'=b.txt");
   EXPECT_EQ(cell(1, Title), "\\u{1B}]8;;http://x/\\u{7}link\\u{1B}]8;;\\u{7}");
   EXPECT_EQ(cell(1, Author), "\\u{8}\\u{B}\\u{C}\\u{1C}\\u{1D}\\u{1E}\\u{9B}");
 }
@@ -221,12 +225,11 @@ TEST(WritersThroughTools, PythonSplitsJsonLinesOneRecordALine) {
   }
   TempDir dir;
   dir.write("list.jsonl", written(OutputFormat::JsonLines, addOns));
-  const auto read = runProcess(
-      {python, "-c",
-       "import json, sys\n"
-       "lines = open(sys.argv[1], encoding='utf-8').read().splitlines()\n"
-       "print(json.dumps([json.loads(line) for line in lines]))\n",
-       dir.at("list.jsonl")});
+  const auto read = runProcess({python, "-c",
+                                "import json, sys\n"
+                                "lines = open(sys.argv[1], encoding='utf-8').read().splitlines()\n"
+                                "print(json.dumps([json.loads(line) for line in lines]))\n",
+                                dir.at("list.jsonl")});
   ASSERT_EQ(read.exitStatus, 0) << read.errors;
   const nlohmann::json records = nlohmann::json::parse(read.output);
   ASSERT_EQ(records.size(), addOns.size());

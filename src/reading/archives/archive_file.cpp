@@ -30,6 +30,9 @@ struct ArchiveCloser {
 // An opened file as libarchive reads it: a block at a time from where it stands, or from where
 // it is sent, as a zip's central directory and a 7z's header are read from its end.
 struct FileReader {
+  // The block is left as it is: zeroing 16 KiB for every archive opened showed in a run's
+  // profile, and every byte libarchive is handed was read into it first.
+  explicit FileReader(ReadableFile& opened) : file(opened) {}
   ReadableFile& file;
   std::uint64_t position = 0;
   char block[kReadBlock];
@@ -184,7 +187,7 @@ ArchiveHandle opened(const ArchiveInput& input, std::string& problem, bool utf8N
   if (input.file == nullptr) {
     result = archive_read_open_memory(a, input.bytes.data(), input.bytes.size());
   } else {
-    reader.reset(new FileReader{*input.file, 0, {}});
+    reader.reset(new FileReader(*input.file));
     // 7z and a zip's central directory are read from the archive's end: the reader seeks.
     archive_read_set_seek_callback(a, seekTo);
     result = archive_read_open2(a, reader.get(), nullptr, readBlock, skipOver, nullptr);
@@ -232,7 +235,6 @@ std::uint64_t sizeOf(const ArchiveInput& input) {
   return input.file != nullptr ? input.file->status().size : input.bytes.size();
 }
 
-
 // A bound in words: "256 MiB", "4 KiB", "12 bytes", rounded up.
 std::string amount(std::uint64_t bytes) {
   const auto rounded = [bytes](unsigned shift) {
@@ -240,7 +242,7 @@ std::string amount(std::uint64_t bytes) {
   };
   return bytes >= (std::uint64_t{1} << 20)   ? rounded(20) + " MiB"
          : bytes >= (std::uint64_t{1} << 10) ? rounded(10) + " KiB"
-                                              : std::to_string(bytes) + " bytes";
+                                             : std::to_string(bytes) + " bytes";
 }
 
 // One pass through an archive, which inflates no more than its bound. Where the format is read
@@ -298,9 +300,7 @@ class Pass {
 
   std::uint64_t left() const { return most_ - std::min(used_, most_); }
   bool spent() const { return spent_; }
-  std::string spentWords() const {
-    return "stopped before inflating more than " + amount(most_);
-  }
+  std::string spentWords() const { return "stopped before inflating more than " + amount(most_); }
 
  private:
   archive* handle_;
@@ -373,8 +373,8 @@ void readWadDirectory(Pass& pass, archive_entry* entry, ArchiveMember& member) {
   }
   WadProblem problem;
   // A member whose size its header does not give is bounded by the pass alone, below.
-  const std::optional<WadDirectoryPlace> place = wadDirectoryPlace(
-      head.bytes, member.size > 0 ? member.size : UINT64_MAX, problem);
+  const std::optional<WadDirectoryPlace> place =
+      wadDirectoryPlace(head.bytes, member.size > 0 ? member.size : UINT64_MAX, problem);
   if (!place) {
     member.wadProblem = problem.text;
     return;
@@ -390,8 +390,7 @@ void readWadDirectory(Pass& pass, archive_entry* entry, ArchiveMember& member) {
     member.wadProblem = "its directory lies too far into the archive to look for its maps";
     return;
   }
-  MemberData directory =
-      dataOf(pass, entry, place->length, place->offset - kWadHeaderBytes, false);
+  MemberData directory = dataOf(pass, entry, place->length, place->offset - kWadHeaderBytes, false);
   if (!directory.problem.empty()) {
     member.wadProblem = directory.problem;
   } else if (directory.bytes.size() < place->length) {
@@ -454,8 +453,8 @@ void followHardLink(const std::vector<ArchiveMember>& members, const char* targe
                     ArchiveMember& member) {
   std::string name = target;
   std::replace(name.begin(), name.end(), '\\', '/');
-  const auto found = std::ranges::find_if(
-      members, [&](const ArchiveMember& other) { return other.name == name; });
+  const auto found =
+      std::ranges::find_if(members, [&](const ArchiveMember& other) { return other.name == name; });
   if (found == members.end()) {
     member.read = true;
     member.data.problem = "a hard link to " + name + ", which is not in the archive";
@@ -519,8 +518,7 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
       // Every name counts, those passed over too: libarchive's tar reader converts each
       // character of a name, and a few hundred of 100 KB cost it seconds.
       if (nameBytes + member.name.size() > bounds.mostNameBytesInAll) {
-        listing.warnings.push_back("the members' names pass " +
-                                   amount(bounds.mostNameBytesInAll) +
+        listing.warnings.push_back("the members' names pass " + amount(bounds.mostNameBytesInAll) +
                                    " in all; the rest were not looked at");
         break;
       }
@@ -564,8 +562,8 @@ ArchiveListing listOnce(const ArchiveInput& input, std::size_t mostMembers,
   }
   if (longNames > 0) {
     listing.warnings.push_back(std::to_string(longNames) + " member" +
-                               (longNames == 1 ? "'s name is" : "s' names are") +
-                               " longer than " + amount(bounds.mostNameBytes) + ", and passed over");
+                               (longNames == 1 ? "'s name is" : "s' names are") + " longer than " +
+                               amount(bounds.mostNameBytes) + ", and passed over");
   }
   return listing;
 }
@@ -629,7 +627,9 @@ bool looksLikeArchive(std::string_view head) {
   const auto startsWith = [head](std::string_view magic) { return head.starts_with(magic); };
   if (startsWith("PK\x03\x04") || startsWith("PK\x05\x06") || startsWith("PK\x07\x08") ||
       startsWith("7z\xBC\xAF\x27\x1C") || startsWith("\x1F\x8B") || startsWith("BZh") ||
-      startsWith("\xFD" "7zXZ") || startsWith("Rar!\x1A\x07")) {
+      startsWith("\xFD"
+                 "7zXZ") ||
+      startsWith("Rar!\x1A\x07")) {
     return true;
   }
   // A tar names its format at byte 257.
